@@ -1,0 +1,101 @@
+#include "u_Version.h"
+
+#include <QString>
+#include <cstdio>
+
+namespace {
+
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads digits at p; a number over 32 bits reads as 0 but its digits are consumed.
+uint32_t readNumber(const char*& p, const char* end)
+{
+    uint64_t value = 0;
+    bool overflow = false;
+    for (; p != end && isDigit(*p); ++p) {
+        if (!overflow) {
+            value = value * 10 + static_cast<unsigned>(*p - '0');
+            if (value > UINT32_MAX)
+                overflow = true;
+        }
+    }
+    return overflow ? 0 : static_cast<uint32_t>(value);
+}
+
+bool atDotDigit(const char* p, const char* end)
+{
+    return p != end && *p == '.' && (p + 1) != end && isDigit(p[1]);
+}
+
+}  // namespace
+
+Version Version::parsePermissive(std::string_view text)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end && !isDigit(*p))
+        ++p;
+    if (p == end)
+        return {};
+
+    Version r;
+    r.major = readNumber(p, end);
+    if (!atDotDigit(p, end))
+        return {};
+    ++p;
+    r.minor = readNumber(p, end);
+    if (atDotDigit(p, end)) {
+        ++p;
+        r.patch = readNumber(p, end);
+        if (atDotDigit(p, end)) {
+            ++p;
+            r.build = readNumber(p, end);
+        }
+    }
+    return r;
+}
+
+Version Version::parsePermissive(const QString& text)
+{
+    auto utf8 = text.toUtf8();
+    return parsePermissive(std::string_view(utf8.data(), utf8.size()));
+}
+
+int Version::sprintf(char* buf, size_t size) const
+{
+    if (build != 0)
+        return std::snprintf(buf, size, "%u.%u.%u.%u", major, minor, patch, build);
+    if (patch != 0)
+        return std::snprintf(buf, size, "%u.%u.%u", major, minor, patch);
+    return std::snprintf(buf, size, "%u.%u", major, minor);
+}
+
+std::string_view Version::toSv(std::span<char> buf) const
+{
+    if (buf.empty())
+        return {};
+    int n = sprintf(buf.data(), buf.size());
+    if (n < 0)
+        return {};
+    size_t len = std::min(static_cast<size_t>(n), buf.size() - 1);
+    return {buf.data(), len};
+}
+
+std::u8string_view Version::toSv(std::span<char8_t> buf) const
+{
+    auto sv = toSv(std::span<char>(reinterpret_cast<char*>(buf.data()), buf.size()));
+    return {reinterpret_cast<const char8_t*>(sv.data()), sv.size()};
+}
+
+std::string Version::toS() const
+{
+    char buf[50];
+    return std::string(toSv(std::span<char>(buf)));
+}
+
+QString Version::toQ() const
+{
+    char buf[50];
+    auto sv = toSv(std::span<char>(buf));
+    return QString::fromLatin1(sv.data(), static_cast<qsizetype>(sv.size()));
+}
