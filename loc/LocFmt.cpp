@@ -1,5 +1,9 @@
 #include "LocFmt.h"
 
+#include <QString>
+#include <algorithm>
+#include <charconv>
+
 namespace loc {
 
 const DefaultQtyRule DefaultQtyRule::INST;
@@ -15,5 +19,352 @@ Plural DefaultQtyRule::ofUint(uint64_t n) const
 {
     return n == 1 ? Plural::ONE : Plural::MANY;
 }
+
+} // namespace loc
+
+namespace loc {
+
+namespace {
+
+constexpr bool isKeyUnit(unsigned u)
+{
+    return u >= 0x20 && u <= 0x7E;
+}
+constexpr bool isDigit(unsigned u)
+{
+    return u >= '0' && u <= '9';
+}
+
+} // namespace
+
+template <class T> bool Fmt<T>::Kv::isKey(std::string_view x) const
+{
+    if (key.size() != x.size())
+        return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (static_cast<unsigned>(key[i]) != static_cast<unsigned char>(x[i]))
+            return false;
+    return true;
+}
+
+template <class T>
+Fmt<T>::Fmt(const Locale& aLocale, Str aText) : locale(&aLocale), text(std::move(aText))
+{
+    init();
+}
+
+template <class T> void Fmt<T>::init()
+{
+    const size_t len = text.size();
+    size_t rd = 0, wr = 0;
+    uint64_t prevNumber = 0; // 1-based
+    size_t prevEnd = 0;
+    auto moveTo = [&](size_t from, size_t count) {
+        if (wr != from)
+            std::char_traits<T>::move(&text[wr], &text[from], count);
+        wr += count;
+    };
+    while (true) {
+        const size_t open = text.find(T('{'), rd);
+        if (open == Str::npos || open + 1 >= len)
+            break;
+        if (text[open + 1] == T('{')) {
+            moveTo(rd, open + 1 - rd);
+            rd = open + 2;
+            continue;
+        }
+        size_t close = open + 1;
+        while (close < len && text[close] != T('}'))
+            close += (text[close] == T('{')) ? 2 : 1;
+        if (close >= len) {
+            // Never closed: literal to the end
+            rd = open;
+            break;
+        }
+        moveTo(rd, open - rd);
+
+        // Argument number: digits up to the first '|' or the closing '}'
+        uint32_t value = 0;
+        bool good = true;
+        size_t i = open + 1;
+        for (; i < close && text[i] != T('|'); ++i) {
+            const auto u = static_cast<unsigned>(text[i]);
+            if (!isDigit(u)) {
+                good = false;
+                break;
+            }
+            const uint32_t digit = u - '0';
+            if (value > (UINT32_MAX - digit) / 10) {
+                good = false;
+                break;
+            }
+            value = value * 10 + digit;
+        }
+        if (i == open + 1 || value == 0)
+            good = false;
+        const uint64_t number = good ? value : prevNumber + 1;
+
+        const size_t length = close + 1 - open;
+        substs.push_back(Zsubst{.key = number - 1,
+                                .pos = wr - prevEnd,
+                                .length = length,
+                                .next = static_cast<int64_t>(substs.size() + 1)});
+        moveTo(open, length);
+        rd = close + 1;
+        prevNumber = number;
+        prevEnd = wr;
+    }
+    moveTo(rd, len - rd);
+    text.resize(wr);
+    if (substs.empty()) {
+        firstPending = NO_LINK;
+    } else {
+        firstPending = 0;
+        substs.back().next = NO_LINK;
+    }
+    currKey = 0;
+}
+
+template <class T> template <class Repl> void Fmt<T>::fill(Repl&& replace)
+{
+    size_t sum = 0;
+    int64_t prev = NO_LINK;
+    int64_t i = firstPending;
+    while (i != NO_LINK) {
+        Zsubst& r = substs[i];
+        if (r.key != currKey) {
+            sum += r.pos + r.length;
+            prev = i;
+            i = r.next;
+            continue;
+        }
+        const size_t replLength = replace(sum + r.pos, r.length);
+        const int64_t next = r.next;
+        if (prev == NO_LINK)
+            firstPending = next;
+        else
+            substs[prev].next = next;
+        if (next != NO_LINK)
+            substs[next].pos += r.pos + replLength;
+        i = next;
+    }
+    ++currKey;
+}
+
+template <class T> void Fmt<T>::ss(Sv x)
+{
+    fill([&](size_t start, size_t length) {
+        text.replace(start, length, x);
+        return x.size();
+    });
+}
+
+template <class T> void Fmt<T>::signedFill(int64_t x)
+{
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), x);
+    fillNumber(buf, end - buf, ZsgnChecker(x));
+}
+
+template <class T> void Fmt<T>::unsignedFill(uint64_t x)
+{
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), x);
+    fillNumber(buf, end - buf, ZunsChecker(x));
+}
+
+template <class T>
+template <class C>
+void Fmt<T>::fillNumber(const C* numText, size_t numLength, const Zchecker& checker)
+{
+    if (firstPending == NO_LINK)
+        return;
+    // Byte digits widen unit by unit; stays on the stack for our own numbers.
+    std::basic_string<T> wide;
+    const T* num;
+    if constexpr (std::is_same_v<C, T>) {
+        num = numText;
+    } else {
+        wide.assign(numText, numText + numLength);
+        num = wide.data();
+    }
+    fill([&](size_t start, size_t length) -> size_t {
+        parseSubst(start, length);
+        const Kv* item = nullptr;
+        if (!kvs.empty())
+            item = findPluralVal(checker.check(locale->cardinalRule()));
+        if (!item) {
+            text.replace(start, length, num, numLength);
+            return numLength;
+        }
+        return replaceHash(start, length, *item, num, numLength);
+    });
+}
+
+template <class T> void Fmt<T>::parseSubst(size_t start, size_t length)
+{
+    kvs.clear();
+    const T* const data = text.data();
+    const size_t end = start + length - 1; // the closing '}'
+    size_t pieceStart = start + 1;
+    size_t eq = Str::npos;
+    auto endPiece = [&](size_t pieceEnd) {
+        if (eq == Str::npos)
+            return;
+        for (size_t k = pieceStart; k < eq; ++k)
+            if (!isKeyUnit(static_cast<unsigned>(data[k])))
+                return;
+        size_t kb = pieceStart, ke = eq;
+        while (kb < ke && static_cast<unsigned>(data[kb]) <= 0x20)
+            ++kb;
+        while (ke > kb && static_cast<unsigned>(data[ke - 1]) <= 0x20)
+            --ke;
+        if (kb == ke)
+            return;
+        KeyView key;
+        if constexpr (sizeof(T) == 1)
+            key = KeyView(reinterpret_cast<const char*>(data + kb), ke - kb);
+        else
+            key = KeyView(data + kb, ke - kb);
+        kvs.push_back(Kv{key, data + eq + 1, data + pieceEnd});
+    };
+    for (size_t i = start + 1; i < end;) {
+        const T c = data[i];
+        if (c == T('{')) {
+            i += 2;
+        } else if (c == T('|')) {
+            endPiece(i);
+            pieceStart = ++i;
+            eq = Str::npos;
+        } else {
+            if (c == T('=') && eq == Str::npos)
+                eq = i;
+            ++i;
+        }
+    }
+    endPiece(end);
+}
+
+template <class T>
+size_t Fmt<T>::replaceHash(size_t start, size_t length, const Kv& item, const T* numText,
+                           size_t numLength)
+{
+    if (item.isValEmpty()) {
+        text.erase(start, length);
+        return 0;
+    }
+    hashPos.clear();
+    const T* const data = text.data();
+    size_t src = item.valBegin - data;
+    const size_t srcEnd = item.valEnd - data;
+    size_t out = start;
+    // The value lies after the start of the placeholder: writing never overtakes reading.
+    while (src < srcEnd) {
+        T c = text[src++];
+        if (c == T('#')) {
+            hashPos.push_back(out);
+            continue;
+        }
+        if (c == T('{') && src < srcEnd)
+            c = text[src++];
+        text[out++] = c;
+    }
+    const size_t written = out - start;
+    const size_t nHash = hashPos.size();
+    text.replace(out, length - written, nHash * numLength, T(0));
+    // Open the gaps from the last mark to the first, shifting the written pieces right.
+    for (size_t k = nHash; k-- > 0;) {
+        const size_t from = hashPos[k];
+        const size_t to = (k + 1 == nHash) ? out : hashPos[k + 1];
+        T* const p = text.data();
+        std::char_traits<T>::move(p + from + (k + 1) * numLength, p + from, to - from);
+        std::char_traits<T>::copy(p + from + k * numLength, numText, numLength);
+    }
+    return written + nHash * numLength;
+}
+
+template <class T> auto Fmt<T>::giveStr() -> Str&&
+{
+    firstPending = NO_LINK;
+    return std::move(text);
+}
+
+template <class T> QString Fmt<T>::q() const
+{
+    if constexpr (std::is_same_v<T, wchar_t>)
+        return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
+    else
+        return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
+                                 static_cast<qsizetype>(text.size()));
+}
+
+template <class T> auto Fmt<T>::findVal(std::string_view key) const -> const Kv*
+{
+    for (auto& kv : kvs)
+        if (kv.isKey(key))
+            return &kv;
+    return nullptr;
+}
+
+template <class T> auto Fmt<T>::findExactPluralVal(Plural p) const -> const Kv*
+{
+    const auto i = static_cast<size_t>(p);
+    return i < pluralNames.size() ? findVal(pluralNames[i]) : nullptr;
+}
+
+template <class T> Plural Fmt<T>::parsePluralKey(KeyView key)
+{
+    static constexpr Plural KEYED[] = {Plural::ZERO, Plural::ONE,   Plural::TWO, Plural::FEW,
+                                       Plural::MANY, Plural::OTHER, Plural::REST};
+    for (Plural p : KEYED) {
+        const auto name = pluralNames[static_cast<size_t>(p)];
+        if (key.size() == name.size() &&
+            std::equal(key.begin(), key.end(), name.begin(), [](auto a, char b) {
+                return static_cast<unsigned>(a) == static_cast<unsigned char>(b);
+            }))
+            return p;
+    }
+    return Plural::BAD;
+}
+
+template <class T> auto Fmt<T>::findPluralVal(Plural p) const -> const Kv*
+{
+    const auto ip = static_cast<size_t>(p);
+    const bool named = ip < pluralNames.size();
+    std::array<const Kv*, pluralNames.size()> last{};
+    bool any = false;
+    for (auto& kv : kvs) {
+        if (named && kv.isKey(pluralNames[ip]))
+            return &kv;
+        const Plural k = parsePluralKey(kv.key);
+        if (k != Plural::BAD) {
+            last[static_cast<size_t>(k)] = &kv;
+            any = true;
+        }
+    }
+    if (!any)
+        return nullptr;
+    if (auto rest = last[static_cast<size_t>(Plural::REST)])
+        return rest;
+    constexpr auto OTHER = static_cast<size_t>(Plural::OTHER);
+    if (ip < OTHER)
+        for (size_t q = ip + 1; q <= OTHER; ++q)
+            if (last[q])
+                return last[q];
+    for (size_t q = std::min(ip, OTHER + 1); q-- > 0;)
+        if (last[q])
+            return last[q];
+    return nullptr;
+}
+
+template class Fmt<char>;
+template class Fmt<char8_t>;
+template class Fmt<wchar_t>;
+
+template void Fmt<char>::fillNumber(const char*, size_t, const Zchecker&);
+template void Fmt<char8_t>::fillNumber(const char*, size_t, const Zchecker&);
+template void Fmt<char8_t>::fillNumber(const char8_t*, size_t, const Zchecker&);
+template void Fmt<wchar_t>::fillNumber(const char*, size_t, const Zchecker&);
+template void Fmt<wchar_t>::fillNumber(const wchar_t*, size_t, const Zchecker&);
 
 } // namespace loc

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
+
+class QString;
 
 namespace loc {
 
@@ -96,5 +102,171 @@ constexpr uint64_t magnitude(int64_t n)
 {
     return n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
 }
+
+// One placeholder of a format string.
+struct Zsubst
+{
+    uint64_t key;    // 0-based argument number
+    uint64_t pos;    // offset of '{' from the end of the previous pending placeholder
+    uint64_t length; // code units, braces included
+    int64_t next;    // next pending placeholder, or NO_LINK
+};
+
+template <class I>
+concept FmtInteger = std::same_as<I, signed char> || std::same_as<I, unsigned char> ||
+    std::same_as<I, short> || std::same_as<I, unsigned short> || std::same_as<I, int> ||
+    std::same_as<I, unsigned> || std::same_as<I, long> || std::same_as<I, unsigned long> ||
+    std::same_as<I, long long> || std::same_as<I, unsigned long long>;
+
+// A format string with numbered placeholders "{1}" and plural forms
+// "{1|one=# file|many=# files}". The text is parsed once; every argument call
+// then fills, in place, the placeholders of the next argument number.
+template <class T> class Fmt
+{
+public:
+    using Str = std::basic_string<T>;
+    using Sv = std::basic_string_view<T>;
+    // Keys are ASCII; narrow views for the byte-sized code units.
+    using KeyView = std::conditional_t<sizeof(T) == 1, std::string_view, Sv>;
+
+    static constexpr int64_t NO_LINK = -1;
+
+    // One "key=value" item of the placeholder being filled; points into the text
+    // and is valid only during that fill.
+    struct Kv
+    {
+        KeyView key;
+        const T* valBegin;
+        const T* valEnd;
+
+        bool isKey(std::string_view x) const;
+        bool isValEmpty() const { return valBegin == valEnd; }
+    };
+
+    explicit Fmt(Str text) : Fmt(DefaultLocale::INST, std::move(text)) {}
+    explicit Fmt(const T* text) : Fmt(DefaultLocale::INST, Str(text)) {}
+    explicit Fmt(Sv text) : Fmt(DefaultLocale::INST, Str(text)) {}
+    Fmt(const Locale& locale, Str text);
+    Fmt(const Locale& locale, const T* text) : Fmt(locale, Str(text)) {}
+    Fmt(const Locale& locale, Sv text) : Fmt(locale, Str(text)) {}
+
+    // Text arguments
+    void ss(Sv x);
+    Fmt& s(Sv x)
+    {
+        ss(x);
+        return *this;
+    }
+    Fmt& operator()(Sv x)
+    {
+        ss(x);
+        return *this;
+    }
+    void eat(Sv x) { ss(x); }
+    void eat(T c) { ss(Sv(&c, 1)); }
+    Fmt& emptyStr()
+    {
+        ss({});
+        return *this;
+    }
+
+    // Number arguments: decimal text, plural form by the locale's cardinal rule
+    template <FmtInteger I> Fmt& n(I x)
+    {
+        if constexpr (std::is_signed_v<I>)
+            signedFill(x);
+        else
+            unsignedFill(x);
+        return *this;
+    }
+    Fmt& operator()(short x) { return n(x); }
+    Fmt& operator()(unsigned short x) { return n(x); }
+    Fmt& operator()(int x) { return n(x); }
+    Fmt& operator()(unsigned x) { return n(x); }
+    Fmt& operator()(long x) { return n(x); }
+    Fmt& operator()(unsigned long x) { return n(x); }
+    Fmt& operator()(long long x) { return n(x); }
+    Fmt& operator()(unsigned long long x) { return n(x); }
+    void eat(short x) { n(x); }
+    void eat(unsigned short x) { n(x); }
+    void eat(int x) { n(x); }
+    void eat(unsigned x) { n(x); }
+    void eat(long x) { n(x); }
+    void eat(unsigned long x) { n(x); }
+    void eat(long long x) { n(x); }
+    void eat(unsigned long long x) { n(x); }
+
+    // A number already written out by the caller; x only chooses the plural form.
+    template <FmtInteger I> void preformN(Sv text, I x)
+    {
+        if constexpr (std::is_signed_v<I>)
+            nnnSv(text, ZsgnChecker(x));
+        else
+            nnnSv(text, ZunsChecker(x));
+    }
+
+    // No argument: uses no argument number.
+    void eat() {}
+    Fmt& operator()() { return *this; }
+
+    // The worker behind every number fill; numText is narrow digits or a text of T.
+    template <class C>
+    requires std::same_as<C, char> || std::same_as<C, T>
+    void nnnSv(std::basic_string_view<C> numText, const Zchecker& checker)
+    {
+        fillNumber(numText.data(), numText.size(), checker);
+    }
+
+    // Results
+    const Str& str() const& { return text; }
+    Str&& str() && { return std::move(text); }
+    // Ends the filling: later argument calls change nothing.
+    Str&& giveStr();
+    const T* c_str() const { return text.c_str(); }
+    QString q() const;
+
+    // Inspection
+    size_t nAllSubsts() const { return substs.size(); }
+    const Zsubst& allSubsts(size_t i) const { return substs.at(i); }
+    int64_t iFirstSubst() const { return firstPending; }
+    uint64_t nextKey() const { return currKey; }
+    const Kv* findVal(std::string_view key) const;
+    const Kv* findExactPluralVal(Plural p) const;
+    const Kv* findPluralVal(Plural p) const;
+    static Plural parsePluralKey(KeyView key);
+
+protected:
+    const Locale* locale;
+    Str text;
+
+private:
+    std::vector<Zsubst> substs;
+    std::vector<Kv> kvs;
+    std::vector<size_t> hashPos;
+    int64_t firstPending = NO_LINK;
+    uint64_t currKey = 0;
+
+    void init();
+    template <class Repl> void fill(Repl&& replace);
+    void signedFill(int64_t x);
+    void unsignedFill(uint64_t x);
+    template <class C> void fillNumber(const C* numText, size_t numLength, const Zchecker& checker);
+    void parseSubst(size_t start, size_t length);
+    size_t replaceHash(size_t start, size_t length, const Kv& item, const T* numText,
+                       size_t numLength);
+};
+
+// A format string under the current language's plural rules.
+template <class T> class FmtL : public Fmt<T>
+{
+public:
+    explicit FmtL(typename Fmt<T>::Str text) : Fmt<T>(*activeFmtLocale, std::move(text)) {}
+    explicit FmtL(const T* text) : Fmt<T>(*activeFmtLocale, text) {}
+    explicit FmtL(typename Fmt<T>::Sv text) : Fmt<T>(*activeFmtLocale, text) {}
+};
+
+extern template class Fmt<char>;
+extern template class Fmt<char8_t>;
+extern template class Fmt<wchar_t>;
 
 } // namespace loc
