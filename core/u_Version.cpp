@@ -5,7 +5,10 @@
 
 namespace {
 
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reads digits at p; a number over 32 bits reads as 0 but its digits are consumed.
 uint32_t readNumber(const char*& p, const char* end)
@@ -27,7 +30,7 @@ bool atDotDigit(const char* p, const char* end)
     return p != end && *p == '.' && (p + 1) != end && isDigit(p[1]);
 }
 
-}  // namespace
+} // namespace
 
 Version Version::parsePermissive(std::string_view text)
 {

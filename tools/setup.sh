@@ -10,6 +10,7 @@ packages=(
     libpugixml-dev rapidjson-dev libcurl4-openssl-dev libzip-dev
     iso-codes openssl ca-certificates
     clang libclang-rt-14-dev
+    locales
 )
 
 missing=()
@@ -19,16 +20,35 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# A single-byte locale whose toupper() is not ASCII-only ('i' -> 0xDD):
+# the tests check that the ASCII case helpers ignore the C library's locale.
+test_locale=tr_TR.ISO-8859-9
+need_locale=0
+if ! locale -a 2>/dev/null | grep -qix 'tr_TR.iso88599'; then
+    need_locale=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ $need_locale -eq 0 ]; then
     exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing packages: ${missing[*]}; run this script as root to install them." >&2
-    exit 1
+    if [ ${#missing[@]} -ne 0 ]; then
+        echo "Missing packages: ${missing[*]}; run this script as root to install them." >&2
+        exit 1
+    fi
+    echo "Locale $test_locale is missing (run as root to generate it); its test is skipped." >&2
+    exit 0
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ $need_locale -eq 1 ]; then
+    echo "Generating locale $test_locale"
+    localedef -i tr_TR -f ISO-8859-9 "$test_locale"
+fi
