@@ -1,0 +1,177 @@
+#include "MyHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace myht {
+
+namespace {
+
+std::atomic<bool> isCurlHere = false;
+std::mutex initMutex;
+std::string caFile; // guarded by initMutex
+
+struct Sink
+{
+    std::string body;
+    bool tooBig = false;
+};
+
+size_t writeBody(char* data, size_t, size_t size, void* userdata)
+{
+    auto& sink = *static_cast<Sink*>(userdata);
+    if (size > MAX_BODY_SIZE - sink.body.size()) {
+        sink.tooBig = true;
+        return 0; // makes the library abort the transfer
+    }
+    sink.body.append(data, size);
+    return size;
+}
+
+std::string currentCaFile()
+{
+    std::lock_guard lock(initMutex);
+    return caFile;
+}
+
+} // namespace
+
+std::string_view userAgent()
+{
+    static const std::string ua = "Glyphary/" GLYPHARY_VERSION;
+    return ua;
+}
+
+void detail::initNetwork()
+{
+    if (isCurlHere)
+        return;
+    std::lock_guard lock(initMutex);
+    if (!isCurlHere) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        isCurlHere = true;
+    }
+}
+
+void test::setCaFile(std::string path)
+{
+    std::lock_guard lock(initMutex);
+    caFile = std::move(path);
+}
+
+ClientImpl::ClientImpl() : handle(curl_easy_init()) {}
+
+ClientImpl::~ClientImpl()
+{
+    curl_easy_cleanup(static_cast<CURL*>(handle));
+}
+
+Result ClientImpl::run(const std::string& url)
+{
+    Result r;
+    auto* curl = static_cast<CURL*>(handle);
+    if (!curl) {
+        r.status = Status::FAILED;
+        r.errorText = "Cannot create an HTTP client";
+        return r;
+    }
+
+    // Reset keeps the connection cache, so consecutive requests may reuse a connection.
+    curl_easy_reset(curl);
+    Sink sink;
+    char errorBuf[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent().data());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long{MAX_REDIRECTS});
+    // A redirect may never downgrade to plain HTTP or switch to another protocol.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_S);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_S);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (auto ca = currentCaFile(); !ca.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuf);
+
+    CURLcode code = curl_easy_perform(curl);
+    long httpCode = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
+    // The handle outlives this buffer.
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+
+    r.httpCode = static_cast<int>(httpCode);
+    if (code == CURLE_OK) {
+        r.status = Status::RECEIVED;
+        r.body = std::move(sink.body);
+    } else {
+        r.status = Status::FAILED;
+        if (sink.tooBig)
+            r.errorText = "Response body is larger than 8 MiB";
+        else if (errorBuf[0] != 0)
+            r.errorText = errorBuf;
+        else
+            r.errorText = curl_easy_strerror(code);
+    }
+    return r;
+}
+
+SyncClient::SyncClient()
+{
+    detail::initNetwork();
+    impl = std::make_unique<ClientImpl>();
+}
+
+SyncClient::~SyncClient() = default;
+
+Result SyncClient::run(const std::string& url)
+{
+    return impl->run(url);
+}
+
+void detail::Thread::run()
+{
+    result = {};
+    initNetwork();
+    ClientImpl client;
+    result = client.run(owner.url);
+}
+
+AsyncClient::AsyncClient() : thread(*this)
+{
+    qRegisterMetaType<myht::Result>("myht::Result");
+    // finished comes from the worker thread, so threadEnded is queued to our thread.
+    connect(&thread, &QThread::finished, this, &AsyncClient::threadEnded);
+}
+
+AsyncClient::~AsyncClient()
+{
+    thread.wait();
+}
+
+bool AsyncClient::start(std::string_view newUrl)
+{
+    if (isBusy.exchange(true))
+        return false;
+    url = newUrl;
+    thread.wait();
+    thread.start(QThread::InheritPriority);
+    return true;
+}
+
+void AsyncClient::threadEnded()
+{
+    result = std::move(thread.result);
+    isBusy = false;
+    emit requestEnded(result);
+}
+
+} // namespace myht
