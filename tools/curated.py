@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""Loader and self-check of the program's own curated tables (tools/curated/).
+
+The files are tab-separated, one row per item.  Lines starting with "#" are
+comments; the first other line names the columns.  "-" stands for an empty
+cell.  Every symbolic value is checked against the lists below, and anything
+unknown stops the load with "file:line: message".
+
+As a module:
+    import curated
+    cur = curated.load()            # or load("path/to/curated")
+    cur.scripts, cur.versions, ...  # lists of plain dicts, in table order
+
+As a program:
+    curated.py --check UCD_DIR [--dir CURATED_DIR]
+cross-checks the tables against the Unicode data files and exits non-zero
+with a message per fault.
+"""
+
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_DIR = os.path.join(HERE, "curated")
+
+# Row orders of the small label tables; a value's index is its row number.
+SCRIPT_TYPES = ["", "Alph", "Argu", "Cons", "Syll", "Asyl", "Abug", "Brah",
+                "Hier", "Syhi", "Cohi", "Code", "Nota"]
+HIEROGLYPHIC_TYPES = {"Hier", "Syhi", "Cohi"}
+LIFES = ["", "Alive", "Danger", "Competing", "Dead", "Conserved",
+         "Undeciphered", "Partly", "Deciphered", "Sacred", "New", "Reborn",
+         "ForRev", "Exp"]
+DIRS = ["", "L", "R", "L_cjk", "L_cunei", "L_ogam", "L_col", "L_most", "TD",
+        "Both", "R_col", "R_most", "Sogd"]
+LANGSTRS = ["Qty", "QtyNative", "QtyIndia", "QtyTotal", "QtyDecade",
+            "QtyDecadeNative"]
+DATING_KINDS = ["NONE", "YEAR", "BEFORE", "YEAR_RANGE", "APPROX", "DECADE",
+                "CENTURY", "CENTURY_RANGE", "CENTURY_FIRST_INSC", "UNKNOWN",
+                "CUSTOM"]
+STD_NOTES = ["NONE", "OWN", "FIRST_INSC", "MODERN", "MAYBE_EARLIER"]
+# Number of values each dating kind carries.
+DATING_ARITY = {"NONE": 0, "YEAR": 1, "BEFORE": 1, "YEAR_RANGE": 2,
+                "APPROX": 1, "DECADE": 1, "CENTURY": 1, "CENTURY_RANGE": 2,
+                "CENTURY_FIRST_INSC": 2, "UNKNOWN": 0, "CUSTOM": 0}
+GLYPH_STYLE_CHANNELS = ["NONE", "GLAG", "VERT", "ARAB"]
+# QFontDatabase::WritingSystem values.
+WRITING_SYSTEMS = ["Any", "Latin", "Greek", "Cyrillic", "Armenian", "Hebrew",
+                   "Arabic", "Syriac", "Thaana", "Devanagari", "Bengali",
+                   "Gurmukhi", "Gujarati", "Oriya", "Tamil", "Telugu",
+                   "Kannada", "Malayalam", "Sinhala", "Thai", "Lao", "Tibetan",
+                   "Myanmar", "Georgian", "Khmer", "SimplifiedChinese",
+                   "TraditionalChinese", "Japanese", "Korean", "Vietnamese",
+                   "Symbol", "Ogham", "Runic", "Nko"]
+SPECIAL_KINDS = ["NONE", "HANI", "EGYP"]
+TERM_CATS = ["Encoding", "Serialization", "Scripts", "Chars", "Algos",
+             "General", "Styles", "Input", "Misc"]
+TERM_CAT_UNLISTED = 9
+CATEGORIES = ["Cc", "Cf", "Ll", "Lm", "Lo", "Lt", "Lu", "Mc", "Me", "Mn",
+              "Nd", "Nl", "No", "Pc", "Pd", "Pe", "Pf", "Pi", "Po", "Ps",
+              "Sc", "Sk", "Sm", "So", "Zl", "Zp", "Zs"]
+UP_CATEGORIES = ["CONTROL", "FORMAT", "LETTER", "MARK", "NUMBER",
+                 "PUNCTUATION", "SYMBOL", "SEPARATOR"]
+
+# Flag sets: name -> bit.
+SCRIPT_FLAGS = {"NONSCRIPT": 0x1, "NO_LANGS": 0x2, "DESC_FROM_PREV": 0x4,
+                "KEY_ONLY": 0x8, "RTL_MARK": 0x10, "ALM_MARK": 0x20,
+                "NOT_NEW": 0x40, "COPTIC": 0x80}
+LANG_FLAGS = {"MORE": 1, "LESS": 2, "BURMESE_PLACES": 4, "NOTE": 8,
+              "NO_PAGE_COUNT": 16}
+VERSION_FLAGS = {"OWN_TEXT": 0x1, "TWO_COLUMNS": 0x2}
+TERM_FLAGS = {"NO_ENG_NAME": 0x1}
+BLOCK_FLAGS = {
+    "COLLAPSIBLE": 0x1, "HAS_32_NONCHARS": 0x2, "FORCE_FONT": 0x4,
+    "MARK_FONT": 0x8, "LETTER_CLASS": 0x10, "IDEOGRAPHIC": 0x20,
+    "GRAPHIC_EMOJI": 0x40, "HAS_DESCRIPTION": 0x80, "NUMERIC_FIRST": 0x100,
+    "VERT_CCW": 0x200, "SHOW_ABBR_FONT": 0x800, "VIRAMA_UP": 0x1000,
+    "VIRAMA_BIG": 0x2000, "VIRAMA_MID": 0x4000, "TEXT_OVER_EMOJI": 0x8000,
+    "SKIP_MAIN_FONT": 0x10000, "KEEP_MAIN_FONT": 0x20000,
+    "STOCK_NAME": 0x40000, "NO_PREPOSITION": 0x80000, "NO_ON": 0x100000,
+    "SQUARE_CLASS": 0x200000, "INDEX_ANY_WORD": 0x400000,
+    "DESCRIBE_SCRIPT": 0x800000}
+# Icon flags; the low three bits are the icon engine (ICON_ENGINES).
+ICON_FLAGS = {
+    "NO_CONTINENT_CHECK": 0x08, "MISSING_CONTINENT": 0x10, "SMALLER": 0x20,
+    "VERTICAL_CW": 0x40, "VERTICAL_CCW": 0x80, "MOVE_LEFT": 0x100,
+    "MOVE_RIGHT": 0x200, "MOVE_DOWN": 0x400, "MOVE_UP": 0x800,
+    "SCRIPT_SVG": 0x1000, "BIGGER": 0x2000, "BIG_SVG": 0x4000,
+    "DOTTED_CIRCLE": 0x8000, "RECOLOR": 0x10000, "PIXEL_CENTER": 0x20000}
+ICON_ENGINES = ["STANDARD", "CUSTOM", "FORMAT", "TALL", "BYLONG", "SMALL"]
+# Per-character flags (uc::Cfg) and draw field values.
+CHAR_FLAGS = {"NO_SHAPING": 0x8, "DEPRECATED": 0x10, "NO_GLYPH": 0x20,
+              "VS15_EMOJI": 0x40, "ALT_FONT": 0x80, "STYLE_0": 0x100,
+              "STYLE_1": 0x200, "STYLE_2": 0x400, "STYLE_3": 0x800,
+              "MISRENDER": 0x1000, "NO_SEARCH_CLASS": 0x2000}
+DRAWS = {"AUTO": 0, "SPACE": 2, "ABBREVIATION": 3, "CUSTOM_CONTROL": 4,
+         "SVG_EMOJI": 5, "SAMPLED_CONTROL": 6, "VIRTUAL_VIRAMA": 7}
+
+PSEUDO_SCRIPTS = ["ZARR", "ZMAT", "ZSYM", "ZDIN", "ZDIA", "ZKXI", "ZOLD",
+                  "ZVAR", "ZSHP", "ZPUN", "ZMUS", "ZEMO", "ZCJL"]
+N_SCRIPTS = 191
+N_BLOCKS = 347
+N_VERSIONS = 33
+N_TERMS = 71
+N_CONTINENTS = 9
+
+
+class CurationError(Exception):
+    pass
+
+
+def fail(path, line, msg):
+    raise CurationError("%s:%s: %s" % (path, line, msg))
+
+
+class Cell:
+    """One cell with its place, for messages."""
+
+    def __init__(self, path, line, column, text):
+        self.path, self.line, self.column, self.text = path, line, column, text
+
+    def fail(self, msg):
+        fail(self.path, self.line, "column %s: %s" % (self.column, msg))
+
+
+def read_tsv(path, columns):
+    """Rows of a curated file as (line number, {column: Cell})."""
+    rows = []
+    header = None
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.rstrip("\n").rstrip("\r")
+            if not line.strip() or line.startswith("#"):
+                continue
+            parts = line.split("\t")
+            if header is None:
+                header = parts
+                if header != columns:
+                    fail(path, n, "columns %s, expected %s" % (header, columns))
+                continue
+            if len(parts) != len(columns):
+                fail(path, n, "%d cells, expected %d" % (len(parts), len(columns)))
+            rows.append((n, {c: Cell(path, n, c, p.strip())
+                             for c, p in zip(columns, parts)}))
+    if header is None:
+        fail(path, 0, "no column header")
+    return rows
+
+
+# ---- cell parsers -------------------------------------------------------
+
+def p_str(cell):
+    return "" if cell.text == "-" else cell.text
+
+
+def p_int(cell, lo=None, hi=None):
+    try:
+        v = int(cell.text)
+    except ValueError:
+        cell.fail("not a number: %r" % cell.text)
+    if (lo is not None and v < lo) or (hi is not None and v > hi):
+        cell.fail("%d out of range %s..%s" % (v, lo, hi))
+    return v
+
+
+def p_enum(cell, values):
+    """Row number of a symbolic value; "-" is row 0."""
+    t = cell.text
+    if t == "-" and values[0] == "":
+        return 0
+    if t not in values:
+        cell.fail("unknown value %r" % t)
+    return values.index(t)
+
+
+def p_flags(cell, names):
+    """Bit set from names joined by "|"; "-" is no flag."""
+    if cell.text == "-":
+        return 0
+    v = 0
+    for name in cell.text.split("|"):
+        if name not in names:
+            cell.fail("unknown flag %r" % name)
+        v |= names[name]
+    return v
+
+
+def p_cp(cell, text=None):
+    t = cell.text if text is None else text
+    m = re.fullmatch(r"(?:U\+)?([0-9A-F]{4,6})", t)
+    if not m or int(m.group(1), 16) > 0x10FFFF:
+        cell.fail("not a code point: %r" % t)
+    return int(m.group(1), 16)
+
+
+def p_cps(cell):
+    """"-", a code point, "A..B" range, or code points joined by ","."""
+    if cell.text == "-":
+        return []
+    out = []
+    for piece in cell.text.split(","):
+        if ".." in piece:
+            a, b = piece.split("..")
+            a, b = p_cp(cell, a), p_cp(cell, b)
+            if b < a:
+                cell.fail("reversed range %r" % piece)
+            out.extend(range(a, b + 1))
+        else:
+            out.append(p_cp(cell, piece))
+    return out
+
+
+def p_date(cell):
+    """"YYYY-MM" as (year, month); "-" is (0, 0)."""
+    if cell.text == "-":
+        return (0, 0)
+    m = re.fullmatch(r"(\d{4})-(\d{2})", cell.text)
+    if not m or not 1 <= int(m.group(2)) <= 12:
+        cell.fail("not a date YYYY-MM: %r" % cell.text)
+    return (int(m.group(1)), int(m.group(2)))
+
+
+# ---- tables ---------------------------------------------------------------
+
+def load_versions(path):
+    cols = ["row", "name", "date", "flags", "emoji", "emojiDate",
+            "scriptSplit"]
+    out = []
+    for n, c in read_tsv(path, cols):
+        row = p_int(c["row"])
+        if row != len(out):
+            c["row"].fail("rows must run 0, 1, 2 ...; got %d" % row)
+        name = p_str(c["name"])
+        if name and not re.fullmatch(r"\d+\.\d+", name):
+            c["name"].fail("bad version name %r" % name)
+        emoji = p_str(c["emoji"])
+        if emoji and not re.fullmatch(r"\d+\.\d+", emoji):
+            c["emoji"].fail("bad emoji version %r" % emoji)
+        split = None
+        if c["scriptSplit"].text != "-":
+            m = re.fullmatch(r"(\w{4})>(\w{4}):(\d+)", c["scriptSplit"].text)
+            if not m:
+                c["scriptSplit"].fail("expected OLD>NEW:kind")
+            split = {"old": m.group(1), "new": m.group(2),
+                     "kind": int(m.group(3))}
+        out.append({"line": n, "row": row, "name": name,
+                    "date": p_date(c["date"]),
+                    "flags": p_flags(c["flags"], VERSION_FLAGS),
+                    "emojiName": emoji, "emojiDate": p_date(c["emojiDate"]),
+                    "scriptSplit": split})
+    return out
+
+
+def p_dating(c):
+    kind = c["dating"].text
+    if kind not in DATING_KINDS:
+        c["dating"].fail("unknown dating kind %r" % kind)
+    values = [] if c["values"].text == "-" else c["values"].text.split("..")
+    if len(values) != DATING_ARITY[kind]:
+        c["values"].fail("%s takes %d values" % (kind, DATING_ARITY[kind]))
+    nums = []
+    for v in values:
+        try:
+            nums.append(int(v))
+        except ValueError:
+            c["values"].fail("not a number: %r" % v)
+    nums += [0] * (2 - len(nums))
+    return {"kind": DATING_KINDS.index(kind), "kindName": kind,
+            "value1": nums[0], "value2": nums[1],
+            "note": p_enum(c["note"], STD_NOTES)}
+
+
+def p_speakers(c):
+    """Speaker record: "38e7", "15..22e5", "-" (no count)."""
+    rec = {"mantissa": 0, "mantissa2": 0, "exponent": -1,
+           "flags": p_flags(c["langFlags"], LANG_FLAGS),
+           "phrase": p_enum(c["phrase"], LANGSTRS) if c["phrase"].text != "-" else 0,
+           "year": 0, "year2": 0}
+    t = c["speakers"].text
+    if t != "-":
+        m = re.fullmatch(r"(\d+)(?:\.\.(\d+))?e(\d+)", t)
+        if not m:
+            c["speakers"].fail("expected N[..M]eE, got %r" % t)
+        rec["mantissa"] = int(m.group(1))
+        rec["mantissa2"] = int(m.group(2) or 0)
+        rec["exponent"] = int(m.group(3))
+        if rec["mantissa"] > 0xFFFF or rec["mantissa2"] > 0xFFFF \
+                or rec["exponent"] > 20:
+            c["speakers"].fail("figure out of range")
+        if rec["mantissa2"] and rec["mantissa2"] <= rec["mantissa"]:
+            c["speakers"].fail("range must grow")
+    y = c["year"].text
+    if y != "-":
+        m = re.fullmatch(r"(\d{4})(?:\.\.(\d{4}))?", y)
+        if not m:
+            c["year"].fail("expected YYYY or YYYY..YYYY")
+        rec["year"] = int(m.group(1))
+        rec["year2"] = int(m.group(2) or 0)
+    return rec
+
+
+def load_scripts(path, continents):
+    cols = ["id", "writingSystem", "type", "life", "dir", "continent",
+            "dating", "values", "note", "flags", "special", "fontVersion",
+            "speakers", "langFlags", "phrase", "year"]
+    out = []
+    for n, c in read_tsv(path, cols):
+        sid = c["id"].text
+        if not re.fullmatch(r"[A-Z][A-Za-z]{3}", sid):
+            c["id"].fail("bad script id %r" % sid)
+        out.append({
+            "line": n, "id": sid,
+            "writingSystem": p_enum(c["writingSystem"], WRITING_SYSTEMS),
+            "ecType": p_enum(c["type"], SCRIPT_TYPES),
+            "ecLife": p_enum(c["life"], LIFES),
+            "ecDir": p_enum(c["dir"], DIRS),
+            "ecContinent": p_enum(c["continent"], continents),
+            "dating": p_dating(c),
+            "flags": p_flags(c["flags"], SCRIPT_FLAGS),
+            "specialKind": p_enum(c["special"], SPECIAL_KINDS),
+            "fontVersion": p_str(c["fontVersion"]),
+            "langs": p_speakers(c)})
+    return out
+
+
+def p_color(cell, text=None):
+    t = cell.text if text is None else text
+    if not re.fullmatch(r"#[0-9A-Fa-f]{6}", t):
+        cell.fail("not a colour #RRGGBB: %r" % t)
+    return t.upper()
+
+
+def p_bool(cell):
+    if cell.text not in ("yes", "no"):
+        cell.fail("expected yes or no, got %r" % cell.text)
+    return cell.text == "yes"
+
+
+def load_continents(path):
+    cols = ["row", "key", "bg", "fg", "frame", "swap", "ownColors", "collapse"]
+    out = []
+    for n, c in read_tsv(path, cols):
+        if p_int(c["row"]) != len(out):
+            c["row"].fail("rows must run 0, 1, 2 ...")
+        collapse = []
+        if c["collapse"].text != "-":
+            collapse = [p_color(c["collapse"], t)
+                        for t in c["collapse"].text.split(",")]
+            if len(collapse) != 4:
+                c["collapse"].fail("four colours expected")
+        out.append({"line": n, "row": len(out), "key": c["key"].text,
+                    "bg": p_color(c["bg"]), "fg": p_color(c["fg"]),
+                    "frame": p_color(c["frame"]), "swap": p_bool(c["swap"]),
+                    "ownColors": p_bool(c["ownColors"]),
+                    "collapse": collapse})
+    return out
+
+
+class Curated:
+    """All curated tables, as lists of plain dicts in table order."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        j = lambda name: os.path.join(folder, name)
+        self.continents = load_continents(j("continents.tsv"))
+        ckeys = [c["key"] for c in self.continents]
+        self.versions = load_versions(j("versions.tsv"))
+        self.scripts = load_scripts(j("scripts.tsv"), ckeys)
+        self._cross_check()
+
+    def version_row(self, name):
+        """Row of a Unicode version name ("15.1"), or None."""
+        for v in self.versions:
+            if v["name"] == name:
+                return v["row"]
+        return None
+
+    def script_row(self, sid):
+        for i, s in enumerate(self.scripts):
+            if s["id"] == sid:
+                return i
+        return None
+
+    def _cross_check(self):
+        """Consistency inside the curation, independent of the UCD files."""
+        cpath = os.path.join(self.folder, "continents.tsv")
+        if len(self.continents) != N_CONTINENTS:
+            fail(cpath, 0, "%d rows, expected %d" % (len(self.continents), N_CONTINENTS))
+        vpath = os.path.join(self.folder, "versions.tsv")
+        if len(self.versions) != N_VERSIONS:
+            fail(vpath, 0, "%d rows, expected %d" % (len(self.versions), N_VERSIONS))
+        spath = os.path.join(self.folder, "scripts.tsv")
+        if len(self.scripts) != N_SCRIPTS:
+            fail(spath, 0, "%d rows, expected %d" % (len(self.scripts), N_SCRIPTS))
+        ids = [s["id"] for s in self.scripts]
+        expect_head = ["Zyyy"] + PSEUDO_SCRIPTS
+        if ids[:14] != expect_head or ids[-1] != "Zinh":
+            fail(spath, 0, "rows must start with %s and end with Zinh" % expect_head)
+        iso = ids[14:-1]
+        if iso != sorted(iso) or len(set(iso)) != len(iso):
+            first = next(i for i in range(len(iso) - 1) if iso[i] >= iso[i + 1])
+            fail(spath, self.scripts[14 + first + 1]["line"],
+                 "ISO codes must be unique and alphabetical (%s after %s)"
+                 % (iso[first + 1], iso[first]))
+        for s in self.scripts:
+            fv = s["fontVersion"]
+            if fv and self.version_row(fv) is None:
+                fail(spath, s["line"], "unknown version %r" % fv)
+        for v in self.versions:
+            split = v["scriptSplit"]
+            if split:
+                for k in ("old", "new"):
+                    if self.script_row(split[k]) is None:
+                        fail(vpath, v["line"], "unknown script %r" % split[k])
+
+
+def load(folder=DEFAULT_DIR):
+    return Curated(folder)
+
+
+# ---- the check against the Unicode data --------------------------------
+
+def ucd_lines(path):
+    """Data lines of a UCD file, split at ";" and stripped of comments."""
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if line:
+                yield n, [p.strip() for p in line.split(";")]
+
+
+def ucd_range(text):
+    if ".." in text:
+        a, b = text.split("..")
+        return int(a, 16), int(b, 16)
+    return int(text, 16), int(text, 16)
+
+
+def ucd_blocks(ucd):
+    """Blocks of Blocks.txt that hold encodable characters: private use and
+    surrogates have no rows in the program."""
+    out = []
+    for n, p in ucd_lines(os.path.join(ucd, "Blocks.txt")):
+        if "Surrogate" in p[1] or "Private Use" in p[1]:
+            continue
+        a, b = ucd_range(p[0])
+        out.append({"line": n, "start": a, "end": b, "name": p[1]})
+    return out
+
+
+def check_against_ucd(cur, ucd):
+    """Faults of the curation against the UCD files, as a list of texts."""
+    faults = []
+
+    # Scripts: every script of Scripts.txt, plus Hent, has its row.
+    long_to_iso = {}
+    for _, p in ucd_lines(os.path.join(ucd, "PropertyValueAliases.txt")):
+        if p[0] == "sc":
+            long_to_iso[p[2]] = p[1]
+    used = set()
+    for _, p in ucd_lines(os.path.join(ucd, "Scripts.txt")):
+        used.add(long_to_iso[p[1]])
+    want = sorted((used - {"Zyyy", "Zinh"}) | {"Hent"})
+    have = [s["id"] for s in cur.scripts[14:-1]]
+    for sid in sorted(set(want) - set(have)):
+        faults.append("scripts.tsv: no row for script %s" % sid)
+    for sid in sorted(set(have) - set(want)):
+        faults.append("scripts.tsv: %s is not a script of Scripts.txt" % sid)
+
+    # Versions: every age of DerivedAge.txt names a row.
+    ages = set()
+    for _, p in ucd_lines(os.path.join(ucd, "DerivedAge.txt")):
+        ages.add(p[1])
+    for age in sorted(ages):
+        if cur.version_row(age) is None:
+            faults.append("versions.tsv: no row for age %s" % age)
+
+    # TWO_COLUMNS marks the releases that added 15 or more blocks.
+    age_of = {}
+    for _, p in ucd_lines(os.path.join(ucd, "DerivedAge.txt")):
+        a, b = ucd_range(p[0])
+        row = cur.version_row(p[1])
+        for c in range(a, b + 1):
+            age_of[c] = row
+    new_blocks = [0] * N_VERSIONS
+    for blk in ucd_blocks(ucd):
+        rows = [age_of[c] for c in range(blk["start"], blk["end"] + 1)
+                if c in age_of]
+        if rows:
+            new_blocks[min(rows)] += 1
+    for v in cur.versions:
+        want_two = new_blocks[v["row"]] >= 15
+        if want_two != bool(v["flags"] & VERSION_FLAGS["TWO_COLUMNS"]):
+            faults.append("versions.tsv:%d: %s adds %d blocks: TWO_COLUMNS "
+                          "must be %s" % (v["line"], v["name"],
+                                          new_blocks[v["row"]],
+                                          "set" if want_two else "clear"))
+    return faults
+
+
+def main(argv):
+    import argparse
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", metavar="UCD_DIR", required=True,
+                    help="cross-check against the Unicode data in UCD_DIR")
+    ap.add_argument("--dir", default=DEFAULT_DIR, help="curated folder")
+    args = ap.parse_args(argv)
+    try:
+        cur = load(args.dir)
+    except CurationError as e:
+        print("error: %s" % e, file=sys.stderr)
+        return 1
+    faults = check_against_ucd(cur, args.check)
+    for f in faults:
+        print("error: %s" % f, file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
