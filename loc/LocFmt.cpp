@@ -368,3 +368,158 @@ template void Fmt<wchar_t>::fillNumber(const char*, size_t, const Zchecker&);
 template void Fmt<wchar_t>::fillNumber(const wchar_t*, size_t, const Zchecker&);
 
 } // namespace loc
+
+#include <pugixml.hpp>
+
+namespace loc {
+
+Plural CustomRule::ofUint(uint64_t n) const
+{
+    for (auto& line : lines) {
+        uint64_t c = line.div != 0 ? n / line.div : n;
+        if (line.mod == Line::LOOKUP) {
+            if (c >= line.min && c <= line.max) {
+                const Plural p = line.outcome[c % 10];
+                if (p != Plural::REST)
+                    return p;
+            }
+        } else {
+            if (line.mod != 0)
+                c %= line.mod;
+            if (c >= line.min && c <= line.max)
+                return line.outcome[0];
+        }
+    }
+    return defaultOutcome;
+}
+
+namespace {
+
+Plural outcomeOfWord(std::string_view word)
+{
+    for (size_t i = 0; i <= static_cast<size_t>(Plural::OTHER); ++i)
+        if (word == pluralNames[i])
+            return static_cast<Plural>(i);
+    return Plural::OTHER;
+}
+
+// Outcome letters of a digit lookup; BAD for characters that take no digit position.
+Plural outcomeOfLetter(char c)
+{
+    switch (c) {
+    case '0':
+    case 'Z':
+    case 'z':
+        return Plural::ZERO;
+    case '1':
+        return Plural::ONE;
+    case '2':
+    case 'T':
+    case 't':
+        return Plural::TWO;
+    case 'F':
+    case 'f':
+        return Plural::FEW;
+    case 'M':
+    case 'm':
+        return Plural::MANY;
+    case 'O':
+    case 'o':
+    case 'X':
+    case 'x':
+        return Plural::OTHER;
+    case 'A':
+    case 'a':
+        return Plural::A;
+    case 'B':
+    case 'b':
+        return Plural::B;
+    case 'C':
+    case 'c':
+        return Plural::C;
+    case 'D':
+    case 'd':
+        return Plural::D;
+    case '?':
+        return Plural::REST;
+    default:
+        return Plural::BAD;
+    }
+}
+
+} // namespace
+
+void loadPluralRules(pugi::xml_node element, CustomRule& rule)
+{
+    rule.defaultOutcome = outcomeOfWord(element.attribute("default-outcome").as_string());
+    for (auto xLine : element.children("rule")) {
+        auto& line = rule.lines.emplace_back();
+        line.div = xLine.attribute("div").as_uint(0);
+        line.mod = xLine.attribute("mod").as_uint(0);
+        line.min = xLine.attribute("min").as_uint(0);
+        line.max = xLine.attribute("max").as_ullong(UINT64_MAX);
+        line.outcome[0] = outcomeOfWord(xLine.attribute("outcome").as_string());
+        std::string_view lookup = xLine.attribute("declookup").as_string();
+        if (!lookup.empty()) {
+            line.outcome.fill(Plural::REST);
+            size_t digit = 0;
+            for (char c : lookup) {
+                if (digit == line.outcome.size())
+                    break;
+                const Plural p = outcomeOfLetter(c);
+                if (p != Plural::BAD)
+                    line.outcome[digit++] = p;
+            }
+            line.mod = CustomRule::Line::LOOKUP;
+        }
+    }
+}
+
+std::u8string_view OrdChannel::decide(Plural p) const
+{
+    constexpr auto REST = static_cast<size_t>(Plural::REST);
+    const auto i = std::min(static_cast<size_t>(p), REST);
+    if (!forms[i].empty())
+        return forms[i];
+    if (!forms[REST].empty())
+        return forms[REST];
+    return u8"#";
+}
+
+std::u8string OrdChannel::fmt(long long n, std::u8string_view numText) const
+{
+    const auto p = rule ? rule->ofUint(magnitude(n)) : Plural::OTHER;
+    std::u8string r;
+    for (char8_t c : decide(p)) {
+        if (c == u8'#')
+            r += numText;
+        else
+            r += c;
+    }
+    return r;
+}
+
+std::u8string OrdChannel::fmt(long long n) const
+{
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), n);
+    return fmt(n, std::u8string_view(reinterpret_cast<const char8_t*>(buf), end - buf));
+}
+
+std::u8string OrdChannel::fmt(std::u8string_view numText) const
+{
+    size_t start = numText.size();
+    while (start > 0 && numText[start - 1] >= u8'0' && numText[start - 1] <= u8'9')
+        --start;
+    if (start == numText.size())
+        return std::u8string(numText);
+    uint64_t value = 0;
+    for (size_t i = start; i < numText.size(); ++i) {
+        value = value * 10 + (numText[i] - u8'0');
+        if (value > static_cast<uint64_t>(INT64_MAX))
+            return std::u8string(numText);
+    }
+    return fmt(static_cast<long long>(value), numText);
+}
+
+} // namespace loc

@@ -8,7 +8,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "u_SharedPtr.h"
+
 class QString;
+namespace pugi {
+class xml_node;
+}
 
 namespace loc {
 
@@ -102,6 +107,65 @@ constexpr uint64_t magnitude(int64_t n)
 {
     return n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
 }
+
+// A language's plural rule: lines tried in order, the first that decides gives
+// the outcome, else the default one.
+class CustomRule : public PluralRule
+{
+public:
+    struct Line
+    {
+        // mod of a line that looks the outcome up by the last decimal digit
+        static constexpr uint32_t LOOKUP = 0xFFFFFFFF;
+
+        uint64_t max = UINT64_MAX;
+        uint32_t div = 0; // 0: no division
+        uint32_t mod = 0; // 0: no modulus
+        uint32_t min = 0;
+        // A plain line uses [0]; a lookup line [last digit], REST meaning "no decision".
+        std::array<Plural, 10> outcome{Plural::OTHER};
+    };
+
+    std::vector<Line> lines;
+    Plural defaultOutcome = Plural::OTHER;
+
+    Plural ofUint(uint64_t n) const override;
+};
+
+// The rule of an ordinal channel, shared between copies of the channel.
+class CustomRule1 final : public CustomRule, public dumb::SpTarget
+{
+};
+
+// Reads "default-outcome" and appends a line per "rule" child of the element;
+// unknown words give "other", unknown letters are ignored.
+void loadPluralRules(pugi::xml_node element, CustomRule& rule);
+
+// How ordinal numbers are written: a form per outcome, '#' standing for the number.
+struct OrdChannel
+{
+    std::string name;
+    std::array<std::u8string, pluralNames.size()> forms; // empty: no form of its own
+    dumb::Sp<CustomRule1> rule;
+
+    // The form for an outcome, else the "rest" form, else "#".
+    std::u8string_view decide(Plural p) const;
+    // The form chosen by the magnitude of n, every '#' replaced by numText.
+    std::u8string fmt(long long n, std::u8string_view numText) const;
+    std::u8string fmt(long long n) const;
+    // The number is read from the digits at the end of the text ("No. 42");
+    // the text comes back unchanged when they are missing or too big.
+    std::u8string fmt(std::u8string_view numText) const;
+};
+
+// Orders channels by name; also compares with a bare name.
+struct OrdLess
+{
+    using is_transparent = void;
+    bool operator()(const OrdChannel& x, const OrdChannel& y) const { return x.name < y.name; }
+    bool operator()(const OrdChannel& x, std::string_view y) const { return x.name < y; }
+    bool operator()(std::string_view x, const OrdChannel& y) const { return x < y.name; }
+};
 
 // One placeholder of a format string.
 struct Zsubst

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <climits>
+#include <pugixml.hpp>
 #include <limits>
 #include <string>
 #include <variant>
@@ -239,4 +241,143 @@ TEST(Fmt, malformedTextsStayInBounds)
         }
     };
     rec(rec, 0);
+}
+
+namespace {
+
+// Reads a rule element the way a language description holds it.
+template <class Rule = loc::CustomRule> Rule ruleOf(const char* xml)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml)) << xml;
+    Rule rule;
+    loc::loadPluralRules(doc.first_child(), rule);
+    return rule;
+}
+
+struct RuleCase
+{
+    uint64_t n;
+    Plural expected;
+};
+
+void expectRule(const loc::CustomRule& rule, std::initializer_list<RuleCase> cases,
+                std::string_view why)
+{
+    for (auto c : cases)
+        EXPECT_EQ(rule.ofUint(c.n), c.expected) << why << ", n=" << c.n;
+}
+
+constexpr const char* ENGLISH_ORDINAL =
+    R"(<channel name="en" one="#st" two="#nd" few="#rd" other="#th">
+    <rule mod="100" min="11" max="13" outcome="other"/>
+    <rule mod="10" min="1" max="1" outcome="one"/>
+    <rule mod="10" min="2" max="2" outcome="two"/>
+    <rule mod="10" min="3" max="3" outcome="few"/>
+</channel>)";
+
+loc::OrdChannel channelOf(const char* xml)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml)) << xml;
+    auto x = doc.first_child();
+    loc::OrdChannel ch;
+    ch.name = x.attribute("name").as_string();
+    for (size_t i = 0; i < loc::pluralNames.size(); ++i) {
+        auto form = std::string_view(x.attribute(loc::pluralNames[i].data()).as_string());
+        ch.forms[i].assign(form.begin(), form.end());
+    }
+    ch.rule.reset(new loc::CustomRule1);
+    loc::loadPluralRules(x, *ch.rule);
+    return ch;
+}
+
+} // namespace
+
+TEST(CustomRule, rangeLines)
+{
+    expectRule(ruleOf("<cardinal-rules default-outcome='many'/>"),
+               {{0, Plural::MANY}, {UINT64_MAX, Plural::MANY}}, "no lines: the default");
+    expectRule(ruleOf("<cardinal-rules/>"), {{7, Plural::OTHER}}, "absent default is other");
+    expectRule(ruleOf("<r><rule outcome='one'/></r>"),
+               {{0, Plural::ONE}, {UINT64_MAX, Plural::ONE}}, "a bare line matches everything");
+    expectRule(ruleOf(ENGLISH_ORDINAL),
+               {{1, Plural::ONE},
+                {2, Plural::TWO},
+                {3, Plural::FEW},
+                {4, Plural::OTHER},
+                {11, Plural::OTHER},
+                {12, Plural::OTHER},
+                {13, Plural::OTHER},
+                {21, Plural::ONE},
+                {112, Plural::OTHER},
+                {1001, Plural::ONE}},
+               "first deciding line wins");
+    expectRule(ruleOf("<r default-outcome='few'><rule div='1000' min='2' outcome='many'/></r>"),
+               {{1999, Plural::FEW}, {2000, Plural::MANY}}, "division before the range");
+    expectRule(ruleOf(R"(<r default-outcome="few">
+                            <rule max="0" outcome="rest"/><rule max="1" outcome="a"/>
+                            <rule max="2" outcome="One"/></r>)"),
+               {{0, Plural::OTHER}, {1, Plural::OTHER}, {2, Plural::OTHER}, {3, Plural::FEW}},
+               "unknown outcome words give other");
+}
+
+TEST(CustomRule, digitLookups)
+{
+    const auto few = [](const char* lookup, const char* extra = "") {
+        return ruleOf((std::string("<r default-outcome='few'><rule declookup='") + lookup + "' " +
+                       extra + "/></r>")
+                          .c_str());
+    };
+    for (const char* letters : {"o12ff", "o 1 2 f f"})
+        expectRule(few(letters),
+                   {{10, Plural::OTHER},
+                    {21, Plural::ONE},
+                    {2, Plural::TWO},
+                    {3, Plural::FEW},
+                    {14, Plural::FEW},
+                    {5, Plural::FEW},
+                    {9, Plural::FEW}},
+                   letters);
+    expectRule(few("oooooooooo1"), {{1, Plural::OTHER}}, "letters after the tenth are ignored");
+    expectRule(ruleOf("<r><rule declookup='o12ff'/></r>"), {{5, Plural::OTHER}, {9, Plural::OTHER}},
+               "digits 5 to 9 fall to the default");
+    expectRule(few("0123456789"), {{0, Plural::ZERO}, {2, Plural::TWO}, {3, Plural::FEW}},
+               "digits 3 to 9 are no letters");
+    expectRule(few("?abcd"), {{0, Plural::FEW}, {1, Plural::A}, {4, Plural::D}, {5, Plural::FEW}},
+               "'?' decides nothing; extra outcomes by letter");
+    expectRule(few("zooooooooo", "mod='7'"), {{10, Plural::ZERO}}, "a lookup ignores mod");
+    expectRule(few("z1", "div='10' min='1' max='1'"),
+               {{9, Plural::FEW}, {10, Plural::ONE}, {19, Plural::ONE}, {20, Plural::FEW}},
+               "range and digit of the divided number");
+}
+
+TEST(OrdChannel, formatting)
+{
+    const auto en = channelOf(ENGLISH_ORDINAL);
+    const std::pair<long long, std::string_view> numbers[] = {
+        {21, "21st"},
+        {-3, "-3rd"},
+        {12, "12th"},
+        {2, "2nd"},
+        {LLONG_MIN, "-9223372036854775808th"}};
+    for (auto [n, expected] : numbers)
+        EXPECT_EQ(narrow(en.fmt(n)), expected);
+
+    const std::pair<std::string_view, std::string_view> texts[] = {
+        {"No. 42", "No. 42nd"},
+        {"", ""},
+        {"No. x", "No. x"},
+        {"-3", "-3rd"},
+        {"No. 0001", "No. 0001st"},
+        {"99999999999999999999", "99999999999999999999"},
+        {"9223372036854775807", "9223372036854775807th"},
+        {"#1", "#1st"}};
+    for (auto [text, expected] : texts)
+        EXPECT_EQ(narrow(en.fmt(widen<char8_t>(text))), expected) << "ready text '" << text << "'";
+
+    EXPECT_EQ(narrow(channelOf("<channel name='bare'><rule outcome='one'/></channel>").fmt(5)), "5")
+        << "no forms: the bare number";
+    EXPECT_EQ(narrow(channelOf("<channel name='r' rest='(#)' many='#!'/>").fmt(5)), "(5)")
+        << "the rest form when the outcome has none";
 }
