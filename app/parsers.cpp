@@ -1,9 +1,10 @@
 #include "parsers.h"
 
+#include "u_Strings.h"
+
 #include <rapidjson/document.h>
 
 #include <optional>
-#include <vector>
 
 namespace github {
 
@@ -19,41 +20,6 @@ enum class SmallRes : uint8_t
 
 constexpr Version HOOK_NOT_JSON{0, 0, 1, 0};
 constexpr Version HOOK_BAD_NAME{0, 0, 2, 0};
-
-std::string_view trimmed(std::string_view s)
-{
-    auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Trimmed pieces, empty ones dropped.
-std::vector<std::string_view> splitPieces(std::string_view text, char separator)
-{
-    std::vector<std::string_view> r;
-    while (true) {
-        auto pos = text.find(separator);
-        if (auto piece = trimmed(text.substr(0, pos)); !piece.empty())
-            r.push_back(piece);
-        if (pos == std::string_view::npos)
-            return r;
-        text.remove_prefix(pos + 1);
-    }
-}
-
-bool areAsciiCaseEqual(std::string_view a, std::string_view b)
-{
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
-}
 
 using JsonValue = rapidjson::Value;
 
@@ -88,9 +54,9 @@ SmallRes checkJsonPlatforms(const JsonValue& release, std::span<const std::strin
             continue;
         // Only the last extension goes: "x-linux64.tar.gz" leaves the piece "linux64.tar".
         auto stem = name->substr(0, name->rfind('.'));
-        for (auto piece : splitPieces(stem, '-')) {
+        for (auto piece : str::splitSv(stem, '-')) {
             for (auto platform : platforms) {
-                if (areAsciiCaseEqual(piece, platform)) {
+                if (lat::areCaseEqual(piece, platform)) {
                     reply.code = matchCode;
                     return SmallRes::FOUND;
                 }
@@ -142,7 +108,7 @@ UpdateReply checkPageForUpdate(std::string_view page, const Version& running,
     if (running == HOOK_NOT_JSON)
         page = "Something really bad";
 
-    auto platforms = splitPieces(platformList, '|');
+    auto platforms = str::splitSv(platformList, '|');
     UpdateReply reply(platforms);
 
     constexpr std::string_view BOM = "\xEF\xBB\xBF";
