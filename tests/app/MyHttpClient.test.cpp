@@ -13,6 +13,13 @@ using myht::Status;
 
 namespace {
 
+// The requests go to 127.0.0.1 only: no proxy from the environment may see them.
+const bool noProxy = [] {
+    qputenv("no_proxy", "*");
+    qputenv("NO_PROXY", "*");
+    return true;
+}();
+
 struct Expect
 {
     Status status;
