@@ -113,8 +113,8 @@ private:
             send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial");
         } else if (t == "/slow") {
             QTimer::singleShot(TestHttpServer::SLOW_MS, socket, [this, socket] {
+                ++slowServed;  // before any byte can reach the client
                 send(socket, response(200, "OK", "late"));
-                ++slowServed;
             });
         } else if (t.starts_with("/size/")) {
             auto size = std::stoll(target.substr(6));

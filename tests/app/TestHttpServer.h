@@ -40,7 +40,7 @@ public:
 
     int port() const { return fPort; }
     std::string url(std::string_view target) const;
-    // Responses to /slow fully handed to the socket.
+    // Responses to /slow about to be sent.
     int slowServed() const { return fSlowServed; }
 
 private:
