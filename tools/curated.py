@@ -356,6 +356,68 @@ def load_continents(path):
     return out
 
 
+def load_blocks(path, continents, script_ids, version_names):
+    cols = ["start", "end", "name", "icon", "continent", "iconFlags",
+            "svgHint", "alphaKey", "script", "flags", "channel", "resize"]
+    out = []
+    for n, c in read_tsv(path, cols):
+        icon = [p_cp(c["icon"], t) for t in c["icon"].text.split(",")]
+        if len(icon) > 2:
+            c["icon"].fail("at most two icon code points")
+        parts = c["iconFlags"].text.split("|")
+        if parts[0] not in ICON_ENGINES:
+            c["iconFlags"].fail("must start with an engine of %s" % ICON_ENGINES)
+        iflags = ICON_ENGINES.index(parts[0])
+        for name in parts[1:]:
+            if name not in ICON_FLAGS:
+                c["iconFlags"].fail("unknown flag %r" % name)
+            iflags |= ICON_FLAGS[name]
+        hint = [0, 0, 0, 0]
+        if c["svgHint"].text != "-":
+            try:
+                hint = [int(x) for x in c["svgHint"].text.split(",")]
+            except ValueError:
+                c["svgHint"].fail("expected four numbers")
+            if len(hint) != 4 or not (0 <= hint[0] <= 255 and 0 <= hint[1] <= 255
+                                      and -128 <= hint[2] <= 127
+                                      and -128 <= hint[3] <= 127):
+                c["svgHint"].fail("expected hpos,vpos (0..255),himba,vimba (-128..127)")
+        key = c["alphaKey"].text.split(":")
+        if key[0] not in script_ids:
+            c["alphaKey"].fail("unknown script %r" % key[0])
+        sub = 0
+        if len(key) == 2:
+            if not re.fullmatch(r"[A-Za-z]", key[1]):
+                c["alphaKey"].fail("sub-key must be one ASCII letter")
+            sub = ord(key[1])
+        elif len(key) != 1:
+            c["alphaKey"].fail("expected SCRIPT[:LETTER]")
+        if c["script"].text not in script_ids:
+            c["script"].fail("unknown script %r" % c["script"].text)
+        flags = p_flags(c["flags"], BLOCK_FLAGS)
+        if flags & BLOCK_FLAGS["STOCK_NAME"] and not (65 <= sub <= 90):
+            c["flags"].fail("STOCK_NAME needs an upper-case sub-key")
+        old_end, resize_version = 0, 0
+        if c["resize"].text != "-":
+            m = re.fullmatch(r"([0-9A-F]{4,6})@(\d+\.\d+)", c["resize"].text)
+            if not m or m.group(2) not in version_names:
+                c["resize"].fail("expected OLDEND@VERSION")
+            old_end = int(m.group(1), 16)
+            resize_version = version_names.index(m.group(2))
+        out.append({
+            "line": n, "startingCp": p_cp(c["start"]), "endingCp": p_cp(c["end"]),
+            "name": c["name"].text,
+            "synthIcon": {"subj": icon[0], "subj2": icon[1] if len(icon) > 1 else 0,
+                          "ecContinent": p_enum(c["continent"], continents),
+                          "flags": iflags, "svgHint": hint},
+            "alphaKey": {"ecScript": script_ids.index(key[0]), "subKey": sub},
+            "ecScript": script_ids.index(c["script"].text),
+            "flags": flags,
+            "ecStyleChannel": p_enum(c["channel"], ["-"] + GLYPH_STYLE_CHANNELS[1:]),
+            "oldEndingCp": old_end, "ecResizeVersion": resize_version})
+    return out
+
+
 class Curated:
     """All curated tables, as lists of plain dicts in table order."""
 
@@ -366,6 +428,9 @@ class Curated:
         ckeys = [c["key"] for c in self.continents]
         self.versions = load_versions(j("versions.tsv"))
         self.scripts = load_scripts(j("scripts.tsv"), ckeys)
+        self.blocks = load_blocks(j("blocks.tsv"), ckeys,
+                                  [x["id"] for x in self.scripts],
+                                  [v["name"] for v in self.versions])
         self._cross_check()
 
     def version_row(self, name):
@@ -406,6 +471,27 @@ class Curated:
             fv = s["fontVersion"]
             if fv and self.version_row(fv) is None:
                 fail(spath, s["line"], "unknown version %r" % fv)
+        bpath = os.path.join(self.folder, "blocks.tsv")
+        if len(self.blocks) != N_BLOCKS:
+            fail(bpath, 0, "%d rows, expected %d" % (len(self.blocks), N_BLOCKS))
+        mains = {}
+        for b in self.blocks:
+            key = b["alphaKey"]
+            if key["subKey"] == 0:
+                sc = self.scripts[key["ecScript"]]
+                is_main = (b["ecScript"] != 0 and b["ecScript"] == key["ecScript"]) \
+                    or (sc["flags"] & SCRIPT_FLAGS["KEY_ONLY"])
+                if is_main:
+                    if key["ecScript"] in mains:
+                        fail(bpath, b["line"], "second main block of %s" % sc["id"])
+                    mains[key["ecScript"]] = b
+            ic = b["synthIcon"]
+            if not ic["flags"] & ICON_FLAGS["NO_CONTINENT_CHECK"] and \
+                    ic["ecContinent"] != self.scripts[b["ecScript"]]["ecContinent"]:
+                fail(bpath, b["line"], "icon continent differs from the script's; "
+                     "set NO_CONTINENT_CHECK if that is meant")
+            if b["ecResizeVersion"] and b["oldEndingCp"] == b["endingCp"]:
+                fail(bpath, b["line"], "resize record keeps the end")
         for v in self.versions:
             split = v["scriptSplit"]
             if split:
@@ -434,6 +520,25 @@ def ucd_range(text):
         a, b = text.split("..")
         return int(a, 16), int(b, 16)
     return int(text, 16), int(text, 16)
+
+
+def ucd_encoded(ucd):
+    """Code points with a record: UnicodeData.txt without private use and
+    surrogates, ranges expanded."""
+    out = set()
+    first = None
+    for _, p in ucd_lines(os.path.join(ucd, "UnicodeData.txt")):
+        cp = int(p[0], 16)
+        if p[2] in ("Co", "Cs"):
+            continue
+        if p[1].endswith(", First>"):
+            first = cp
+            continue
+        if p[1].endswith(", Last>"):
+            out.update(range(first, cp + 1))
+            continue
+        out.add(cp)
+    return out
 
 
 def ucd_blocks(ucd):
@@ -466,6 +571,30 @@ def check_against_ucd(cur, ucd):
         faults.append("scripts.tsv: no row for script %s" % sid)
     for sid in sorted(set(have) - set(want)):
         faults.append("scripts.tsv: %s is not a script of Scripts.txt" % sid)
+
+    # Blocks: the same ranges and names as Blocks.txt, aligned to 16, each
+    # holding a character; icons point at characters of the block.
+    encoded = ucd_encoded(ucd)
+    ublocks = ucd_blocks(ucd)
+    if len(ublocks) != len(cur.blocks):
+        faults.append("blocks.tsv: %d rows, Blocks.txt has %d blocks"
+                      % (len(cur.blocks), len(ublocks)))
+    for b, u in zip(cur.blocks, ublocks):
+        where = "blocks.tsv:%d: " % b["line"]
+        if (b["startingCp"], b["endingCp"], b["name"]) != \
+                (u["start"], u["end"], u["name"]):
+            faults.append(where + "%04X..%04X %s, Blocks.txt:%d has "
+                          "%04X..%04X %s" % (b["startingCp"], b["endingCp"],
+                                             b["name"], u["line"], u["start"],
+                                             u["end"], u["name"]))
+            continue
+        if b["startingCp"] % 16 != 0 or b["endingCp"] % 16 != 15:
+            faults.append(where + "not aligned to 16")
+        if not any(c in encoded for c in range(b["startingCp"], b["endingCp"] + 1)):
+            faults.append(where + "no encoded character")
+        for cp in (b["synthIcon"]["subj"], b["synthIcon"]["subj2"]):
+            if cp and not (b["startingCp"] <= cp <= b["endingCp"] and cp in encoded):
+                faults.append(where + "icon U+%04X is no character of the block" % cp)
 
     # Versions: every age of DerivedAge.txt names a row.
     ages = set()
