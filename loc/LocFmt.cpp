@@ -1,8 +1,11 @@
 #include "LocFmt.h"
 
+#include "u_Strings.h"
+
 #include <QString>
 #include <algorithm>
 #include <charconv>
+#include <pugixml.hpp>
 
 namespace loc {
 
@@ -19,10 +22,6 @@ Plural DefaultQtyRule::ofUint(uint64_t n) const
 {
     return n == 1 ? Plural::ONE : Plural::MANY;
 }
-
-} // namespace loc
-
-namespace loc {
 
 namespace {
 
@@ -214,18 +213,16 @@ template <class T> void Fmt<T>::parseSubst(size_t start, size_t length)
         for (size_t k = pieceStart; k < eq; ++k)
             if (!isKeyUnit(static_cast<unsigned>(data[k])))
                 return;
-        size_t kb = pieceStart, ke = eq;
-        while (kb < ke && static_cast<unsigned>(data[kb]) <= 0x20)
-            ++kb;
-        while (ke > kb && static_cast<unsigned>(data[ke - 1]) <= 0x20)
-            --ke;
+        const T* kb = data + pieceStart;
+        const T* ke = data + eq;
+        str::trim(kb, ke);
         if (kb == ke)
             return;
         KeyView key;
         if constexpr (sizeof(T) == 1)
-            key = KeyView(reinterpret_cast<const char*>(data + kb), ke - kb);
+            key = KeyView(reinterpret_cast<const char*>(kb), ke - kb);
         else
-            key = KeyView(data + kb, ke - kb);
+            key = KeyView(kb, ke - kb);
         kvs.push_back(Kv{key, data + eq + 1, data + pieceEnd});
     };
     for (size_t i = start + 1; i < end;) {
@@ -366,12 +363,6 @@ template void Fmt<char8_t>::fillNumber(const char*, size_t, const Zchecker&);
 template void Fmt<char8_t>::fillNumber(const char8_t*, size_t, const Zchecker&);
 template void Fmt<wchar_t>::fillNumber(const char*, size_t, const Zchecker&);
 template void Fmt<wchar_t>::fillNumber(const wchar_t*, size_t, const Zchecker&);
-
-} // namespace loc
-
-#include <pugixml.hpp>
-
-namespace loc {
 
 Plural CustomRule::ofUint(uint64_t n) const
 {

@@ -320,6 +320,11 @@ TEST(CustomRule, rangeLines)
                             <rule max="2" outcome="One"/></r>)"),
                {{0, Plural::OTHER}, {1, Plural::OTHER}, {2, Plural::OTHER}, {3, Plural::FEW}},
                "unknown outcome words give other");
+
+    auto kept = ruleOf("<r default-outcome='few'><rule max='1' outcome='one'/></r>");
+    loc::loadPluralRules(pugi::xml_node(), kept);
+    expectRule(kept, {{1, Plural::ONE}, {2, Plural::OTHER}},
+               "an absent element keeps the lines and resets the default");
 }
 
 TEST(CustomRule, digitLookups)
