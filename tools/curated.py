@@ -418,6 +418,36 @@ def load_blocks(path, continents, script_ids, version_names):
     return out
 
 
+def load_terms(path):
+    cols = ["key", "cat", "engName", "borrowed", "flags", "query"]
+    out = []
+    for n, c in read_tsv(path, cols):
+        if not re.fullmatch(r"[a-z0-9]+", c["key"].text):
+            c["key"].fail("bad term key %r" % c["key"].text)
+        cat = TERM_CAT_UNLISTED if c["cat"].text == "-" \
+            else p_enum(c["cat"], TERM_CATS)
+        query = {"ecCategory": len(CATEGORIES), "ecUpCategory": len(UP_CATEGORIES),
+                 "cfgMask": 0, "numbersOnly": False}
+        if c["query"].text != "-":
+            for item in c["query"].text.split(","):
+                name, _, value = item.partition("=")
+                if name == "cat" and value in CATEGORIES:
+                    query["ecCategory"] = CATEGORIES.index(value)
+                elif name == "up" and value in UP_CATEGORIES:
+                    query["ecUpCategory"] = UP_CATEGORIES.index(value)
+                elif name == "cfg" and value in CHAR_FLAGS:
+                    query["cfgMask"] |= CHAR_FLAGS[value]
+                elif item == "numbers":
+                    query["numbersOnly"] = True
+                else:
+                    c["query"].fail("unknown query item %r" % item)
+        out.append({"line": n, "key": c["key"].text, "ecCat": cat,
+                    "engName": p_str(c["engName"]),
+                    "borrowedTextKey": p_str(c["borrowed"]),
+                    "flags": p_flags(c["flags"], TERM_FLAGS), "query": query})
+    return out
+
+
 class Curated:
     """All curated tables, as lists of plain dicts in table order."""
 
@@ -431,6 +461,7 @@ class Curated:
         self.blocks = load_blocks(j("blocks.tsv"), ckeys,
                                   [x["id"] for x in self.scripts],
                                   [v["name"] for v in self.versions])
+        self.terms = load_terms(j("terms.tsv"))
         self._cross_check()
 
     def version_row(self, name):
@@ -471,6 +502,13 @@ class Curated:
             fv = s["fontVersion"]
             if fv and self.version_row(fv) is None:
                 fail(spath, s["line"], "unknown version %r" % fv)
+        tpath = os.path.join(self.folder, "terms.tsv")
+        if len(self.terms) != N_TERMS:
+            fail(tpath, 0, "%d rows, expected %d" % (len(self.terms), N_TERMS))
+        keys = [t["key"] for t in self.terms]
+        for t in self.terms:
+            if keys.count(t["key"]) > 1:
+                fail(tpath, t["line"], "term %r twice" % t["key"])
         bpath = os.path.join(self.folder, "blocks.tsv")
         if len(self.blocks) != N_BLOCKS:
             fail(bpath, 0, "%d rows, expected %d" % (len(self.blocks), N_BLOCKS))
