@@ -1,6 +1,7 @@
 #include "u_Version.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
