@@ -202,6 +202,7 @@ TEST(Fmt, fillingStateAndResults)
     EXPECT_EQ(f.nAllSubsts(), 2u);
     EXPECT_EQ(f.allSubsts(1).key, 0u);
     EXPECT_THROW(f.allSubsts(2), std::out_of_range);
+    EXPECT_THROW(loc::Fmt<char>(static_cast<const char*>(nullptr)), std::logic_error);
     f(1)(2);
     EXPECT_EQ(f.iFirstSubst(), f.NO_LINK);
     f.n(3);
