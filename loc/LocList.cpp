@@ -1,0 +1,494 @@
+#include "LocList.h"
+
+#include "LocDic.h"
+#include "LocManager.h"
+#include "u_Strings.h"
+#include "u_SkewText.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+loc::LangList loc::allLangs;
+constinit const loc::Lang* loc::currLang = nullptr;
+
+namespace {
+
+// The format of plain numbers that every list of imprecise formats starts with
+loc::ImpreciseInfo plainFormat()
+{
+    loc::ImpreciseInfo r;
+    r.frac = loc::FracPolicy::NEVER;
+    return r;
+}
+
+loc::NumFmt builtInNumFmt()
+{
+    loc::NumFmt r;
+    r.imprecise.push_back(plainFormat());
+    return r;
+}
+
+} // namespace
+
+namespace loc::active {
+
+Design design;
+// Never empty, so that code writing numbers may take the first format before any language
+NumFmt numfmt = builtInNumFmt();
+NumFmtHelp numfmtHelp;
+Punctuation punctuation;
+constinit EngTerms engTerms = EngTerms::NONE;
+
+} // namespace loc::active
+
+namespace {
+
+std::string_view sv(const char8_t* s)
+{
+    return reinterpret_cast<const char*>(s);
+}
+
+std::u8string_view u8sv(const char* s)
+{
+    return reinterpret_cast<const char8_t*>(s);
+}
+
+// A code point written in hexadecimal: the leading run of hex digits, at most 32 bits
+std::optional<char32_t> readHex(const pugi::xml_attribute& attr)
+{
+    uint64_t value = 0;
+    int nDigits = 0;
+    for (const char* p = attr.as_string(); *p; ++p) {
+        int digit;
+        if (*p >= '0' && *p <= '9')
+            digit = *p - '0';
+        else if (*p >= 'a' && *p <= 'f')
+            digit = *p - 'a' + 10;
+        else if (*p >= 'A' && *p <= 'F')
+            digit = *p - 'A' + 10;
+        else
+            break;
+        value = value * 16 + static_cast<unsigned>(digit);
+        if (value > 0xFFFF'FFFF)
+            return std::nullopt;
+        ++nDigits;
+    }
+    if (nDigits == 0)
+        return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+// The first code point of the text when it lies in the BMP
+char16_t readChar16(const pugi::xml_attribute& attr, char16_t dflt)
+{
+    auto cps = skewtext::to(u8sv(attr.as_string()));
+    if (cps.empty() || cps[0] >= 0x10000)
+        return dflt;
+    return static_cast<char16_t>(cps[0]);
+}
+
+template <class Enum, size_t N>
+Enum readWord(const pugi::xml_attribute& attr, const std::array<std::string_view, N>& names,
+              Enum dflt)
+{
+    std::string_view value = attr.as_string();
+    for (size_t i = 0; i < N; ++i) {
+        if (names[i] == value)
+            return static_cast<Enum>(i);
+    }
+    return dflt;
+}
+
+signed char lowByte(int x)
+{
+    return static_cast<signed char>(static_cast<unsigned char>(x));
+}
+
+// A lone surrogate has no UTF-8 form
+std::string utf8Of(char16_t unit)
+{
+    auto c = static_cast<unsigned>(unit);
+    if (c < 0x80)
+        return std::string(1, static_cast<char>(c));
+    if (c < 0x800)
+        return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    if (c >= 0xD800 && c < 0xE000)
+        return {};
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+void readNumFmt(loc::NumFmt& r, const pugi::xml_node& node)
+{
+    r.decPoint = readChar16(node.attribute("dec-point"), u'.');
+    r.thouPoint = readChar16(node.attribute("thou-point"), u' ');
+    r.thouMinLength = node.attribute("thou-min-length").as_uint(1);
+    r.thouMinLengthDense = node.attribute("thou-min-length-dense").as_uint(r.thouMinLength);
+
+    r.imprecise.clear();
+    for (auto fmt : node.child("imprecise").children("fmt")) {
+        auto& x = r.imprecise.emplace_back();
+        x.shift = lowByte(fmt.attribute("shift").as_int(0));
+        x.biggerSubshift = lowByte(fmt.attribute("bigger-subshift").as_int(0));
+        x.text = fmt.attribute("text").as_string("{1}");
+        x.biggerUnit = fmt.attribute("bigger-unit").as_string();
+        x.frac = readWord(fmt.attribute("frac"), loc::fracPolicyNames, loc::FracPolicy::AVOID);
+    }
+    // Formatting starts from an entry for plain numbers
+    if (r.imprecise.empty() || r.imprecise.front().shift != 0)
+        r.imprecise.insert(r.imprecise.begin(), plainFormat());
+
+    auto moreless = node.child("moreless");
+    r.moreless.less = moreless.attribute("less").as_string("<{1}");
+    r.moreless.more = moreless.attribute("more").as_string(">{1}");
+    r.moreless.phase = moreless.attribute("phase").as_string() == std::string_view("unit")
+                           ? loc::MoreLessPhase::UNIT
+                           : loc::MoreLessPhase::RAW;
+
+    auto percent = node.child("percent");
+    r.percent.inverse = percent.attribute("inverse").as_bool(false);
+    r.percent.space = percent.attribute("space").as_bool(true);
+}
+
+// Letters of one "alp" group take the positions of the previous group's letters, unless
+// the group follows on after everything given so far; '_' keeps a place free.
+void readAlphaSort(std::unordered_map<char32_t, int>& r, const pugi::xml_node& node)
+{
+    r.clear();
+    int base = 0, highest = -1;
+    for (auto alp : node.children("alp")) {
+        if (alp.attribute("follow").as_bool(false))
+            base = highest + 1;
+        auto letters = skewtext::to(u8sv(alp.text().as_string()));
+        for (size_t i = 0; i < letters.size(); ++i) {
+            if (letters[i] == U'_')
+                continue;
+            int value = base + static_cast<int>(i);
+            r[letters[i]] = value;
+            highest = std::max(highest, value);
+        }
+    }
+}
+
+void readPunctuation(loc::Punctuation& r, const pugi::xml_node& node)
+{
+    auto get = [&node](const char* name, const char* dflt) {
+        return std::string(node.attribute(name).as_string(dflt));
+    };
+    r.keyValueColon = get("key-value-colon", "::::::");
+    r.uniformComma = get("uniform-comma", ",,,,,,");
+    r.semicolon = get("semicolon", ";;;;;;");
+    r.leftParen = get("left-paren", "((((((");
+    r.rightParen = get("right-paren", "))))))");
+    r.indentEllip = get("indent-ellip", ">>>>>>");
+    r.range = get("range", "~~~~~~");
+    r.yearRange = get("year-range", "~~~~~~");
+    r.to = get("to", "->->->");
+}
+
+void readOrdChannels(std::set<loc::OrdChannel, loc::OrdLess>& r, const pugi::xml_node& node)
+{
+    r.clear();
+    for (auto elem : node.children("channel")) {
+        std::string_view name = elem.attribute("name").as_string();
+        if (name.empty() || r.contains(name))
+            continue;
+        loc::OrdChannel channel;
+        channel.name = name;
+        for (size_t i = 0; i < loc::pluralNames.size(); ++i) {
+            channel.forms[i] = u8sv(elem.attribute(loc::pluralNames[i].data()).as_string());
+        }
+        channel.rule.reset(new loc::CustomRule1);
+        loc::loadPluralRules(elem, *channel.rule);
+        r.insert(std::move(channel));
+    }
+}
+
+} // namespace
+
+loc::Lang::Lang() = default;
+loc::Lang::~Lang() = default;
+
+void loc::readLocale(Lang& lang, const pugi::xml_node& root, const std::filesystem::path& folder)
+{
+    lang.native = u8sv(root.attribute("native").as_string());
+    lang.international = u8sv(root.attribute("international").as_string());
+    skewtext::simpleCaseFold(lang.international, lang.internationalFolded);
+    auto engTerms = root.attribute("eng-terms").as_uint(1);
+    lang.engTerms = engTerms <= 2 ? static_cast<EngTerms>(engTerms) : EngTerms::SOME;
+
+    // Relative to the language's own folder, never to wherever the program was started
+    lang.debugIniPath.clear();
+    std::u8string_view debugIni = u8sv(root.child("debug").attribute("ini").as_string());
+    if (!debugIni.empty()) {
+        std::filesystem::path p(debugIni);
+        lang.debugIniPath = p.is_absolute() ? p : folder / p;
+    }
+
+    auto triggers = root.child("trigger-langs");
+    lang.triggerStamp = triggers.attribute("stamp").as_int(0);
+    lang.triggerLangs.clear();
+    for (auto elem : triggers.children("lang")) {
+        std::string_view iso = elem.attribute("iso").as_string();
+        if (!iso.empty())
+            lang.triggerLangs.emplace_back(iso);
+    }
+    // Matches no system language, only the saved choice
+    if (lang.triggerLangs.empty())
+        lang.triggerLangs.push_back("!" + std::string(sv(lang.code.c_str())));
+
+    readAlphaSort(lang.alphaSort, root.child("alpha-sort"));
+
+    lang.alphaFixup.clear();
+    for (auto blk : root.child("alpha-fixup").children("blk")) {
+        if (auto start = readHex(blk.attribute("start")))
+            lang.alphaFixup[*start] = skewtext::to(u8sv(blk.attribute("target").as_string()));
+    }
+
+    auto ellipsis = root.child("ellipsis");
+    lang.ellipsis.text = u8sv(ellipsis.attribute("text").as_string("..."));
+    lang.ellipsis.blocks.clear();
+    for (auto blk : ellipsis.children("blk")) {
+        if (auto start = readHex(blk.attribute("start")))
+            lang.ellipsis.blocks.push_back(*start);
+    }
+    std::sort(lang.ellipsis.blocks.begin(), lang.ellipsis.blocks.end());
+
+    lang.wikiTemplates.clear();
+    for (auto tmpl : root.child("wiki-templates").children("tmpl")) {
+        std::string_view name = tmpl.attribute("name").as_string();
+        if (!name.empty())
+            lang.wikiTemplates.insert_or_assign(std::string(name), tmpl.text().as_string());
+    }
+
+    auto design = root.child("design");
+    auto font = design.child("font");
+    lang.design.hieroBigger = font.attribute("hiero-bigger").as_bool(false);
+    lang.design.allowItalic = font.attribute("allow-italic").as_bool(true);
+    lang.design.sortAz = design.child("icons").attribute("sort-az").as_string();
+
+    readNumFmt(lang.numfmt, root.child("num-format"));
+
+    lang.cardinal = CustomRule{};
+    loadPluralRules(root.child("cardinal-rules"), lang.cardinal);
+    readOrdChannels(lang.ordChannels, root.child("ordinal-rules"));
+
+    lang.stillUsesBurmese =
+        root.child("peculiarities").attribute("still-uses-burmese").as_bool(false);
+    readPunctuation(lang.punctuation, root.child("punctuation"));
+
+    lang.renameAltCode.clear();
+    for (auto ren : root.child("rename-altcode").children("ren")) {
+        std::string_view src = ren.attribute("src").as_string();
+        std::string_view dest = ren.attribute("dest").as_string();
+        if (!src.empty() && !dest.empty())
+            lang.renameAltCode.insert_or_assign(std::string(src), std::string(dest));
+    }
+}
+
+bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    lang.translator.reset();
+    lang.code = folder.filename().u8string();
+    str::toUpperInPlace(lang.code);
+
+    lang.iniPath = folder / "lang.ini";
+    if (!fs::exists(lang.iniPath, ec))
+        return false;
+    auto xmlPath = folder / "locale.xml";
+    if (!fs::exists(xmlPath, ec))
+        return false;
+    pugi::xml_document doc;
+    if (!doc.load_file(xmlPath.c_str(), pugi::parse_default))
+        return false;
+    readLocale(lang, doc.child("locale"), folder);
+
+    // Of several translation files the last one listed decides
+    const auto qfolder = QString::fromStdString(folder.string());
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".qm")
+            continue;
+        lang.translator = std::make_unique<QTranslator>();
+        if (!lang.translator->load(QString::fromStdString(it->path().stem().string()), qfolder))
+            lang.translator.reset();
+    }
+
+    std::cout << "Loaded lang " << sv(lang.code.c_str()) << std::endl;
+    return true;
+}
+
+const loc::OrdChannel* loc::Lang::ordChannel(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    auto it = ordChannels.find(name);
+    return it != ordChannels.end() ? &*it : nullptr;
+}
+
+void loc::Lang::forceLoad() const
+{
+    if (auto* old = currLang) {
+        currLang = nullptr;
+        if (old->translator)
+            QCoreApplication::removeTranslator(old->translator.get());
+    }
+    if (translator)
+        QCoreApplication::installTranslator(translator.get());
+    if (!loadIni(dic, debugIniPath))
+        loadIni(dic, iniPath);
+    currLang = this;
+
+    active::design = design;
+    active::numfmt = numfmt;
+    active::engTerms = engTerms;
+    active::punctuation = punctuation;
+    active::numfmtHelp.decPoint = utf8Of(numfmt.decPoint);
+    active::numfmtHelp.thouPoint = utf8Of(numfmt.thouPoint);
+    activeFmtLocale = this;
+
+    // Everything above is in place before any subject runs
+    man.translateMe();
+}
+
+void loc::Lang::load() const
+{
+    if (currLang != this)
+        forceLoad();
+}
+
+void loc::Lang::unload() const
+{
+    if (currLang == this)
+        currLang = nullptr;
+    if (translator)
+        QCoreApplication::removeTranslator(translator.get());
+}
+
+std::string_view loc::Lang::renameAltCodeSv(std::string_view name) const
+{
+    auto it = renameAltCode.find(std::string(name));
+    return it != renameAltCode.end() ? std::string_view(it->second) : name;
+}
+
+bool loc::Lang::hasMainLang(std::string_view iso) const
+{
+    return !triggerLangs.empty() && triggerLangs.front() == iso;
+}
+
+bool loc::Lang::hasTriggerLang(std::string_view iso) const
+{
+    return std::find(triggerLangs.begin(), triggerLangs.end(), iso) != triggerLangs.end();
+}
+
+void loc::LangList::collect(const std::filesystem::path& programDir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(programDir / "Languages", ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (!it->is_directory(ec))
+            continue;
+        auto lang = std::make_unique<Lang>();
+        if (parseLang(*lang, it->path()))
+            push_back(std::move(lang));
+    }
+    std::sort(begin(), end(), [](const auto& a, const auto& b) {
+        return a->internationalFolded < b->internationalFolded;
+    });
+
+    if (this == &allLangs) {
+        static bool isRegistered = false;
+        if (!isRegistered) {
+            // Translators must go while the application object still exists
+            qAddPostRoutine([] { allLangs.releaseTranslators(); });
+            isRegistered = true;
+        }
+    }
+}
+
+void loc::LangList::releaseTranslators()
+{
+    for (auto& lang : *this) {
+        if (lang->translator) {
+            QCoreApplication::removeTranslator(lang->translator.get());
+            lang->translator.reset();
+        }
+    }
+}
+
+const loc::Lang* loc::LangList::byIso(std::string_view iso, int stamp) const
+{
+    for (auto& lang : *this) {
+        if (lang->triggerStamp > stamp && lang->hasMainLang(iso))
+            return lang.get();
+    }
+    for (auto& lang : *this) {
+        if (lang->triggerStamp > stamp && lang->hasTriggerLang(iso))
+            return lang.get();
+    }
+    return nullptr;
+}
+
+std::string loc::LangList::systemLanguage()
+{
+    auto name = QLocale::system().name().toLower();
+    if (auto pos = name.indexOf('_'); pos >= 0)
+        name.truncate(pos);
+    return name.toStdString();
+}
+
+const loc::Lang* loc::LangList::findStarting(std::string_view wanted, int savedStamp) const
+{
+    return findStarting(systemLanguage(), wanted, savedStamp);
+}
+
+const loc::Lang* loc::LangList::findStarting(std::string_view systemLang, std::string_view wanted,
+                                             int savedStamp) const
+{
+    if (empty())
+        return nullptr;
+    if (auto* r = byIso(systemLang, savedStamp))
+        return r;
+    if (auto* r = byIso(wanted, INT_MIN))
+        return r;
+    if (auto* r = byIso(systemLang, INT_MIN))
+        return r;
+    if (auto* r = byIso("en", INT_MIN))
+        return r;
+    return front().get();
+}
+
+void loc::LangList::loadStarting(std::string_view wanted, int savedStamp)
+{
+    auto* lang = findStarting(wanted, savedStamp);
+    if (lang && lang != currLang)
+        lang->forceLoad();
+}
+
+int loc::LangList::byPtr(const Lang* lang) const
+{
+    if (!lang)
+        return -1;
+    for (size_t i = 0; i < size(); ++i) {
+        if ((*this)[i].get() == lang)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int loc::LangList::lastStamp() const
+{
+    int r = 0;
+    for (auto& lang : *this)
+        r = std::max(r, lang->triggerStamp);
+    return r;
+}

@@ -1,0 +1,421 @@
+#include "LocList.h"
+
+#include "FmSample.h"
+#include "LocDic.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, std::string_view content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A program folder whose "Languages" is a copy of the fixture tree, with the one
+// translation file that the build makes
+class LangTree : public ::testing::Test
+{
+protected:
+    QTemporaryDir tmp;
+    fs::path root;
+    loc::LangList langs;
+
+    void SetUp() override
+    {
+        root = fs::path(tmp.path().toStdString());
+        fs::copy(fs::path(GLYPHARY_TEST_FIXTURES) / "Languages", root / "Languages",
+                 fs::copy_options::recursive);
+        fs::copy_file(GLYPHARY_ALPHA_QM, root / "Languages/Alpha/alpha.qm");
+    }
+
+    void TearDown() override
+    {
+        // Languages of this test go away with it; so must the current mark
+        if (loc::currLang)
+            loc::currLang->unload();
+        loc::activeFmtLocale = &loc::DefaultLocale::INST;
+    }
+
+    const loc::Lang& lang(std::u8string_view code)
+    {
+        for (auto& p : langs) {
+            if (p->code == code)
+                return *p;
+        }
+        throw std::logic_error("no such language");
+    }
+};
+
+} // namespace
+
+TEST(LocList, BuiltInSettingsBeforeActivation)
+{
+    EXPECT_EQ(loc::currLang, nullptr);
+    EXPECT_EQ(loc::activeFmtLocale, &loc::DefaultLocale::INST);
+    EXPECT_EQ(loc::active::engTerms, loc::EngTerms::NONE);
+    EXPECT_EQ(loc::active::punctuation.keyValueColon, "");
+    EXPECT_EQ(loc::active::numfmt.moreless.less, "");
+    EXPECT_EQ(loc::active::numfmt.decPoint, u'.');
+    EXPECT_TRUE(loc::active::numfmtHelp.decPoint.empty());
+    // Code writing numbers takes the first format without checking
+    ASSERT_EQ(loc::active::numfmt.imprecise.size(), 1u);
+    EXPECT_EQ(loc::active::numfmt.imprecise[0].text, "{1}");
+    EXPECT_EQ(loc::active::numfmt.imprecise[0].frac, loc::FracPolicy::NEVER);
+}
+
+TEST_F(LangTree, CollectsValidFoldersSortedByFoldedName)
+{
+    testing::internal::CaptureStdout();
+    langs.collect(root);
+    auto out = testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(langs.size(), 2u);
+    // "alpha" sorts before "Beta" only when folded
+    EXPECT_EQ(langs[0]->code, u8"ALPHA");
+    EXPECT_EQ(langs[0]->international, u8"alpha");
+    EXPECT_EQ(langs[1]->code, u8"BETA");
+    EXPECT_EQ(langs[1]->native, u8"Bêta");
+    // One line per language read, in the order of the folder listing
+    EXPECT_TRUE(out == "Loaded lang ALPHA\nLoaded lang BETA\n" ||
+                out == "Loaded lang BETA\nLoaded lang ALPHA\n")
+        << out;
+    EXPECT_EQ(langs[0]->iniPath, root / "Languages/Alpha/lang.ini");
+    // Alpha's translation loads; Beta's file is broken, which leaves it without one
+    EXPECT_NE(langs[0]->translator, nullptr);
+    EXPECT_EQ(langs[1]->translator, nullptr);
+
+    EXPECT_EQ(langs.byPtr(langs[1].get()), 1);
+    EXPECT_EQ(langs.byPtr(nullptr), -1);
+    loc::Lang stranger;
+    EXPECT_EQ(langs.byPtr(&stranger), -1);
+    EXPECT_EQ(langs.lastStamp(), 7);
+}
+
+TEST_F(LangTree, OddFoldersAndMissingTree)
+{
+    // Folder names differing in case are separate languages with one code
+    for (auto name : {"ru", "Ru"}) {
+        writeFile(root / "Languages" / name / "lang.ini", "");
+        writeFile(root / "Languages" / name / "locale.xml", "<locale international='Russian'/>");
+    }
+    langs.collect(root);
+    int nRu = 0;
+    for (auto& p : langs)
+        nRu += (p->code == u8"RU");
+    EXPECT_EQ(nRu, 2);
+    EXPECT_EQ(langs.size(), 4u);
+
+    loc::LangList none;
+    none.collect(root / "nowhere");
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.lastStamp(), 0);
+    EXPECT_EQ(none.findStarting("aa", "aa", 0), nullptr);
+    none.loadStarting("aa", 0);
+    EXPECT_EQ(loc::currLang, nullptr);
+}
+
+TEST_F(LangTree, FindStartingWithStamps)
+{
+    langs.collect(root);
+    auto* alpha = &lang(u8"ALPHA"); // stamp 5, triggers aa, xx
+    auto* beta = &lang(u8"BETA");   // stamp 7, trigger bb
+    struct Case
+    {
+        std::string_view system, wanted;
+        int stamp;
+        const loc::Lang* expected;
+    };
+    const Case cases[]{
+        {"bb", "aa", 5, beta},  // a newer system translation wins once
+        {"bb", "aa", 7, alpha}, // then the saved choice counts
+        {"zz", "xx", 7, alpha}, // any trigger language
+        {"bb", "zz", 7, beta},  // the system language without stamp
+        {"zz", "zz", 0, alpha}, // no match, no "en": the first
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(langs.findStarting(c.system, c.wanted, c.stamp), c.expected)
+            << c.system << ' ' << c.wanted << ' ' << c.stamp;
+    }
+    EXPECT_EQ(langs.byIso("aa", 5), nullptr); // stamp must be strictly greater
+    EXPECT_EQ(langs.byIso("aa", 4), alpha);
+    EXPECT_TRUE(alpha->hasMainLang("aa"));
+    EXPECT_FALSE(alpha->hasMainLang("AA"));
+    EXPECT_FALSE(alpha->hasMainLang("xx"));
+    EXPECT_TRUE(alpha->hasTriggerLang("xx"));
+}
+
+TEST(LocList, ReadsLocaleDescription)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(
+<locale native="N" international="Intl" eng-terms="3">
+  <alpha-sort><alp>abc</alp><alp>ABC</alp><alp follow="true">d_e</alp></alpha-sort>
+  <alpha-fixup><blk start="41" target="ÄB"/><blk start="41" target="C"/><blk start=""/></alpha-fixup>
+  <ellipsis>
+    <blk start="1f600xyz"/><blk start="0x1F600"/><blk start="1F600"/>
+    <blk start=""/><blk start="123456789"/><blk start="000000041"/>
+  </ellipsis>
+  <wiki-templates><tmpl name="t">one</tmpl><tmpl name="t">two</tmpl><tmpl>none</tmpl></wiki-templates>
+  <num-format dec-point="," thou-point="😀">
+    <imprecise>
+      <fmt shift="3" text="{1} thousand" frac="Never"/>
+      <fmt shift="262" bigger-unit="x" frac="except1"/>
+    </imprecise>
+    <moreless phase="UNIT"/>
+  </num-format>
+  <ordinal-rules>
+    <channel name="ord" one="#st"><rule outcome="one"/></channel>
+    <channel name="ord" one="#x"><rule outcome="one"/></channel>
+    <channel one="#y"/>
+  </ordinal-rules>
+  <rename-altcode><ren src="Alt" dest="Option"/><ren src="Ctrl" dest=""/></rename-altcode>
+</locale>)"));
+    loc::Lang lang;
+    lang.code = u8"XY";
+    loc::readLocale(lang, doc.child("locale"), "/langs/XY");
+
+    EXPECT_EQ(lang.engTerms, loc::EngTerms::SOME);
+    EXPECT_EQ(lang.internationalFolded, U"intl");
+    EXPECT_EQ(lang.triggerLangs, std::vector<std::string>{"!XY"});
+
+    const std::unordered_map<char32_t, int> alpha{{U'a', 0}, {U'A', 0}, {U'b', 1}, {U'B', 1},
+                                                  {U'c', 2}, {U'C', 2}, {U'd', 3}, {U'e', 5}};
+    EXPECT_EQ(lang.alphaSort, alpha);
+    EXPECT_EQ(lang.alphaFixup, (std::unordered_map<char32_t, std::u32string>{{0x41, U"C"}}));
+    // 0x... reads its leading zero; over 32 bits is skipped; sorted, duplicates kept
+    EXPECT_EQ(lang.ellipsis.blocks, (std::u32string{0, 0x41, 0x1F600, 0x1F600}));
+    EXPECT_EQ(lang.ellipsis.text, u8"...");
+    EXPECT_EQ(lang.wikiTemplates, (std::map<std::string, std::string, std::less<>>{{"t", "two"}}));
+
+    auto& nf = lang.numfmt;
+    EXPECT_EQ(nf.decPoint, u',');
+    EXPECT_EQ(nf.thouPoint, u' '); // beyond the BMP
+    EXPECT_EQ(nf.thouMinLength, 1u);
+    EXPECT_EQ(nf.thouMinLengthDense, 1u);
+    ASSERT_EQ(nf.imprecise.size(), 3u);
+    EXPECT_EQ(nf.imprecise[0].shift, 0);
+    EXPECT_EQ(nf.imprecise[0].text, "{1}");
+    EXPECT_EQ(nf.imprecise[0].frac, loc::FracPolicy::NEVER);
+    EXPECT_EQ(nf.imprecise[1].text, "{1} thousand");
+    EXPECT_EQ(nf.imprecise[1].frac, loc::FracPolicy::AVOID); // words are case-sensitive
+    EXPECT_EQ(nf.imprecise[2].shift, 6);                     // low 8 bits of 262
+    EXPECT_EQ(nf.imprecise[2].biggerUnit, "x");
+    EXPECT_EQ(nf.imprecise[2].frac, loc::FracPolicy::EXCEPT1);
+    EXPECT_EQ(nf.moreless.phase, loc::MoreLessPhase::RAW);
+    EXPECT_EQ(nf.moreless.less, "<{1}");
+
+    ASSERT_EQ(lang.ordChannels.size(), 1u);
+    auto* ord = lang.ordChannel("ord");
+    ASSERT_NE(ord, nullptr);
+    EXPECT_EQ(ord->fmt(1), u8"1st"); // the first channel of a name counts
+    EXPECT_EQ(lang.ordChannel(""), nullptr);
+
+    EXPECT_EQ(lang.renameAltCodeSv("Alt"), "Option");
+    EXPECT_EQ(lang.renameAltCodeSv("Ctrl"), "Ctrl");
+}
+
+TEST(LocList, DefaultsWithoutDescription)
+{
+    struct Case
+    {
+        const char* xml;
+        uint32_t thouMinLength, thouMinLengthDense;
+        loc::EngTerms engTerms;
+    };
+    const Case cases[]{
+        {"<other native='x'/>", 1, 1, loc::EngTerms::SOME}, // no "locale" root
+        {"<locale eng-terms='2'><num-format thou-min-length='5'/></locale>", 5, 5,
+         loc::EngTerms::ALL},
+        {"<locale eng-terms='0'><num-format thou-min-length-dense='7' dec-point=''/></locale>", 1,
+         7, loc::EngTerms::NONE},
+    };
+    for (auto& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.xml));
+        loc::Lang lang;
+        loc::readLocale(lang, doc.child("locale"), "/x");
+        EXPECT_EQ(lang.numfmt.thouMinLength, c.thouMinLength) << c.xml;
+        EXPECT_EQ(lang.numfmt.thouMinLengthDense, c.thouMinLengthDense) << c.xml;
+        EXPECT_EQ(lang.engTerms, c.engTerms) << c.xml;
+        EXPECT_EQ(lang.numfmt.decPoint, u'.') << c.xml;
+        EXPECT_EQ(lang.numfmt.imprecise.size(), 1u) << c.xml;
+        EXPECT_EQ(lang.punctuation.keyValueColon, "::::::") << c.xml;
+        EXPECT_EQ(lang.punctuation.to, "->->->") << c.xml;
+        EXPECT_EQ(lang.numfmt.moreless.more, ">{1}") << c.xml;
+        EXPECT_EQ(lang.numfmt.percent.space, true) << c.xml;
+        EXPECT_EQ(lang.design.allowItalic, true) << c.xml;
+        EXPECT_EQ(lang.ellipsis.text, u8"...") << c.xml;
+        EXPECT_EQ(lang.cardinal.ofUint(1), loc::Plural::OTHER) << c.xml;
+    }
+}
+
+namespace {
+
+struct Counter : public loc::Subject
+{
+    int count = 0;
+    Counter()
+    {
+        loc::man.add(*this);
+        count = 0; // a manager that translated before calls new subjects at once
+    }
+    ~Counter() override { loc::man.erase(this); }
+    void translateMe() override { ++count; }
+};
+
+std::u8string_view textOf(std::string_view key)
+{
+    auto* t = loc::dic.getIf(key);
+    return t ? std::u8string_view(t->text) : u8"(none)";
+}
+
+QString hello()
+{
+    return QCoreApplication::translate("Sample", "Hello");
+}
+
+} // namespace
+
+TEST_F(LangTree, ActivationSwapsLanguageState)
+{
+    langs.collect(root);
+    auto& alpha = lang(u8"ALPHA");
+    auto& beta = lang(u8"BETA");
+    Counter counter;
+
+    alpha.forceLoad();
+    EXPECT_EQ(loc::currLang, &alpha);
+    EXPECT_EQ(loc::activeFmtLocale, &alpha);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(textOf("Sample.Ui.btGo"), u8"Go");
+    EXPECT_EQ(hello(), "Alpha hello");
+    EXPECT_EQ(loc::active::numfmt.decPoint, u',');
+    EXPECT_EQ(loc::active::numfmtHelp.decPoint, ",");
+    EXPECT_EQ(loc::active::numfmtHelp.thouPoint, ".");
+    EXPECT_EQ(loc::active::punctuation.keyValueColon, ": ");
+    EXPECT_EQ(loc::active::punctuation.uniformComma, ",,,,,,");
+    EXPECT_EQ(loc::active::engTerms, loc::EngTerms::ALL);
+    EXPECT_EQ(loc::activeFmtLocale->cardinalRule().ofUint(3), loc::Plural::OTHER);
+
+    // Beta has no translator and names a debugging dictionary that does not exist
+    beta.load();
+    EXPECT_EQ(loc::currLang, &beta);
+    EXPECT_EQ(counter.count, 2);
+    EXPECT_EQ(textOf("Sample.Ui.btGo"), u8"Vai");
+    EXPECT_EQ(hello(), "Hello");
+    EXPECT_EQ(loc::active::numfmtHelp.decPoint, ".");
+    EXPECT_EQ(loc::active::numfmtHelp.thouPoint, " ");
+    EXPECT_EQ(loc::active::punctuation.keyValueColon, "::::::");
+    EXPECT_EQ(loc::active::engTerms, loc::EngTerms::SOME);
+    EXPECT_EQ(loc::activeFmtLocale->cardinalRule().ofUint(3), loc::Plural::FEW);
+
+    alpha.load();
+    EXPECT_EQ(hello(), "Alpha hello");
+    alpha.unload();
+    EXPECT_EQ(loc::currLang, nullptr);
+    EXPECT_EQ(hello(), "Hello");
+}
+
+TEST_F(LangTree, LoadOfCurrentDoesNothingForceLoadRereads)
+{
+    langs.collect(root);
+    auto& alpha = lang(u8"ALPHA");
+    Counter counter;
+    alpha.load();
+    writeFile(root / "Languages/Alpha/lang.ini", "[Sample.Ui]\nbtGo=Go again\n");
+    alpha.load();
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(textOf("Sample.Ui.btGo"), u8"Go");
+    alpha.forceLoad();
+    EXPECT_EQ(counter.count, 2);
+    EXPECT_EQ(textOf("Sample.Ui.btGo"), u8"Go again");
+    EXPECT_EQ(hello(), "Alpha hello"); // translator reinstalled
+}
+
+TEST_F(LangTree, DebugDictionaryIsFoundInLanguageFolder)
+{
+    auto dir = root / "Languages/Dbg";
+    writeFile(dir / "locale.xml", "<locale><debug ini='dbg.ini'/></locale>");
+    writeFile(dir / "lang.ini", "K=main");
+    writeFile(dir / "dbg.ini", "K=debug");
+    writeFile(root / "dbg.ini", "K=working folder");
+    auto oldCwd = fs::current_path();
+    fs::current_path(root);
+    langs.collect(root);
+    lang(u8"DBG").forceLoad();
+    fs::current_path(oldCwd);
+    EXPECT_EQ(textOf("K"), u8"debug");
+}
+
+TEST_F(LangTree, RetranslatesFormsBackAndForth)
+{
+    langs.collect(root);
+    auto& alpha = lang(u8"ALPHA");
+    auto& beta = lang(u8"BETA");
+    FmSample form;
+    loc::man.add(form);
+
+    struct Expected
+    {
+        const loc::Lang& lang;
+        const char *title, *button, *tip, *action, *tab;
+    };
+    const Expected steps[]{
+        {alpha, "Alpha window", "Go", "Go now", "Run", "First"},
+        {beta, "Beta window", "Vai", "Vai ora", "Corri", "Primo"},
+        {alpha, "Alpha window", "Go", "Go now", "Run", "First"},
+    };
+    for (auto& x : steps) {
+        x.lang.load();
+        EXPECT_EQ(form.windowTitle(), x.title);
+        EXPECT_EQ(form.btGo->text(), x.button);
+        EXPECT_EQ(form.btGo->toolTip(), x.tip);
+        EXPECT_EQ(form.acRun->text(), x.action);
+        EXPECT_EQ(form.tabs->tabText(0), x.tab);
+        EXPECT_EQ(form.lbKeep->text(), "[lbKeep]"); // no key in any language
+        EXPECT_EQ(form.acRun->toolTip(), "{acTip}");
+    }
+}
+
+TEST(LocList, ShippedEnglishFolder)
+{
+    loc::LangList langs;
+    langs.collect(GLYPHARY_RUNTIME_DIR);
+    auto* en = langs.findStarting("zz", "zz", 0);
+    ASSERT_NE(en, nullptr);
+    EXPECT_EQ(en->international, u8"English");
+    EXPECT_EQ(en->triggerLangs, std::vector<std::string>{"en"});
+    EXPECT_EQ(en->engTerms, loc::EngTerms::NONE);
+
+    // Every mark is given, so none of the six-fold defaults shows
+    const std::set<std::string> defaults{"::::::", ",,,,,,", ";;;;;;", "((((((",
+                                         "))))))", ">>>>>>", "~~~~~~", "->->->"};
+    auto& p = en->punctuation;
+    for (auto* s : {&p.keyValueColon, &p.uniformComma, &p.semicolon, &p.leftParen, &p.rightParen,
+                    &p.indentEllip, &p.range, &p.yearRange, &p.to})
+        EXPECT_FALSE(defaults.contains(*s)) << *s;
+
+    auto& nf = en->numfmt;
+    EXPECT_EQ(nf.thouPoint, u',');
+    ASSERT_EQ(nf.imprecise.size(), 4u);
+    EXPECT_EQ(nf.imprecise[2].text, "{1} million");
+    EXPECT_EQ(en->cardinal.ofUint(1), loc::Plural::ONE);
+    EXPECT_EQ(en->cardinal.ofUint(0), loc::Plural::OTHER);
+    auto* ord = en->ordChannel("ord");
+    ASSERT_NE(ord, nullptr);
+    EXPECT_EQ(ord->fmt(21), u8"21st");
+    EXPECT_EQ(ord->fmt(12), u8"12th");
+    EXPECT_EQ(ord->fmt(103), u8"103rd");
+    EXPECT_EQ(en->alphaSort.at(U'Z'), 25);
+    EXPECT_FALSE(en->design.sortAz.empty());
+}
