@@ -1,0 +1,18 @@
+#pragma once
+
+// Sign-list indexes of Egyptian hieroglyphs ("A1", "Aa27", "N35a") inside free text.
+
+#include <string_view>
+
+#include "u_FunctionRef.h"
+
+namespace egyp {
+
+/// Splits text into (before, index) pieces: one call per index found, in order, and a last
+/// call with an empty index for the rest unless the text ends with an index. The pieces put
+/// together give the text back; bytes of 0x80 and above pass through untouched.
+void extractIndexes(
+    std::string_view text,
+    tl::function_ref<void(std::string_view before, std::string_view index)> callback);
+
+} // namespace egyp
