@@ -9,7 +9,15 @@ unknown stops the load with "file:line: message".
 As a module:
     import curated
     cur = curated.load()            # or load("path/to/curated")
-    cur.scripts, cur.versions, ...  # lists of plain dicts, in table order
+    cur.continents, cur.versions, cur.scripts, cur.blocks, cur.terms
+        lists of plain dicts in table order; the fields carry the names of
+        the program's row fields (ecScript, synthIcon, alphaKey ...) and
+        symbolic values are already row numbers or bit sets.
+    cur.naming          {"keepUpper": set, "proper": {lower: Form},
+                         "common": set of lower-case script-name words}
+    cur.nameExceptions  {code point: main name}
+    cur.chars           [{"first", "last", "draw" (None = derived), "flags"}]
+    cur.texts           {code point: [(role name, text), ...]}
 
 As a program:
     curated.py --check UCD_DIR [--dir CURATED_DIR]
@@ -448,6 +456,77 @@ def load_terms(path):
     return out
 
 
+def load_naming(path):
+    rules = {"keepUpper": set(), "proper": {}, "common": set()}
+    for n, c in read_tsv(path, ["kind", "word"]):
+        w = c["word"].text
+        kind = c["kind"].text
+        if kind == "KEEP":
+            if w != w.upper():
+                c["word"].fail("KEEP words are written in capitals")
+            rules["keepUpper"].add(w)
+        elif kind == "PROPER":
+            if w.lower() in rules["proper"]:
+                c["word"].fail("%r twice" % w)
+            rules["proper"][w.lower()] = w
+        elif kind == "COMMON":
+            rules["common"].add(w.lower())
+        else:
+            c["kind"].fail("unknown kind %r (KEEP, PROPER, COMMON)" % kind)
+    for w in rules["common"]:
+        if w in rules["proper"]:
+            fail(path, 0, "%r is both PROPER and COMMON" % w)
+    return rules
+
+
+def load_names(path):
+    out = {}
+    for n, c in read_tsv(path, ["code", "name"]):
+        cp = p_cp(c["code"])
+        if cp in out:
+            c["code"].fail("U+%04X twice" % cp)
+        if not c["name"].text:
+            c["name"].fail("empty name")
+        out[cp] = c["name"].text
+    return out
+
+
+def load_chars(path):
+    out = []
+    for n, c in read_tsv(path, ["code", "draw", "flags"]):
+        t = c["code"].text
+        if ".." in t:
+            a, b = (p_cp(c["code"], x) for x in t.split("..", 1))
+            if b < a:
+                c["code"].fail("reversed range")
+        else:
+            a = b = p_cp(c["code"])
+        draw = None if c["draw"].text == "-" else DRAWS.get(c["draw"].text)
+        if c["draw"].text not in DRAWS and c["draw"].text != "-":
+            c["draw"].fail("unknown draw %r" % c["draw"].text)
+        out.append({"line": n, "first": a, "last": b, "draw": draw,
+                    "flags": p_flags(c["flags"], CHAR_FLAGS)})
+    return out
+
+
+TEXT_ROLES = ["ALT_NAME", "ABBREV", "DEP_INSTEAD", "DEP_INSTEAD2", "EMOJI_NAME"]
+
+
+def load_texts(path):
+    out = {}
+    for n, c in read_tsv(path, ["code", "role", "text"]):
+        cp = p_cp(c["code"])
+        if c["role"].text not in TEXT_ROLES:
+            c["role"].fail("unknown role %r" % c["role"].text)
+        t = c["text"].text
+        if t.startswith("U+"):
+            t = "".join(chr(p_cp(c["text"], x)) for x in t.split(" "))
+        if not t:
+            c["text"].fail("empty text")
+        out.setdefault(cp, []).append((c["role"].text, t))
+    return out
+
+
 class Curated:
     """All curated tables, as lists of plain dicts in table order."""
 
@@ -462,6 +541,10 @@ class Curated:
                                   [x["id"] for x in self.scripts],
                                   [v["name"] for v in self.versions])
         self.terms = load_terms(j("terms.tsv"))
+        self.naming = load_naming(j("naming.tsv"))
+        self.nameExceptions = load_names(j("names.tsv"))
+        self.chars = load_chars(j("chars.tsv"))
+        self.texts = load_texts(j("texts.tsv"))
         self._cross_check()
 
     def version_row(self, name):
@@ -579,6 +662,19 @@ def ucd_encoded(ucd):
     return out
 
 
+def ucd_names(ucd):
+    """Names and general categories of UnicodeData.txt, ranges left out."""
+    names, cats = {}, {}
+    for _, p in ucd_lines(os.path.join(ucd, "UnicodeData.txt")):
+        cp = int(p[0], 16)
+        cats[cp] = p[2]
+        if not p[1].startswith("<"):
+            names[cp] = p[1]
+    for _, p in ucd_lines(os.path.join(ucd, "NameAliases.txt")):
+        names.setdefault(int(p[0], 16), p[1])
+    return names, cats
+
+
 def ucd_blocks(ucd):
     """Blocks of Blocks.txt that hold encodable characters: private use and
     surrogates have no rows in the program."""
@@ -633,6 +729,50 @@ def check_against_ucd(cur, ucd):
         for cp in (b["synthIcon"]["subj"], b["synthIcon"]["subj2"]):
             if cp and not (b["startingCp"] <= cp <= b["endingCp"] and cp in encoded):
                 faults.append(where + "icon U+%04X is no character of the block" % cp)
+
+    # Per-character curation points at encoded characters of the right kind.
+    names, cats = ucd_names(ucd)
+    for r in cur.chars:
+        where = "chars.tsv:%d: " % r["line"]
+        for cp in {r["first"], r["last"]}:
+            if cp not in encoded:
+                faults.append(where + "U+%04X is not encoded" % cp)
+        if r["draw"] == DRAWS["VIRTUAL_VIRAMA"] and cats.get(r["first"]) != "Mn":
+            faults.append(where + "a virtual virama must be a mark (Mn)")
+    abbrev = set(cp for cp, lst in cur.texts.items()
+                 for role, _ in lst if role == "ABBREV")
+    for _, p in ucd_lines(os.path.join(ucd, "NameAliases.txt")):
+        if p[2] == "abbreviation":
+            abbrev.add(int(p[0], 16))
+    for r in cur.chars:
+        if r["draw"] == DRAWS["ABBREVIATION"]:
+            for cp in range(r["first"], r["last"] + 1):
+                if cp in encoded and cp not in abbrev:
+                    faults.append("chars.tsv:%d: U+%04X is drawn as an "
+                                  "abbreviation but has none" % (r["line"], cp))
+    for cp in sorted(set(cur.texts) | set(cur.nameExceptions)):
+        if cp not in encoded:
+            faults.append("texts.tsv or names.tsv: U+%04X is not encoded" % cp)
+    deprecated = set()
+    for _, p in ucd_lines(os.path.join(ucd, "PropList.txt")):
+        if p[1] == "Deprecated":
+            a, b = ucd_range(p[0])
+            deprecated.update(range(a, b + 1))
+    replaced = set(cp for cp, lst in cur.texts.items()
+                   for role, _ in lst if role == "DEP_INSTEAD")
+    for cp in sorted(deprecated ^ replaced):
+        faults.append("texts.tsv: U+%04X %s" % (cp, "is deprecated but has no "
+                      "DEP_INSTEAD text" if cp in deprecated else
+                      "has DEP_INSTEAD text but is not deprecated"))
+
+    # Naming: every word of the rules occurs in some name, so a misspelt
+    # word cannot pass unnoticed.
+    words = set()
+    for n in names.values():
+        words.update(n.split(" "))
+    for w in sorted(cur.naming["keepUpper"]) + sorted(cur.naming["proper"].values()):
+        if w.upper() not in words:
+            faults.append("naming.tsv: %r occurs in no character name" % w)
 
     # Versions: every age of DerivedAge.txt names a row.
     ages = set()
