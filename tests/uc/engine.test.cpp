@@ -1,0 +1,266 @@
+#include "engine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using srh::Grade;
+using srh::HaystackClass;
+using srh::Hit;
+using srh::Prio;
+
+namespace {
+
+std::u8string u8(std::string_view s)
+{
+    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
+}
+
+struct FindCase
+{
+    std::u8string_view hay, needle;
+    bool isShortIndex;
+    Hit expected;
+};
+
+const FindCase findCases[] = {
+    {u8"SIGN", u8"SIGN", false, Hit::WHOLE},
+    {u8"SIGNWRITING", u8"SIGN", false, Hit::START},
+    {u8"ARROWHEADS", u8"HEAD", false, Hit::INSIDE}, // only the first occurrence counts
+    {u8"HEADHEAD", u8"HEAD", false, Hit::START},
+    {u8"LEFT-ARROW", u8"ARROW", false, Hit::START}, // a part of a hyphenated word is no whole
+    {u8"A1A", u8"A1", true, Hit::START_SUFFIXED},
+    {u8"A1-B", u8"A1", true, Hit::START_SUFFIXED},
+    {u8"A12", u8"A1", true, Hit::START},
+    {u8"A1A", u8"A1", false, Hit::START},
+    {u8"AB", u8"ABC", false, Hit::NO},
+    {u8"", u8"A", false, Hit::NO},
+    {u8"XYZ", u8"Q", false, Hit::NO},
+};
+
+struct PrepareCase
+{
+    std::string_view text;
+    std::u8string_view expected;
+};
+
+const PrepareCase nonAsciiCases[] = {
+    {"Café", u8"CAFE"},
+    {"ý Ÿ ÿ", u8"Y  Y"}, // U+0178 is not in the table, U+00FF is
+    {"æsir ÆSIR", u8"SIR SIR"},
+    {"Ðð Øø Đđ Ħħ", u8"DD OO DD HH"},
+    {"Őű ǎ ū", u8"OU A U"},
+    {"30° it’s ʼ “q”", u8"30* IT'S ' \"Q\""},
+    {"a\x80"
+     "b\xBF\xBF"
+     "c",
+     u8"ABC"},          // stray continuations
+    {"a\xC3(", u8"A("}, // broken sequence resumes at "("
+    {"a\xC3", u8"A"},   // cut off by the end
+    {"\xC0\xAF\xE0\x80\xAF|\xED\xA0\x80|\xF4\x90\x80\x80", u8"||"}, // overlong, surrogate, big
+    {"\xF8\xFF"
+     "z",
+     u8"Z"},
+};
+
+struct RankCase
+{
+    const char* reason;
+    std::u8string_view query, text;
+    srh::RoleInfo role;
+    Flags<HaystackClass> classes;
+    Prio expected;
+};
+
+constexpr Flags<HaystackClass> LETTER = HaystackClass::LETTER;
+constexpr srh::RoleInfo NAME{2, 1};
+
+const RankCase rankCases[] = {
+    {"demoted whole word",
+     u8"LETTER A",
+     u8"LATIN CAPITAL LETTER A",
+     NAME,
+     LETTER,
+     {.nWhole = 1, .nWholeLoPrio = 1, .rolePrio = 2}},
+    {"case does not matter",
+     u8"latin small",
+     u8"Latin Small Letter A",
+     NAME,
+     LETTER,
+     {.nWhole = 2, .rolePrio = 2}},
+    {"word start of an undemoted word",
+     u8"SIGN",
+     u8"SIGNWRITING HAND",
+     NAME,
+     LETTER,
+     {.nStart = 1, .rolePrio = 2}},
+    {"dictionary word demoted in any class",
+     u8"sign",
+     u8"HEBREW SIGN X",
+     NAME,
+     HaystackClass::SYMBOL,
+     {.nWholeLoPrio = 1, .rolePrio = 2}},
+    {"no class, nothing demoted",
+     u8"sign",
+     u8"HEBREW SIGN X",
+     NAME,
+     {},
+     {.nWhole = 1, .rolePrio = 2}},
+    {"start of a demoted word",
+     u8"LETT",
+     u8"LETTER X",
+     NAME,
+     LETTER,
+     {.nStartLoPrio = 1, .rolePrio = 2}},
+    {"MAN demoted in Egyptian descriptions",
+     u8"man",
+     u8"seated man",
+     {1, 0},
+     HaystackClass::EGYPT_DESC,
+     {.nWholeLoPrio = 1, .rolePrio = 1}},
+    {"MAN not demoted in letters",
+     u8"man",
+     u8"seated man",
+     {1, 0},
+     LETTER,
+     {.nWhole = 1, .rolePrio = 1}},
+    {"a word counts once per text", u8"A", u8"A A BA", NAME, LETTER, {.nWhole = 1, .rolePrio = 2}},
+    {"inside a word", u8"head", u8"ARROWHEAD", NAME, LETTER, {.nInside = 1, .rolePrio = 2}},
+    {"padded index as last word",
+     u8"A1",
+     u8"EGYPTIAN HIEROGLYPH A001",
+     NAME,
+     LETTER,
+     {.high = 1, .nWhole = 1, .rolePrio = 2}},
+    {"two-digit padding tried first",
+     u8"a1",
+     u8"X A01",
+     NAME,
+     LETTER,
+     {.high = 1, .nWhole = 1, .rolePrio = 2}},
+    {"padded index only as last word", u8"A1", u8"A001 X", NAME, LETTER, {.rolePrio = 2}},
+    {"padded index in any word",
+     u8"A1",
+     u8"A001 X",
+     {3, 2},
+     LETTER,
+     {.high = 1, .nWhole = 1, .rolePrio = 3}},
+    {"suffixed index",
+     u8"A1",
+     u8"X A1A",
+     NAME,
+     LETTER,
+     {.high = 1, .nStart = 1, .nIndex = 1, .rolePrio = 2}},
+    {"suffixed index where no index may stand",
+     u8"A1",
+     u8"X A1A",
+     {2, 0},
+     LETTER,
+     {.nStart = 1, .rolePrio = 2}},
+    {"two words are no lone index",
+     u8"A1 X",
+     u8"X A001",
+     NAME,
+     LETTER,
+     {.nWhole = 2, .rolePrio = 2}},
+    {"only separators", u8", /", u8"ANY TEXT", NAME, LETTER, {.rolePrio = 2}},
+    {"separators of names", u8"(a):b", u8"X (A) B/C", NAME, {}, {.nWhole = 2, .rolePrio = 2}},
+};
+
+} // namespace
+
+TEST(Engine, FindOneWord)
+{
+    for (auto& c : findCases) {
+        SCOPED_TRACE(std::string(c.hay.begin(), c.hay.end()));
+        EXPECT_EQ(srh::DefaultComparator::INST.find(c.hay, c.needle, c.isShortIndex), c.expected);
+    }
+}
+
+TEST(Engine, PrepareHaystack)
+{
+    std::u8string out = u8"old content";
+    for (auto& c : nonAsciiCases) {
+        SCOPED_TRACE(c.text);
+        srh::NonAsciiComparator::INST.prepareHaystack(u8(c.text), out);
+        EXPECT_EQ(out, c.expected);
+    }
+    // The default strategy touches ASCII letters only.
+    srh::DefaultComparator::INST.prepareHaystack(u8"café ý", out);
+    EXPECT_EQ(out, u8"CAFé ý");
+}
+
+TEST(Engine, NeedleWords)
+{
+    srh::Needle needle(u8" a1,(aa12): n35a/A123 sign ");
+    ASSERT_EQ(needle.words.size(), 5u);
+    struct Expected
+    {
+        std::u8string_view word, index2, index3;
+        bool isShortIndex;
+    };
+    const Expected expected[] = {
+        {u8"A1", u8"A01", u8"A001", true},  {u8"AA12", u8"", u8"AA012", true},
+        {u8"N35A", u8"", u8"N035A", false}, {u8"A123", u8"", u8"", true},
+        {u8"SIGN", u8"", u8"", false},
+    };
+    for (size_t i = 0; i < needle.words.size(); ++i) {
+        auto& w = needle.words[i];
+        EXPECT_EQ(w.word, expected[i].word);
+        EXPECT_EQ(w.index2, expected[i].index2);
+        EXPECT_EQ(w.index3, expected[i].index3);
+        EXPECT_EQ(w.isShortIndex, expected[i].isShortIndex);
+    }
+    EXPECT_EQ(needle.words[4].loPrioClasses, HaystackClass::ALL);
+    EXPECT_TRUE(srh::Needle(u8", /  ").words.empty());
+}
+
+TEST(Engine, LowPriorityWordsMatchExactly)
+{
+    EXPECT_EQ(srh::loPrioClasses(u8"AT"), HaystackClass::PREPOSITION);
+    EXPECT_EQ(srh::loPrioClasses(u8"WOMAN"), HaystackClass::EMOJI | HaystackClass::EGYPT_DESC);
+    EXPECT_EQ(srh::loPrioClasses(u8"SQUARE"), HaystackClass::EAST_ASIAN | HaystackClass::SQUARE);
+    for (auto word : {u8"SIG", u8"SIGNS", u8"sign", u8"A", u8"ZZZ", u8""})
+        EXPECT_TRUE(srh::loPrioClasses(word).empty());
+}
+
+TEST(Engine, RankTexts)
+{
+    srh::HaystackCache cache;
+    for (auto& c : rankCases) {
+        SCOPED_TRACE(c.reason);
+        cache.load(c.text, c.role, c.classes, srh::DefaultComparator::INST);
+        EXPECT_EQ(cache.findNeedle(srh::Needle(c.query)), c.expected);
+    }
+}
+
+TEST(Engine, RankFoldedTexts)
+{
+    srh::HaystackCache cache;
+    cache.load(u8"Café Ærø", {2, 0}, LETTER, srh::NonAsciiComparator::INST);
+    EXPECT_EQ(cache.findNeedle(srh::Needle(u8"cafe ro")), (Prio{.nWhole = 2, .rolePrio = 2}));
+    // The needle is not folded, so an accented query word never matches a folded text.
+    EXPECT_EQ(cache.findNeedle(srh::Needle(u8"café")), (Prio{.rolePrio = 2}));
+}
+
+TEST(Engine, PrioOrder)
+{
+    Prio wholeOnce{.nWhole = 1, .rolePrio = 0};
+    Prio manyStarts{.nStart = 9, .nStartLoPrio = 9, .nIndex = 9, .nInside = 9, .rolePrio = 9};
+    EXPECT_GT(wholeOnce, manyStarts);
+    EXPECT_GT((Prio{.nWhole = 2}), (Prio{.nWhole = 1, .nWholeLoPrio = 5}));
+    EXPECT_GT((Prio{.nStart = 1, .rolePrio = 3}), (Prio{.nStart = 1, .rolePrio = 2}));
+    EXPECT_GT((Prio{.high = 1}), (Prio{.nWhole = 50, .rolePrio = 9}));
+    EXPECT_LT((Prio{.high = -1, .nWhole = 5}), Prio::EMPTY);
+    // Any count beats EMPTY; no count never does up to role priority 4.
+    EXPECT_GT((Prio{.nInside = 1, .rolePrio = 0}), Prio::EMPTY);
+    EXPECT_FALSE((Prio{.rolePrio = 4}) > Prio::EMPTY);
+    EXPECT_EQ(Prio::EMPTY, Prio::EMPTY);
+}
+
+TEST(Engine, StringsCiEq)
+{
+    EXPECT_TRUE(srh::stringsCiEq(u8"&amp;", u8"&AMP;"));
+    EXPECT_TRUE(srh::stringsCiEq(u8"", u8""));
+    EXPECT_FALSE(srh::stringsCiEq(u8"&amp;", u8"&amp"));
+    EXPECT_FALSE(srh::stringsCiEq(u8"é", u8"É")); // ASCII letters only
+}

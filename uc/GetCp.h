@@ -1,0 +1,33 @@
+#pragma once
+
+// Whether a character sequence is really one code point, possibly followed by a variation
+// selector, or a true multi-code-point sequence.
+
+#include <string_view>
+
+struct GetCp
+{
+    static constexpr char32_t NONE = 0xFFFFFFFF;
+
+    char32_t cp = NONE; ///< NONE when the text is not a single code point
+    bool vs16 = false;  ///< the code point was followed by U+FE0F
+
+    constexpr bool isSingle() const { return cp != NONE; }
+    constexpr bool operator==(const GetCp&) const = default;
+
+    static constexpr GetCp of(std::u32string_view text)
+    {
+        switch (text.size()) {
+        case 1:
+            return {text[0], false};
+        case 2:
+            if (text[1] == 0xFE0E)
+                return {text[0], false};
+            if (text[1] == 0xFE0F)
+                return {text[0], true};
+            [[fallthrough]];
+        default:
+            return {};
+        }
+    }
+};

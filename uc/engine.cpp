@@ -1,0 +1,326 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <array>
+
+#include "u_SkewText.h"
+#include "nonAscii.h"
+#include "u_Strings.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::u8string_view SEPARATORS = u8" ,():/";
+
+struct LoPrioWord
+{
+    std::u8string_view word;
+    Flags<srh::HaystackClass> classes;
+};
+
+constexpr auto HC_ALL = srh::HaystackClass::ALL;
+
+// Sorted by byte order: looked up by bisection.
+constexpr std::array DIC_LOPRIO{
+    LoPrioWord{u8"AT", srh::HaystackClass::PREPOSITION},
+    LoPrioWord{u8"BY", srh::HaystackClass::PREPOSITION},
+    LoPrioWord{u8"IDEOGRAM", HC_ALL},
+    LoPrioWord{u8"IDEOGRAPH", HC_ALL},
+    LoPrioWord{u8"IN", srh::HaystackClass::PREPOSITION},
+    LoPrioWord{u8"LETTER", srh::HaystackClass::LETTER},
+    LoPrioWord{u8"LETTERFORM", HC_ALL},
+    LoPrioWord{u8"MAN", srh::HaystackClass::EMOJI | srh::HaystackClass::EGYPT_DESC},
+    LoPrioWord{u8"OF", HC_ALL},
+    LoPrioWord{u8"ON", srh::HaystackClass::ON},
+    LoPrioWord{u8"OPPOSING", srh::HaystackClass::HIEROGLYPHIC},
+    LoPrioWord{u8"OVER", srh::HaystackClass::HIEROGLYPHIC},
+    LoPrioWord{u8"PATTERN", srh::HaystackClass::LETTER},
+    LoPrioWord{u8"PERSON", srh::HaystackClass::EMOJI},
+    LoPrioWord{u8"PLUS", srh::HaystackClass::HIEROGLYPHIC},
+    LoPrioWord{u8"SIGN", HC_ALL},
+    LoPrioWord{u8"SQUARE", srh::HaystackClass::EAST_ASIAN | srh::HaystackClass::SQUARE},
+    LoPrioWord{u8"SQUARED", srh::HaystackClass::HIEROGLYPHIC},
+    LoPrioWord{u8"SYLLABIC", HC_ALL},
+    LoPrioWord{u8"SYLLABICS", HC_ALL},
+    LoPrioWord{u8"SYLLABLE", HC_ALL},
+    LoPrioWord{u8"SYMBOL", HC_ALL},
+    LoPrioWord{u8"TIMES", srh::HaystackClass::HIEROGLYPHIC},
+    LoPrioWord{u8"TO", srh::HaystackClass::PREPOSITION},
+    LoPrioWord{u8"WITH", HC_ALL},
+    LoPrioWord{u8"WOMAN", srh::HaystackClass::EMOJI | srh::HaystackClass::EGYPT_DESC},
+};
+
+constexpr bool isSorted()
+{
+    for (size_t i = 1; i < DIC_LOPRIO.size(); ++i)
+        if (!(DIC_LOPRIO[i - 1].word < DIC_LOPRIO[i].word))
+            return false;
+    return true;
+}
+static_assert(isSorted());
+
+inline bool isAlnum(char8_t c)
+{
+    return lat::isLetter(c) || lat::isDigit(c);
+}
+
+// A query of tens of thousands of words must not wrap a count round to a weak rank.
+inline void bump(uint16_t& count)
+{
+    if (count != UINT16_MAX)
+        ++count;
+}
+
+inline std::string_view asChars(std::u8string_view s)
+{
+    return {reinterpret_cast<const char*>(s.data()), s.size()};
+}
+
+} // namespace
+
+const srh::DefaultComparator srh::DefaultComparator::INST;
+const srh::NonAsciiComparator srh::NonAsciiComparator::INST;
+
+Flags<srh::HaystackClass> srh::loPrioClasses(std::u8string_view word)
+{
+    auto it =
+        std::upper_bound(DIC_LOPRIO.begin(), DIC_LOPRIO.end(), word,
+                         [](std::u8string_view w, const LoPrioWord& row) { return w < row.word; });
+    if (it == DIC_LOPRIO.begin())
+        return {};
+    --it;
+    return (it->word == word) ? it->classes : Flags<HaystackClass>{};
+}
+
+bool srh::stringsCiEq(std::u8string_view a, std::u8string_view b)
+{
+    return lat::areCaseEqual(a, b);
+}
+
+void srh::splitWords(std::u8string_view text, std::vector<std::u8string_view>& out)
+{
+    str::detail::splitByAnySvTo<char8_t>(text, SEPARATORS, out, true);
+}
+
+///// Comparators //////////////////////////////////////////////////////////////////////////////
+
+void srh::DefaultComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
+{
+    out.assign(text);
+    str::toUpperInPlace(out);
+}
+
+srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_view needleWord,
+                                      bool isShortIndex) const
+{
+    if (needleWord.size() > hayWord.size() || hayWord.empty())
+        return Hit::NO;
+    auto pos = hayWord.find(needleWord);
+    if (pos == hayWord.npos)
+        return Hit::NO;
+    if (pos != 0 && isAlnum(hayWord[pos - 1]))
+        return Hit::INSIDE;
+    auto end = pos + needleWord.size();
+    if (pos == 0 && end == hayWord.size())
+        return Hit::WHOLE;
+    if (!isShortIndex || end == hayWord.size())
+        return Hit::START;
+    auto next = hayWord[end];
+    return (lat::isLetter(next) || next == '-') ? Hit::START_SUFFIXED : Hit::START;
+}
+
+void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
+{
+    out.clear();
+    auto p = text.begin();
+    auto end = text.end();
+    while (p != end) {
+        if (*p < 0x80) {
+            out.push_back(lat::toUpper(*p++));
+            continue;
+        }
+        char32_t c;
+        auto step = skewtext::detail::readUtf8(p, end, c);
+        if (step == skewtext::detail::Step::STOP)
+            break;
+        if (step != skewtext::detail::Step::CP)
+            continue;
+        if (auto folded = foldNonAscii(c))
+            out.push_back(lat::toUpper(static_cast<char8_t>(folded)));
+    }
+}
+
+///// Needle and haystack //////////////////////////////////////////////////////////////////////
+
+srh::NeedleWord::NeedleWord(std::u8string w)
+    : word(std::move(w)), isShortIndex(lat::isShortIndex(asChars(word))),
+      loPrioClasses(srh::loPrioClasses(word))
+{
+    if (!lat::isIndex(asChars(word)))
+        return;
+    auto first = std::find_if(word.begin(), word.end(), lat::isDigit<char8_t>) - word.begin();
+    auto last = word.size() -
+                (std::find_if(word.rbegin(), word.rend(), lat::isDigit<char8_t>) - word.rbegin());
+    auto runLength = last - first;
+    if (runLength > 2)
+        return;
+    index3 = word;
+    index3.insert(first, 3 - runLength, u8'0');
+    if (runLength == 1) {
+        index2 = word;
+        index2.insert(first, 1, u8'0');
+    }
+}
+
+srh::Needle::Needle(std::u8string_view query)
+{
+    std::vector<std::u8string_view> pieces;
+    splitWords(query, pieces);
+    words.reserve(pieces.size());
+    for (auto piece : pieces) {
+        std::u8string word(piece);
+        str::toUpperInPlace(word);
+        words.emplace_back(std::move(word));
+    }
+}
+
+srh::HayWord::HayWord(std::u8string_view w) : word(w), loPrioClasses(srh::loPrioClasses(w)) {}
+
+void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
+                              Flags<HaystackClass> newClasses, const Comparator& newComparator)
+{
+    rolePrio = info.rolePrio;
+    indexKind = info.indexKind;
+    classes = newClasses;
+    comparator = &newComparator;
+    comparator->prepareHaystack(newText, text);
+    pieces.clear();
+    splitWords(text, pieces);
+    words.clear();
+    words.reserve(pieces.size());
+    for (auto piece : pieces)
+        words.emplace_back(piece);
+}
+
+bool srh::HaystackCache::checkIndex(size_t wordIndex) const
+{
+    switch (indexKind) {
+    case 1:
+        return wordIndex + 1 == words.size();
+    case 2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
+{
+    Grade best = Grade::NONE;
+    for (size_t i = 0; i < words.size(); ++i) {
+        auto& hay = words[i];
+        Grade g = Grade::NONE;
+        switch (comparator->find(hay.word, w.word, w.isShortIndex)) {
+        case Hit::WHOLE:
+            return w.loPrioClasses.have(classes) ? Grade::WHOLE_LOPRIO : Grade::WHOLE;
+        case Hit::START_SUFFIXED:
+            if (checkIndex(i)) {
+                g = Grade::INDEX;
+                break;
+            }
+            [[fallthrough]];
+        case Hit::START:
+            g = hay.loPrioClasses.have(classes) ? Grade::START_LOPRIO : Grade::START;
+            break;
+        case Hit::INSIDE:
+            g = Grade::INSIDE;
+            break;
+        case Hit::NO:
+            break;
+        }
+        best = std::max(best, g);
+    }
+    return best;
+}
+
+srh::Grade srh::HaystackCache::findIndexWord(std::u8string_view indexForm, bool isShortIndex) const
+{
+    if (indexForm.empty())
+        return Grade::NONE;
+    if (indexKind == 1) {
+        if (words.empty())
+            return Grade::NONE;
+        switch (comparator->find(words.back().word, indexForm, isShortIndex)) {
+        case Hit::WHOLE:
+            return Grade::WHOLE;
+        case Hit::START:
+        case Hit::START_SUFFIXED:
+            return Grade::INDEX;
+        default:
+            return Grade::NONE;
+        }
+    }
+    for (auto& hay : words) {
+        switch (comparator->find(hay.word, indexForm, isShortIndex)) {
+        case Hit::WHOLE:
+            return Grade::WHOLE;
+        case Hit::START:
+        case Hit::START_SUFFIXED:
+            return Grade::INDEX;
+        default:
+            break;
+        }
+    }
+    return Grade::NONE;
+}
+
+srh::Grade srh::HaystackCache::findWord(const NeedleWord& w) const
+{
+    auto a = findNormalWord(w);
+    if (a > Grade::START || indexKind == 0)
+        return a;
+    auto b = findIndexWord(w.index2, w.isShortIndex);
+    if (b > a)
+        return b;
+    return std::max(a, findIndexWord(w.index3, w.isShortIndex));
+}
+
+srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
+{
+    Prio r;
+    r.rolePrio = rolePrio;
+    bool isStrong = false;
+    for (auto& w : needle.words) {
+        switch (findWord(w)) {
+        case Grade::NONE:
+            break;
+        case Grade::INSIDE:
+            bump(r.nInside);
+            break;
+        case Grade::START_LOPRIO:
+            bump(r.nStartLoPrio);
+            break;
+        case Grade::START:
+            bump(r.nStart);
+            break;
+        case Grade::INDEX:
+            bump(r.nStart);
+            bump(r.nIndex);
+            isStrong = true;
+            break;
+        case Grade::WHOLE_LOPRIO:
+            bump(r.nWholeLoPrio);
+            isStrong = true;
+            break;
+        case Grade::WHOLE:
+            bump(r.nWhole);
+            isStrong = true;
+            break;
+        }
+    }
+    // A lone sign-list index such as "A1" outranks names that merely contain it.
+    if (isStrong && indexKind != 0 && needle.words.size() == 1 && needle.words[0].isShortIndex)
+        r.high = 1;
+    return r;
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+// Word matching of search queries against database texts, and the rank of a match.
+// Matching is ASCII-based: query and text are split at the same separators and compared
+// upper-cased; accented Latin letters of some texts are first folded to plain letters.
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "u_TypedFlags.h"
+
+namespace srh {
+
+/// What kind of text a haystack is; selects which frequent words are demoted in it.
+enum class HaystackClass : uint16_t
+{
+    LETTER = 0x1,
+    SYMBOL = 0x2,
+    EMOJI = 0x4,
+    HIEROGLYPHIC = 0x8,
+    EGYPT_DESC = 0x10,
+    EAST_ASIAN = 0x20,
+    PREPOSITION = 0x40,
+    ON = 0x80,
+    SQUARE = 0x100,
+    ALL = 0x1FF,
+};
+DEFINE_ENUM_OPS(HaystackClass)
+
+/// One needle word against one haystack word.
+enum class Hit : uint8_t
+{
+    NO,
+    INSIDE,         ///< first occurrence follows an ASCII letter or digit
+    START,          ///< first occurrence starts the word or follows a non-alphanumeric
+    START_SUFFIXED, ///< START of a short index, followed by a letter or hyphen
+    WHOLE,
+};
+
+/// One needle word against a whole haystack; higher is better.
+enum class Grade : uint8_t
+{
+    NONE,
+    INSIDE,
+    START_LOPRIO,
+    START,
+    INDEX,
+    WHOLE_LOPRIO,
+    WHOLE,
+};
+
+/// Text strategy: how a haystack is normalised and how one word is rated.
+class Comparator
+{
+public:
+    /// Writes the normalised text into `out`, replacing its content.
+    virtual void prepareHaystack(std::u8string_view text, std::u8string& out) const = 0;
+    virtual Hit find(std::u8string_view hayWord, std::u8string_view needleWord,
+                     bool isShortIndex) const = 0;
+    virtual ~Comparator() = default;
+};
+
+/// Upper-cases ASCII letters, leaves every other byte as it is.
+class DefaultComparator : public Comparator
+{
+public:
+    void prepareHaystack(std::u8string_view text, std::u8string& out) const override;
+    Hit find(std::u8string_view hayWord, std::u8string_view needleWord,
+             bool isShortIndex) const override;
+    static const DefaultComparator INST;
+};
+
+/// Folds accented Latin letters to ASCII and drops every other non-ASCII character.
+class NonAsciiComparator : public DefaultComparator
+{
+public:
+    void prepareHaystack(std::u8string_view text, std::u8string& out) const override;
+    static const NonAsciiComparator INST;
+};
+
+/// Classes in which an upper-case word is demoted; empty for ordinary words.
+Flags<HaystackClass> loPrioClasses(std::u8string_view word);
+
+/// True when equal after ASCII a-z are upper-cased in both.
+bool stringsCiEq(std::u8string_view a, std::u8string_view b);
+
+/// Weight of one text.
+struct RoleInfo
+{
+    uint8_t rolePrio;
+    uint8_t indexKind; ///< where a sign-list index may stand: 0 nowhere, 1 last word, 2 any word
+
+    static const RoleInfo EMOJI;
+};
+inline constexpr RoleInfo RoleInfo::EMOJI{2, 0};
+
+struct NeedleWord
+{
+    std::u8string word;   ///< upper case
+    std::u8string index2; ///< single digit padded to two ("A1" -> "A01"), or empty
+    std::u8string index3; ///< one or two digits padded to three ("A1" -> "A001"), or empty
+    bool isShortIndex;
+    Flags<HaystackClass> loPrioClasses;
+
+    /// `word` must be upper-cased already.
+    explicit NeedleWord(std::u8string word);
+};
+
+/// The words of a query, in query order; built once per search.
+struct Needle
+{
+    std::vector<NeedleWord> words;
+
+    explicit Needle(std::u8string_view query);
+};
+
+struct HayWord
+{
+    std::u8string_view word;
+    Flags<HaystackClass> loPrioClasses;
+
+    explicit HayWord(std::u8string_view word);
+};
+
+/// Rank of a text for a query; compared member by member, higher is better.
+struct Prio
+{
+    int16_t high = 0; ///< class of the hit, above every word count
+    uint16_t nWhole = 0;
+    uint16_t nWholeLoPrio = 0;
+    uint16_t nStart = 0;
+    uint16_t nStartLoPrio = 0;
+    uint16_t nIndex = 0;
+    uint16_t nInside = 0;
+    uint8_t rolePrio = 0;
+
+    static const Prio EMPTY;
+
+    std::strong_ordering operator<=>(const Prio&) const = default;
+    bool operator==(const Prio&) const = default;
+};
+inline constexpr Prio Prio::EMPTY{.rolePrio = 4};
+
+/// The one prepared text being rated; reloaded for every text so that its buffers are reused.
+class HaystackCache
+{
+public:
+    void load(std::u8string_view text, const RoleInfo& info, Flags<HaystackClass> classes,
+              const Comparator& comparator);
+    Prio findNeedle(const Needle& needle) const;
+
+    Grade findWord(const NeedleWord& w) const;
+    Grade findNormalWord(const NeedleWord& w) const;
+    Grade findIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
+    bool checkIndex(size_t wordIndex) const;
+
+    const std::vector<HayWord>& hayWords() const { return words; }
+
+private:
+    std::u8string text;
+    std::vector<std::u8string_view> pieces;
+    std::vector<HayWord> words;
+    uint8_t rolePrio = 0;
+    uint8_t indexKind = 0;
+    Flags<HaystackClass> classes;
+    const Comparator* comparator = &DefaultComparator::INST;
+};
+
+/// Splits at the separators of names and queries: space, comma, parentheses, colon, slash.
+void splitWords(std::u8string_view text, std::vector<std::u8string_view>& out);
+
+} // namespace srh
