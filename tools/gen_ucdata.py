@@ -1,0 +1,831 @@
+#!/usr/bin/env python3
+"""Generates the compiled-in character database from the Unicode Character Database.
+
+    gen_ucdata.py --ucd UCD_DIR --out OUT_DIR [--curated CURATED_DIR]
+
+Writes into OUT_DIR:
+
+cpinfo.bin   the code-point records: N_CPS records of 16 bytes in ascending code order, then one
+             record of 16 zero bytes. Record layout (offsets in bytes, little-endian):
+               0..2  code point (24 bits)
+               3..5  offset of the code point's text list in strings.bin (24 bits; 0 = empty)
+               6     general category, row of uc::categoryInfo (CATEGORIES below)
+               7     version of encoding, row of uc::versionInfo (1..32)
+               8     bidirectional class, row of uc::bidiClassInfo (BIDI_CLASSES below)
+               9     script, row of uc::scriptInfo
+               10    numeric value, row of uc::allNumerics (0 = none)
+               11    line-break class, row of uc::breakInfo (BREAK_CLASSES below)
+               12..13 flags (CFG_* below)
+               14    Hani: Kangxi radical 1..214; Egyp: reliability (EGYP_* below); else 0
+               15    Hani: residual stroke count, signed; else 0
+strings.bin  the text pool. Offset 0 is a lone 0 byte, the empty list. A list is a run of
+             entries ended by a 0 byte; an entry is the role byte (ROLES below), the text length
+             L (one byte when L < LEN2_FIRST, otherwise two bytes: LEN2_FIRST + (L >> 8), L & 0xFF)
+             and L bytes of UTF-8. Identical lists are stored once.
+UcAuto.cpp   the two blobs above (assembler .incbin), the numeric values, versions, scripts and
+             terms.
+UcBlocks.cpp the block table.
+stats.txt    counts of records, lists and pool roles, for people reading the build.
+
+Fails with the file and line on input it does not understand.
+"""
+
+import argparse
+import hashlib
+import html.entities
+import os
+import re
+import struct
+import sys
+import time
+
+UNICODE_VERSION = "18.0"
+N_CPS = 172873
+N_BLOCKS = 347
+N_SCRIPTS = 191
+
+CATEGORIES = "Cc Cf Ll Lm Lo Lt Lu Mc Me Mn Nd Nl No Pc Pd Pe Pf Pi Po Ps Sc Sk Sm So Zl Zp Zs".split()
+BIDI_CLASSES = "DIR AL AN B BN CS EN ES ET L NSM ON NM R S WS".split()
+BIDI_DIR = set("LRE LRO RLE RLO PDF LRI RLI FSI PDI".split())
+BREAK_CLASSES = ("BK CM WJ ZW GL SP ZWJ B2 BA BB HY HH CB CL CP EX IN NS OP QU IS NU PO PR SY "
+                 "AK AP AS SA VF VI AI CJ ID H2 H3 JL JV JT EB EM RI AL HL UNK").split()
+BREAK_ALIASES = {"LF": "BK", "CR": "BK", "NL": "BK", "XX": "UNK"}
+
+# Version rows; None marks an emoji-only release. Row 0 is "none".
+VERSIONS = [None, "1.1", "2.0", "2.1", "3.0", "3.1", "3.2", "4.0", "4.1", "5.0", "5.1", "5.2",
+            "6.0", "6.1", "6.2", "6.3", "7.0", "8.0", None, "9.0", None, "10.0", "11.0", "12.0",
+            "12.1", "13.0", None, "14.0", "15.0", "15.1", "16.0", "17.0", "18.0"]
+EMOJI_VERSIONS = {12: "0.6", 16: "0.7", 17: "1.0", 18: "2.0", 19: "3.0", 20: "4.0", 21: "5.0",
+                  26: "13.1"}
+
+PSEUDO_SCRIPTS = "ZARR ZMAT ZSYM ZDIN ZDIA ZKXI ZOLD ZVAR ZSHP ZPUN ZMUS ZEMO ZCJL".split()
+# Script rows the C++ enumeration names; checked against the rows made here.
+SCRIPT_ANCHORS = {"Zyyy": 0, "Copt": 39, "Cyrl": 42, "Egyp": 48, "Grek": 59, "Hani": 64,
+                  "Hent": 68, "Hira": 69, "Jurc": 76, "Kits": 83, "Latn": 89, "Nshu": 119,
+                  "Ogam": 120, "Seal": 144, "Tang": 165, "Zinh": 190}
+# Scripts whose code points may go without a name of their own.
+AUTO_NAMED_SCRIPTS = {"Egyp", "Hani", "Jurc", "Kits", "Nshu", "Seal", "Tang"}
+
+TERM_KEYS = ("winemoji altcode appentry velmar hiero abjad syllabic abugida brahmic alphabet "
+             "arguable cjk code nontext acrophonic virama graphic deprecated ignorable combining "
+             "ligature precomposed space spacing pseudographics control obsolete format number "
+             "emoji stability dynamic logical convertibility plaintext semantics character "
+             "universality unification efficiency ascii bmp noncharacter codepoint latin1 plane "
+             "private reject zwj zwnj country egyp bidi normalization casefolding linebreak "
+             "serialization punycode utf7 utf8 utf16 utf32 bom cursive minuscule abc mono "
+             "inclusion legacy tofu status").split()
+
+ROLES = {"MAIN_NAME": 1, "ALT_NAME": 2, "ABBREV": 3, "HTML": 4, "DEP_INSTEAD": 5,
+         "DEP_INSTEAD2": 6, "EMOJI_NAME": 7, "EGYP_SHORT": 8, "EGYP_DESC": 9, "EGYP_EQUIV": 10,
+         "EGYP_FUNCTION": 11, "EGYP_INDEX": 12, "EGYP_TRANSLIT": 13}
+LEN2_FIRST = 160
+MAX_TEXT = ((256 - LEN2_FIRST) << 8) - 1
+
+CFG_DRAW_MASK = 0x7
+CFG_NO_SHAPING = 0x8
+CFG_DEPRECATED = 0x10
+CFG_NO_GLYPH = 0x20
+CFG_VS15_EMOJI = 0x40
+CFG_ALT_FONT = 0x80
+CFG_STYLE_MASK = 0xF00
+CFG_MISRENDER = 0x1000
+CFG_NO_SEARCH_CLASS = 0x2000
+DRAW_ABBREVIATION = 3
+DRAW_SVG_EMOJI = 5
+# Invisible characters with an abbreviation show the abbreviation in a dashed box
+ABBREVIATION_DRAWN = {"Cc", "Cf", "Mn", "Zl", "Zp"}
+BFG_HAS_32_NONCHARS = 0x2
+
+EGYP_EXTENDED, EGYP_LEGACY, EGYP_CORE, EGYP_SPECIAL = range(4)
+
+NUM_TYPES = {"Decimal": 1, "Digit": 2, "Numeric": 3}
+NUM_CJK_OTHER, NUM_CJK_ACCOUNT, NUM_CJK_ZHUANG, NUM_CJK_VIET, NUM_CJK_TAY, NUM_CJK_ZHUANG_TAY = \
+    range(4, 10)
+
+# Short names of the conjoining jamo, for the algorithmic Hangul syllable names.
+JAMO_L = "G GG N D DD R M B BB S SS _ J JJ C K T P H".split()
+JAMO_V = "A AE YA YAE EO E YEO YE O WA WAE OE YO U WEO WE WI YU EU YI I".split()
+JAMO_T = ("_ G GG GS N NJ NH D L LG LM LB LS LT LP LH M B BS S SS NG J C K T P H").split()
+
+
+class DataError(Exception):
+    pass
+
+
+def fail(path, line, msg):
+    raise DataError(f"{path}:{line}: {msg}")
+
+
+def data_lines(path):
+    """Yields (line number, fields) of a semicolon-separated UCD file, comments removed."""
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            body = line.split("#", 1)[0].strip()
+            if body:
+                yield no, [x.strip() for x in body.split(";")]
+
+
+def parse_range(path, no, text):
+    a, _, b = text.partition("..")
+    try:
+        lo = int(a, 16)
+        hi = int(b, 16) if b else lo
+    except ValueError:
+        fail(path, no, f"bad code point range '{text}'")
+    if lo > hi or hi > 0x10FFFF:
+        fail(path, no, f"bad code point range '{text}'")
+    return lo, hi
+
+
+def range_property(path, known=None):
+    """Property file of 'range ; value' lines -> {cp: value}."""
+    out = {}
+    for no, f in data_lines(path):
+        if len(f) < 2:
+            fail(path, no, "expected 'range ; value'")
+        lo, hi = parse_range(path, no, f[0])
+        if known is not None and f[1] not in known:
+            fail(path, no, f"unknown value '{f[1]}'")
+        for cp in range(lo, hi + 1):
+            out[cp] = f[1]
+    return out
+
+
+def binary_property(path, name):
+    out = set()
+    for no, f in data_lines(path):
+        if len(f) >= 2 and f[1] == name:
+            lo, hi = parse_range(path, no, f[0])
+            out.update(range(lo, hi + 1))
+    return out
+
+
+class Char:
+    __slots__ = ("cp", "name", "gc", "bidi", "mirrored", "version", "script", "lb", "numeric",
+                 "flags", "special1", "special2", "texts")
+
+    def __init__(self, cp, name, gc, bidi, mirrored):
+        self.cp = cp
+        self.name = name
+        self.gc = gc
+        self.bidi = bidi
+        self.mirrored = mirrored
+        self.version = 0
+        self.script = None
+        self.lb = None
+        self.numeric = 0
+        self.flags = 0
+        self.special1 = 0
+        self.special2 = 0
+        self.texts = []  # (role, text)
+
+
+def hangul_name(cp):
+    s = cp - 0xAC00
+    l, v, t = s // (21 * 28), (s % (21 * 28)) // 28, s % 28
+    parts = [JAMO_L[l], JAMO_V[v], JAMO_T[t]]
+    return "HANGUL SYLLABLE " + "".join(p for p in parts if p != "_")
+
+
+def read_unicode_data(ucd):
+    path = os.path.join(ucd, "UnicodeData.txt")
+    chars = {}
+    first = None
+    for no, f in data_lines(path):
+        if len(f) != 15:
+            fail(path, no, "expected 15 fields")
+        cp = int(f[0], 16)
+        name, gc, bidi, mirrored = f[1], f[2], f[4], f[9]
+        if gc not in CATEGORIES and gc not in ("Co", "Cs"):
+            fail(path, no, f"unknown category '{gc}'")
+        if mirrored not in ("Y", "N"):
+            fail(path, no, f"bad Bidi_Mirrored '{mirrored}'")
+        if name.endswith(", First>"):
+            first = (cp, name)
+            continue
+        if name.endswith(", Last>"):
+            if first is None or first[1][:-7] != name[:-6]:
+                fail(path, no, "range end without its start")
+            lo, first = first[0], None
+            if gc in ("Co", "Cs"):
+                continue
+            for c in range(lo, cp + 1):
+                # Hangul syllables get their names by rule; the rest are named automatically
+                nm = hangul_name(c) if name.startswith("<Hangul Syllable") else None
+                chars[c] = Char(c, nm, gc, bidi, mirrored)
+            continue
+        if gc in ("Co", "Cs"):
+            continue
+        if name.endswith("-%04X" % cp):
+            name = None  # algorithmic name, such as CJK COMPATIBILITY IDEOGRAPH-F900
+        chars[cp] = Char(cp, name, gc, bidi, mirrored)
+    return chars
+
+
+def read_name_aliases(ucd):
+    path = os.path.join(ucd, "NameAliases.txt")
+    out = {}
+    for no, f in data_lines(path):
+        if len(f) != 3 or f[2] not in ("correction", "control", "alternate", "figment",
+                                       "abbreviation"):
+            fail(path, no, "expected 'code;alias;type' with a known type")
+        out.setdefault(int(f[0], 16), []).append((f[2], f[1]))
+    return out
+
+
+def read_script_ids(ucd):
+    """Long script name -> four-letter id, from PropertyValueAliases."""
+    path = os.path.join(ucd, "PropertyValueAliases.txt")
+    out = {}
+    for no, f in data_lines(path):
+        if f[0] == "sc":
+            out[f[2]] = f[1]
+    return out
+
+
+def make_script_ids(ucd):
+    path = os.path.join(ucd, "Scripts.txt")
+    long2id = read_script_ids(ucd)
+    used = set(range_property(path).values())
+    for s in used:
+        if s not in long2id:
+            fail(path, 0, f"script '{s}' missing in PropertyValueAliases")
+    iso = sorted({long2id[s] for s in used} - {"Zyyy", "Zinh"} | {"Hent"})
+    ids = ["Zyyy"] + PSEUDO_SCRIPTS + iso + ["Zinh"]
+    if len(ids) != N_SCRIPTS:
+        fail(path, 0, f"{len(ids)} scripts, expected {N_SCRIPTS}")
+    for sid, row in SCRIPT_ANCHORS.items():
+        if ids[row] != sid:
+            fail(path, 0, f"script {sid} lands in row {ids.index(sid)}, the code expects {row}")
+    return ids, long2id
+
+
+def read_blocks(ucd):
+    path = os.path.join(ucd, "Blocks.txt")
+    blocks = []
+    for no, f in data_lines(path):
+        lo, hi = parse_range(path, no, f[0])
+        name = f[1]
+        if "Surrogates" in name or "Private Use" in name:
+            continue
+        if lo % 16 != 0 or hi % 16 != 15:
+            fail(path, no, f"block {name} not aligned to 16")
+        if blocks and blocks[-1][1] >= lo:
+            fail(path, no, f"block {name} overlaps or is out of order")
+        blocks.append((lo, hi, name))
+    if len(blocks) != N_BLOCKS:
+        fail(path, 0, f"{len(blocks)} blocks, expected {N_BLOCKS}")
+    return blocks
+
+
+def parse_fraction(path, no, text):
+    n, _, d = text.partition("/")
+    try:
+        return int(n), int(d) if d else 1
+    except ValueError:
+        fail(path, no, f"bad number '{text}'")
+
+
+def read_numerics(ucd, chars):
+    """Fills Char.numeric with rows of the returned table [(num, denom, alt, type)]."""
+    values, types = {}, {}
+    pv = os.path.join(ucd, "extracted", "DerivedNumericValues.txt")
+    for no, f in data_lines(pv):
+        lo, hi = parse_range(pv, no, f[0])
+        frac = parse_fraction(pv, no, f[3])
+        for cp in range(lo, hi + 1):
+            values[cp] = frac
+    pt = os.path.join(ucd, "extracted", "DerivedNumericType.txt")
+    for cp, t in range_property(pt, NUM_TYPES).items():
+        types[cp] = NUM_TYPES[t]
+    unihan = {}
+    for key in ("Primary", "Accounting", "Other", "Zhuang", "Vietnamese", "Tay"):
+        path = os.path.join(ucd, "Unihan", f"k{key}Numeric.txt")
+        with open(path, encoding="utf-8") as f:
+            for no, line in enumerate(f, 1):
+                line = line.split("#", 1)[0].strip()
+                if not line:
+                    continue
+                code, _, vals = line.partition("\t")
+                lo, hi = parse_range(path, no, code.strip())
+                nums = [parse_fraction(path, no, v) for v in vals.split()]
+                if not nums:
+                    fail(path, no, "no value")
+                for cp in range(lo, hi + 1):
+                    unihan.setdefault(cp, {})[key] = nums
+    rows = [(0, 0, 0, 0)]
+    index = {rows[0]: 0}
+    for cp in sorted(set(values) | set(unihan)):
+        u = unihan.get(cp)
+        alt = 0
+        if u is None:
+            if cp not in types:
+                fail(pt, 0, f"U+{cp:04X} has a value but no type")
+            (num, den), t = values[cp], types[cp]
+        elif "Primary" in u:
+            (num, den), t = u["Primary"][0], NUM_TYPES["Numeric"]
+            if len(u["Primary"]) > 1:
+                alt = u["Primary"][1][0]
+        elif "Accounting" in u:
+            (num, den), t = u["Accounting"][0], NUM_CJK_ACCOUNT
+        elif "Other" in u:
+            (num, den), t = u["Other"][0], NUM_CJK_OTHER
+        elif "Zhuang" in u:
+            (num, den) = u["Zhuang"][0]
+            t = NUM_CJK_ZHUANG_TAY if "Tay" in u else NUM_CJK_ZHUANG
+        elif "Vietnamese" in u:
+            (num, den), t = u["Vietnamese"][0], NUM_CJK_VIET
+        else:
+            (num, den), t = u["Tay"][0], NUM_CJK_TAY
+        if cp not in chars:
+            raise DataError(f"{pv}: numeric value of unencoded U+{cp:04X}")
+        row = (num, den, alt, t)
+        if row not in index:
+            index[row] = len(rows)
+            rows.append(row)
+        chars[cp].numeric = index[row]
+    if len(rows) > 256:
+        raise DataError(f"{pv}: {len(rows)} numeric values do not fit in a byte")
+    return rows
+
+
+def read_radicals(ucd, chars, hani_row):
+    """Kangxi radical and residual strokes of Hani code points."""
+    path = os.path.join(ucd, "Unihan", "kRSUnicode.txt")
+    rx = re.compile(r"^(\d+)'{0,3}\.(-?\d+)$")
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            code, _, vals = line.partition("\t")
+            lo, hi = parse_range(path, no, code.strip())
+            m = rx.match(vals.split()[0]) if vals.split() else None
+            if not m:
+                fail(path, no, f"bad radical-stroke value '{vals}'")
+            rad, strokes = int(m.group(1)), int(m.group(2))
+            if not 1 <= rad <= 214 or not -128 <= strokes <= 127:
+                fail(path, no, f"radical-stroke value out of range '{vals}'")
+            for cp in range(lo, hi + 1):
+                c = chars.get(cp)
+                if c is None:
+                    fail(path, no, f"unencoded U+{cp:04X}")
+                if c.script == hani_row:
+                    c.special1, c.special2 = rad, strokes
+    # The radicals themselves carry their own number
+    path = os.path.join(ucd, "CJKRadicals.txt")
+    for no, f in data_lines(path):
+        m = re.match(r"^(\d+)'{0,3}$", f[0])
+        if not m:
+            fail(path, no, f"bad radical number '{f[0]}'")
+        rad = int(m.group(1))
+        if f[1]:
+            c = chars.get(int(f[1], 16))
+            if c is not None and c.script == hani_row and c.special1 == 0:
+                c.special1 = rad
+
+
+def read_unikemet(ucd, chars, egyp_row):
+    path = os.path.join(ucd, "Unikemet.txt")
+    fields = {"kEH_Desc": "EGYP_DESC", "kEH_AltSeq": "EGYP_EQUIV", "kEH_Func": "EGYP_FUNCTION",
+              "kEH_UniK": "EGYP_INDEX", "kEH_FVal": "EGYP_TRANSLIT"}
+    ignored = {"kEH_Cat", "kEH_JSesh", "kEH_HG", "kEH_IFAO", "kEH_NoMirror", "kEH_NoRotate"}
+    core = {}
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) != 3 or not parts[0].startswith("U+"):
+                fail(path, no, "expected 'U+code<TAB>tag<TAB>value'")
+            cp = int(parts[0][2:], 16)
+            tag, value = parts[1], parts[2].strip()
+            c = chars.get(cp)
+            if c is None:
+                fail(path, no, f"unencoded U+{cp:04X}")
+            if tag in fields:
+                if value:
+                    c.texts.append((fields[tag], value))
+            elif tag == "kEH_Core":
+                if value not in ("C", "L", "N", ""):
+                    fail(path, no, f"unknown kEH_Core '{value}'")
+                core[cp] = value
+            elif tag not in ignored:
+                fail(path, no, f"unknown tag '{tag}'")
+    for c in chars.values():
+        if c.script != egyp_row:
+            continue
+        if c.gc != "Lo":
+            c.special1 = EGYP_SPECIAL  # format controls
+        else:
+            c.special1 = {"C": EGYP_CORE, "L": EGYP_LEGACY}.get(core.get(c.cp), EGYP_EXTENDED)
+
+
+def read_emoji(ucd, chars):
+    path = os.path.join(ucd, "emoji", "emoji-data.txt")
+    emoji = binary_property(path, "Emoji")
+    presentation = binary_property(path, "Emoji_Presentation")
+    component = binary_property(path, "Emoji_Component")
+    vpath = os.path.join(ucd, "emoji", "emoji-variation-sequences.txt")
+    with_vs = set()
+    for no, f in data_lines(vpath):
+        seq = f[0].split()
+        if len(seq) != 2 or seq[1] not in ("FE0E", "FE0F"):
+            fail(vpath, no, "expected 'code FE0E|FE0F'")
+        with_vs.add(int(seq[0], 16))
+    for cp in emoji:
+        c = chars.get(cp)
+        if c is None:
+            raise DataError(f"{path}: emoji U+{cp:04X} is not encoded")
+        # ASCII digits, # and * are emoji only in keycap sequences
+        if cp < 0x80 or (cp in component and cp not in presentation and cp not in with_vs):
+            continue
+        c.flags = (c.flags & ~CFG_DRAW_MASK) | DRAW_SVG_EMOJI
+        if cp not in presentation:
+            c.flags |= CFG_VS15_EMOJI
+
+
+def sentence_case(name, rules):
+    """LATIN CAPITAL LETTER A -> Latin capital letter A: lower case but for proper nouns."""
+    words = name.split(" ")
+    out = []
+    for i, w in enumerate(words):
+        if w in rules.keep_upper:
+            out.append(w)
+        elif len(w) == 1 and w.isalpha():
+            # a letter's own name keeps the case it names
+            out.append(w if "CAPITAL" in words[:i] else w.lower())
+        else:
+            low = w.lower()
+            out.append(rules.proper.get(low, low))
+    return " ".join(out)
+
+
+class NamingRules:
+    def __init__(self):
+        self.keep_upper = set()  # words kept as they are (abbreviations)
+        self.proper = {}  # lower-case word -> its capitalised form
+        self.exceptions = {}  # cp -> whole name
+
+
+# Words of script names that are no proper nouns
+COMMON_WORDS = {"small", "script", "old", "new", "common", "inherited", "unknown", "sign", "signs"}
+
+
+def default_naming_rules(script_names):
+    r = NamingRules()
+    for long in script_names:
+        for w in long.replace("_", " ").split():
+            if w.lower() not in COMMON_WORDS:
+                r.proper[w.lower()] = w
+    return r
+
+
+def read_informal_aliases(ucd):
+    """Informal aliases ('= ...' lines) of NamesList."""
+    path = os.path.join(ucd, "NamesList.txt")
+    out = {}
+    cp = None
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            m = re.match(r"^([0-9A-F]{4,6})\t", line)
+            if m:
+                cp = int(m.group(1), 16)
+            elif line.startswith("\t= "):
+                if cp is None:
+                    fail(path, no, "alias before any character")
+                out.setdefault(cp, []).append(line[3:].strip())
+            elif line.startswith("@"):
+                cp = None
+    return out
+
+
+def build_texts(chars, aliases, informal, naming, curated_texts):
+    for c in chars.values():
+        main = None
+        alts, abbrevs = [], []
+        is_control = c.name is not None and c.name.startswith("<")
+        for kind, alias in aliases.get(c.cp, ()):
+            if kind == "abbreviation":
+                abbrevs.append(alias)
+            elif kind == "correction":
+                # the corrected name is the name; the published one stays findable
+                alts.append(sentence_case(c.name, naming))
+                main = alias
+            elif is_control and main is None:
+                main = alias
+            else:
+                alts.append(sentence_case(alias, naming))
+        if is_control and main is None:
+            raise DataError(f"NameAliases.txt: U+{c.cp:04X} has neither a name nor an alias")
+        if main is None:
+            main = c.name
+        alts += [a for a in informal.get(c.cp, ()) if a not in alts]
+        texts = []
+        if main is not None:
+            texts.append(("MAIN_NAME", naming.exceptions.get(c.cp) or sentence_case(main, naming)))
+        texts += [("ALT_NAME", a) for a in alts]
+        texts += [("ABBREV", a) for a in abbrevs]
+        texts += curated_texts.get(c.cp, [])
+        texts += c.texts
+        c.texts = texts
+
+
+def add_html_entities(chars):
+    by_cp = {}
+    for name, value in html.entities.html5.items():
+        if name.endswith(";") and len(value) == 1:
+            by_cp.setdefault(ord(value), []).append(name)
+    for cp, names in by_cp.items():
+        if cp not in chars:
+            raise DataError(f"html.entities: U+{cp:04X} is not encoded")
+        # lower case before upper case: &amp; then &AMP;
+        names.sort(key=lambda n: (n.lower(), [ch.isupper() for ch in n]))
+        chars[cp].texts += [("HTML", "&" + n) for n in names]
+
+
+def encode_list(texts, where):
+    out = bytearray()
+    order = sorted(texts, key=lambda t: ROLES[t[0]])
+    if sum(1 for r, _ in order if r == "MAIN_NAME") > 1:
+        raise DataError(f"{where}: more than one main name")
+    for role, text in order:
+        b = text.encode("utf-8")
+        if len(b) > MAX_TEXT:
+            raise DataError(f"{where}: text of {len(b)} bytes is too long")
+        out.append(ROLES[role])
+        if len(b) < LEN2_FIRST:
+            out.append(len(b))
+        else:
+            out += bytes((LEN2_FIRST + (len(b) >> 8), len(b) & 0xFF))
+        out += b
+    out.append(0)
+    return bytes(out)
+
+
+def build_pool(chars):
+    pool = bytearray(b"\0")
+    offsets = {b"\0": 0}
+    counts = {r: 0 for r in ROLES}
+    for cp in sorted(chars):
+        c = chars[cp]
+        for role, _ in c.texts:
+            counts[role] += 1
+        lst = encode_list(c.texts, f"U+{cp:04X}")
+        off = offsets.get(lst)
+        if off is None:
+            off = offsets[lst] = len(pool)
+            pool += lst
+        if off >= 1 << 24:
+            raise DataError("text pool exceeds 24-bit offsets")
+        c.texts = off
+    return bytes(pool), counts, len(offsets)
+
+
+def cpp_str(s):
+    """C++ UTF-8 string literal."""
+    out = []
+    for b in s.encode("utf-8"):
+        ch = chr(b)
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif 32 <= b < 127 and ch != "?":
+            out.append(ch)
+        else:
+            out.append("\\%03o" % b)
+    return 'u8"' + "".join(out) + '"'
+
+
+def cpp_plain(s):
+    return cpp_str(s)[2:]
+
+
+def incbin(symbol, path, section, blob):
+    """Top-level asm that defines symbol as the bytes of the file at path. The digest of the
+    bytes is part of the source, so that a compiler cache sees every change."""
+    digest = hashlib.sha256(blob).hexdigest()[:16]
+    p = path.replace("\\", "/").replace('"', '\\\\\\"')
+    return (f'asm(".pushsection {section}\\n"\n'
+            f'    ".balign 16\\n"\n'
+            f'    ".globl {symbol}\\n"\n'
+            f'    ".type {symbol}, @object\\n"\n'
+            f'    "{symbol}:\\n"\n'
+            f'    ".incbin \\"{p}\\"  # content {digest}\\n"\n'
+            f'    ".size {symbol}, {len(blob)}\\n"\n'
+            f'    ".popsection\\n");\n')
+
+
+def write_if_changed(path, data):
+    mode = "wb" if isinstance(data, bytes) else "w"
+    try:
+        with open(path, "rb") as f:
+            old = f.read()
+        if old == (data if isinstance(data, bytes) else data.encode("utf-8")):
+            return
+    except OSError:
+        pass
+    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": "\n"})) as f:
+        f.write(data)
+
+
+def load_curated(curated_dir):
+    """The program's own curation, when it is there."""
+    if not curated_dir:
+        return None
+    sys.path.insert(0, os.path.dirname(os.path.abspath(curated_dir)))
+    try:
+        import curated  # noqa: E402
+    except ImportError:
+        return None
+    return curated
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--ucd", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--curated")
+    args = ap.parse_args()
+    t0 = time.time()
+    ucd = args.ucd
+
+    chars = read_unicode_data(ucd)
+    if len(chars) != N_CPS:
+        raise DataError(f"UnicodeData.txt: {len(chars)} encoded code points, expected {N_CPS}")
+
+    ages = range_property(os.path.join(ucd, "DerivedAge.txt"))
+    vrow = {v: i for i, v in enumerate(VERSIONS) if v}
+    for c in chars.values():
+        age = ages.get(c.cp)
+        if age not in vrow:
+            raise DataError(f"DerivedAge.txt: U+{c.cp:04X} has unknown age '{age}'")
+        c.version = vrow[age]
+
+    script_ids, long2id = make_script_ids(ucd)
+    srow = {s: i for i, s in enumerate(script_ids)}
+    spath = os.path.join(ucd, "Scripts.txt")
+    scripts = range_property(spath)
+    for c in chars.values():
+        s = scripts.get(c.cp, "Unknown")
+        if s not in long2id or long2id[s] not in srow:
+            raise DataError(f"{spath}: U+{c.cp:04X} has unknown script '{s}'")
+        c.script = srow[long2id[s]]
+        # Hentaigana has a row of its own; the UCD files put it under Hiragana
+        if c.name and c.name.startswith("HENTAIGANA LETTER"):
+            c.script = srow["Hent"]
+
+    lpath = os.path.join(ucd, "LineBreak.txt")
+    lbreak = range_property(lpath)
+    missing = []
+    with open(lpath, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            m = re.match(r"#\s*@missing:\s*([0-9A-F.]+)\s*;\s*(\w+)", line)
+            if m:
+                missing.append((*parse_range(lpath, no, m.group(1)), m.group(2)))
+    bindex = {b: i for i, b in enumerate(BREAK_CLASSES)}
+    for c in chars.values():
+        lb = lbreak.get(c.cp)
+        if lb is None:
+            for lo, hi, v in missing:
+                if lo <= c.cp <= hi:
+                    lb = v
+        lb = BREAK_ALIASES.get(lb, lb)
+        if lb not in bindex:
+            raise DataError(f"{lpath}: U+{c.cp:04X} has unknown line-break class '{lb}'")
+        c.lb = bindex[lb]
+
+    for c in chars.values():
+        bidi = "DIR" if c.bidi in BIDI_DIR else c.bidi
+        if bidi == "ON" and c.mirrored == "Y":
+            bidi = "NM"
+        if bidi not in BIDI_CLASSES:
+            raise DataError(f"UnicodeData.txt: U+{c.cp:04X} has unknown bidi class '{c.bidi}'")
+        c.bidi = BIDI_CLASSES.index(bidi)
+
+    blocks = read_blocks(ucd)
+    bi = 0
+    filled = set()
+    for cp in sorted(chars):
+        while bi < len(blocks) and blocks[bi][1] < cp:
+            bi += 1
+        if bi == len(blocks) or blocks[bi][0] > cp:
+            raise DataError(f"Blocks.txt: U+{cp:04X} lies outside every block")
+        filled.add(bi)
+    for i, b in enumerate(blocks):
+        if i not in filled:
+            raise DataError(f"Blocks.txt: block {b[2]} holds no character")
+
+    numerics = read_numerics(ucd, chars)
+    read_radicals(ucd, chars, srow["Hani"])
+    read_unikemet(ucd, chars, srow["Egyp"])
+
+    plist = os.path.join(ucd, "PropList.txt")
+    for cp in binary_property(plist, "Deprecated"):
+        chars[cp].flags |= CFG_DEPRECATED
+    dcp = os.path.join(ucd, "DerivedCoreProperties.txt")
+    for cp in binary_property(dcp, "Default_Ignorable_Code_Point"):
+        if cp in chars:
+            chars[cp].flags |= CFG_NO_GLYPH
+    read_emoji(ucd, chars)
+
+    aliases = read_name_aliases(ucd)
+    for cp, lst in aliases.items():
+        c = chars[cp]
+        if c.gc in ABBREVIATION_DRAWN and any(k == "abbreviation" for k, _ in lst) \
+                and c.flags & CFG_DRAW_MASK == 0:
+            c.flags |= DRAW_ABBREVIATION
+
+    naming = default_naming_rules(long2id.keys())
+    build_texts(chars, aliases, read_informal_aliases(ucd), naming, {})
+    add_html_entities(chars)
+
+    for c in chars.values():
+        has_main = any(r == "MAIN_NAME" for r, _ in c.texts)
+        if not has_main and script_ids[c.script] not in AUTO_NAMED_SCRIPTS:
+            raise DataError(f"U+{c.cp:04X}: no name, and its script has no automatic name")
+
+    pool, role_counts, n_lists = build_pool(chars)
+
+    rec = bytearray()
+    for cp in sorted(chars):
+        c = chars[cp]
+        rec += struct.pack("<I", cp)[:3] + struct.pack("<I", c.texts)[:3]
+        rec += struct.pack("<BBBBBBHBb", CATEGORIES.index(c.gc), c.version, c.bidi, c.script,
+                           c.numeric, c.lb, c.flags, c.special1, c.special2)
+    rec += bytes(16)
+    assert len(rec) == 16 * (N_CPS + 1)
+
+    out = args.out
+    os.makedirs(out, exist_ok=True)
+    cpinfo_path = os.path.join(out, "cpinfo.bin")
+    strings_path = os.path.join(out, "strings.bin")
+    write_if_changed(cpinfo_path, bytes(rec))
+    write_if_changed(strings_path, pool)
+    write_if_changed(os.path.join(out, "UcAuto.cpp"),
+                     make_auto_cpp(cpinfo_path, bytes(rec), strings_path, pool, numerics,
+                                   script_ids))
+    write_if_changed(os.path.join(out, "UcBlocks.cpp"), make_blocks_cpp(blocks, chars, script_ids))
+
+    stats = [f"records {N_CPS}", f"pool bytes {len(pool)}", f"distinct lists {n_lists}",
+             f"numeric rows {len(numerics)}"]
+    stats += [f"role {r} {n}" for r, n in role_counts.items()]
+    stats.append(f"time {time.time() - t0:.2f} s")
+    write_if_changed(os.path.join(out, "stats.txt"), "\n".join(stats) + "\n")
+
+
+HEADER = "// Generated by tools/gen_ucdata.py from the Unicode Character Database. Do not edit.\n\n"
+
+
+def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, script_ids):
+    o = [HEADER, '#include "UcData.h"\n\n',
+         "// The big tables come in as bytes: fast to compile, laid out as the header says.\n",
+         incbin("_ZN2uc6cpInfoE", cpinfo_path, '.data, \\"aw\\"', rec), "\n",
+         incbin("_ZN2uc10allStringsE", strings_path, '.rodata, \\"a\\"', pool), "\n",
+         "namespace uc {\n\n",
+         "const Numeric allNumerics[] = {\n"]
+    for num, den, alt, t in numerics:
+        o.append(f"    {{ {num}LL, {den}LL, {alt}LL, {t} }},\n")
+    o.append(f"}};\nconst size_t nNumerics = {len(numerics)};\n\n")
+    o.append("Version versionInfo[N_VERSIONS] = {\n")
+    for i, v in enumerate(VERSIONS):
+        o.append(f"    {{ .name = {cpp_str(v or '')}, "
+                 f".emojiName = {cpp_str(EMOJI_VERSIONS.get(i, ''))} }},\n")
+    o.append("};\n\n")
+    o.append("Script scriptInfo[N_SCRIPTS] = {\n")
+    for i, sid in enumerate(script_ids):
+        special = {"Hani": "Script::SPECIAL_HANI", "Egyp": "Script::SPECIAL_EGYP"}.get(sid, "0")
+        o.append(f'    {{ .id = "{sid}", .specialKind = {special} }},\n')
+    o.append("};\n\n")
+    o.append("Term terms[N_TERMS] = {\n")
+    for key in TERM_KEYS:
+        o.append(f'    {{ .key = "{key}" }},\n')
+    o.append("};\n\n")
+    o.append("} // namespace uc\n")
+    return "".join(o)
+
+
+def make_blocks_cpp(blocks, chars, script_ids):
+    o = [HEADER, '#include "UcData.h"\n\n', "namespace uc {\n\n",
+         "Block blocks[N_BLOCKS] = {\n"]
+    for lo, hi, name in blocks:
+        flags = BFG_HAS_32_NONCHARS if lo <= 0xFDD0 <= hi else 0
+        # The script of the block's Zyyy and Zinh characters: its most frequent other script
+        counts = {}
+        for cp in range(lo, hi + 1):
+            c = chars.get(cp)
+            if c is not None and script_ids[c.script] not in ("Zyyy", "Zinh"):
+                counts[c.script] = counts.get(c.script, 0) + 1
+        script = max(counts, key=lambda s: (counts[s], -s)) if counts else 0
+        o.append(f"    {{ .startingCp = 0x{lo:04X}, .endingCp = 0x{hi:04X}, "
+                 f".name = {cpp_str(name)}, .ecScript = EcScript({script}), "
+                 f".flags = Flags<Bfg>(0x{flags:X}u) }},\n")
+    o.append("};\n\n} // namespace uc\n")
+    return "".join(o)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except DataError as e:
+        print(f"gen_ucdata: {e}", file=sys.stderr)
+        sys.exit(1)
