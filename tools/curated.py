@@ -272,6 +272,11 @@ def p_dating(c):
             nums.append(int(v))
         except ValueError:
             c["values"].fail("not a number: %r" % v)
+    # The dating text has no form for these; they would show as broken.
+    if len(nums) == 2 and (nums[0] > nums[1] or (nums[0] < 0 <= nums[1])):
+        c["values"].fail("a range must grow and stay on one side of year 0")
+    if "CENTURY" in kind and any(v == 0 or abs(v) > 20 for v in nums):
+        c["values"].fail("centuries run 1..20 (negative = BC)")
     nums += [0] * (2 - len(nums))
     return {"kind": DATING_KINDS.index(kind), "kindName": kind,
             "value1": nums[0], "value2": nums[1],
