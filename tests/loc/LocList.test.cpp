@@ -324,6 +324,12 @@ TEST_F(LangTree, ActivationSwapsLanguageState)
     alpha.unload();
     EXPECT_EQ(loc::currLang, nullptr);
     EXPECT_EQ(hello(), "Hello");
+
+    // At exit the translators go while the application object still exists
+    alpha.load();
+    langs.releaseTranslators();
+    EXPECT_EQ(alpha.translator, nullptr);
+    EXPECT_EQ(hello(), "Hello");
 }
 
 TEST_F(LangTree, LoadOfCurrentDoesNothingForceLoadRereads)
