@@ -38,11 +38,11 @@ loc::NumFmt builtInNumFmt()
 
 namespace loc::active {
 
-Design design;
+constinit Design design;
 // Never empty, so that code writing numbers may take the first format before any language
 NumFmt numfmt = builtInNumFmt();
-NumFmtHelp numfmtHelp;
-Punctuation punctuation;
+constinit NumFmtHelp numfmtHelp;
+constinit Punctuation punctuation;
 constinit EngTerms engTerms = EngTerms::NONE;
 
 } // namespace loc::active
