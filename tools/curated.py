@@ -14,7 +14,10 @@ As a module:
         the program's row fields (ecScript, synthIcon, alphaKey ...) and
         symbolic values are already row numbers or bit sets.
     cur.naming          {"keepUpper": set, "proper": {lower: Form},
-                         "common": set of lower-case script-name words}
+                         "common": set of lower-case script-name words,
+                         "phrases": [written form], "keepPatterns": [regex]}
+    curated.sentence_case(name, cur.naming, script_words)
+                        the whole sentence-case rule for a Unicode name
     cur.nameExceptions  {code point: main name}
     cur.chars           [{"first", "last", "draw" (None = derived), "flags"}]
     cur.texts           {code point: [(role name, text), ...]}
@@ -462,11 +465,21 @@ def load_terms(path):
 
 
 def load_naming(path):
-    rules = {"keepUpper": set(), "proper": {}, "common": set()}
+    rules = {"keepUpper": set(), "proper": {}, "common": set(),
+             "phrases": [], "keepPatterns": []}
     for n, c in read_tsv(path, ["kind", "word"]):
         w = c["word"].text
         kind = c["kind"].text
-        if kind == "KEEP":
+        if kind == "PHRASE":
+            if " " not in w:
+                c["word"].fail("a phrase has two or more words")
+            rules["phrases"].append(w)
+        elif kind == "KEEP_PATTERN":
+            try:
+                rules["keepPatterns"].append(re.compile(w))
+            except re.error as e:
+                c["word"].fail("bad pattern: %s" % e)
+        elif kind == "KEEP":
             if w != w.upper():
                 c["word"].fail("KEEP words are written in capitals")
             rules["keepUpper"].add(w)
@@ -477,7 +490,8 @@ def load_naming(path):
         elif kind == "COMMON":
             rules["common"].add(w.lower())
         else:
-            c["kind"].fail("unknown kind %r (KEEP, PROPER, COMMON)" % kind)
+            c["kind"].fail("unknown kind %r (KEEP, KEEP_PATTERN, PROPER, "
+                           "COMMON, PHRASE)" % kind)
     for w in rules["common"]:
         if w in rules["proper"]:
             fail(path, 0, "%r is both PROPER and COMMON" % w)
@@ -530,6 +544,42 @@ def load_texts(path):
             c["text"].fail("empty text")
         out.setdefault(cp, []).append((c["role"].text, t))
     return out
+
+
+HEX_SUFFIX = re.compile(r"(.*-)([0-9A-F]{4,6})")
+
+
+def sentence_case(name, naming, script_words):
+    """A Unicode name in the program's sentence case: LATIN CAPITAL LETTER A
+    -> Latin capital letter A. script_words are the words of the UCD script
+    names (PropertyValueAliases.txt "sc", split at "_"); naming is
+    Curated.naming. Whole-name exceptions (names.tsv) are the caller's."""
+    proper = {w.lower(): w for w in script_words
+              if w.lower() not in naming["common"]}
+    proper.update(naming["proper"])
+
+    def word(w, before):
+        if w in naming["keepUpper"] or any(p.fullmatch(w) for p in naming["keepPatterns"]):
+            return w
+        if len(w) == 1 and w.isalpha():
+            # a letter's own name keeps the case it names
+            return w if "CAPITAL" in before else w.lower()
+        m = HEX_SUFFIX.fullmatch(w)
+        if m and m.group(1) != "-":
+            # a code in the name (IDEOGRAPH-F9DC) stays a code
+            return word(m.group(1)[:-1], before) + "-" + m.group(2)
+        low = w.lower()
+        return proper.get(low, low)
+
+    words = name.split(" ")
+    out = [word(w, words[:i]) for i, w in enumerate(words)]
+    for phrase in naming["phrases"]:
+        pw = phrase.split(" ")
+        n = len(pw)
+        for i in range(len(out) - n + 1):
+            if [w.lower() for w in out[i:i + n]] == [w.lower() for w in pw]:
+                out[i:i + n] = pw
+    return " ".join(out)
 
 
 class Curated:
@@ -692,6 +742,25 @@ def ucd_blocks(ucd):
     return out
 
 
+# (code point, expected main name): one case per rule of naming.tsv.
+NAMING_SAMPLES = [
+    (0x0000, "null"),                                   # lower case, alias
+    (0x0041, "Latin capital letter A"),                 # script word, letter
+    (0x00E9, "Latin small letter e with acute"),
+    (0x0416, "Cyrillic capital letter zhe"),
+    (0x2191, "upwards arrow"),
+    (0x25A0, "black square"),                           # COMMON script word
+    (0x2F00, "Kangxi radical one"),                     # PROPER
+    (0x3001, "ideographic comma"),
+    (0x1950, "Tai Le letter ka"),                       # PHRASE
+    (0x10C00, "Old Turkic letter Orkhon a"),            # PHRASE and PROPER
+    (0x13000, "Egyptian hieroglyph A001"),              # KEEP_PATTERN
+    (0xF9DC, "CJK compatibility ideograph-F9DC"),       # KEEP, code kept
+    (0x1F44C, "OK hand sign"),                          # KEEP
+    (0x0660, "Arabic-Indic digit zero"),                # hyphenated PROPER
+]
+
+
 def check_against_ucd(cur, ucd):
     """Faults of the curation against the UCD files, as a list of texts."""
     faults = []
@@ -778,6 +847,14 @@ def check_against_ucd(cur, ucd):
     for w in sorted(cur.naming["keepUpper"]) + sorted(cur.naming["proper"].values()):
         if w.upper() not in words:
             faults.append("naming.tsv: %r occurs in no character name" % w)
+
+    # The rules give the names people expect for a few telling characters.
+    script_words = [w for lst in long_to_iso for w in lst.split("_")]
+    for cp, want in NAMING_SAMPLES:
+        got = sentence_case(names[cp], cur.naming, script_words)
+        if got != want:
+            faults.append("naming.tsv: U+%04X %r becomes %r, expected %r"
+                          % (cp, names[cp], got, want))
 
     # Versions: every age of DerivedAge.txt names a row.
     ages = set()
