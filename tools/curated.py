@@ -640,6 +640,8 @@ class Curated:
             fv = s["fontVersion"]
             if fv and self.version_row(fv) is None:
                 fail(spath, s["line"], "unknown version %r" % fv)
+            # NO_VALUE, one past the version table, when there is none
+            s["ecFontVersion"] = self.version_row(fv) if fv else N_VERSIONS
         tpath = os.path.join(self.folder, "terms.tsv")
         if len(self.terms) != N_TERMS:
             fail(tpath, 0, "%d rows, expected %d" % (len(self.terms), N_TERMS))
