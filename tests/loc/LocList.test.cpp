@@ -425,3 +425,13 @@ TEST(LocList, ShippedEnglishFolder)
     EXPECT_EQ(en->alphaSort.at(U'Z'), 25);
     EXPECT_FALSE(en->design.sortAz.empty());
 }
+
+TEST_F(LangTree, ProgramListKeepsTranslatorsUntilApplicationEnds)
+{
+    // The application object of the test main removes and deletes them when it goes
+    loc::allLangs.collect(root);
+    auto* alpha = loc::allLangs.findStarting("zz", "aa", 0);
+    ASSERT_NE(alpha, nullptr);
+    alpha->load();
+    EXPECT_EQ(hello(), "Alpha hello");
+}
