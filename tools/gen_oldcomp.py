@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Generates the tables of legacy computers, code pages and the Velmar layout.
+
+Inputs:
+  curated/oldcomp.tsv        the legacy computers (rows of uc::old::info)
+  curated/oldcomp_chars.tsv  which computer had which characters
+  curated/dos_pictures.tsv   pictures of the DOS control bytes
+  curated/velmar.tsv         the Velmar typographic layout
+  UnicodeData.txt            which code points are assigned
+  DerivedAge.txt             checks each computer's Unicode version
+  Python's own codecs        the upper halves of the one-byte code pages
+
+Output: UcAutoOldComp.cpp, defining (types in uc/UcOldInput.h):
+  uc::old::info[N_OLD_COMPS]  one row per computer, bit i of uc::OldComp = row i.
+  uc::oldCompSpans[]          runs of code points {bits, count, first}; bits[c - first]
+                              is the set of computers having c (0 in gaps).
+  uc::cmap::*                 one DoubleCmap per code page, built from its characters
+                              by byte (0 = no character): DOS pages hold only what differs
+                              from the common DOS table at that byte, Windows pages the whole
+                              upper half; the common DOS table holds the control-byte
+                              pictures, and code page 437's box-drawing and block characters
+                              and U+00A0 in the upper half.
+  uc::kmVelmar[]              {code, keys, flags} sorted by code; keys = first key | second
+                              key << 8 (ASCII; 0 = none).
+Exits non-zero with "file:line: message" on anything it does not understand.
+"""
+
+import argparse
+import os
+import sys
+
+DOS_PAGES = ["cp437", "cp850", "cp866", "cp737", "cp857", "cp855"]  # uc::DosLang order
+WIN_PAGES = ["cp1252", "cp1250", "cp1251", "cp1253", "cp1254", "cp1257", "cp1255"]  # uc::WinLang
+
+COUNTRIES = ["DD", "EU", "FR", "GB", "JP", "SU", "US", "USHK"]
+TYPES = ["Home", "Desk", "Adv", "Term", "TermSvc", "Info", "Prog"]
+GRAPHICS = ["-", "No", "Lim", "Later", "Yes"]
+COLOURS = ["-", "Bw", "Later", "Dis", "Yes"]
+SALES = ["-", "10k", "30k", "100k", "300k", "1M", "3M", "10M"]
+BITS = ["0", "8", "16", "32"]
+NOTES = {"Sales": 0x1, "Year": 0x2, "More": 0x4, "Mem": 0x8}
+CHAR_TYPES = ["Typ", "Arr", "Mat", "Alp", "Dig", "Lin", "Blk", "Sha", "Con", "Gam", "Mul",
+              "Eng", "Img", "UI"]
+N_COMPS = 25
+# A run of code points without computers longer than this starts a new span.
+SPAN_GAP = 16
+
+
+class Fail(Exception):
+    pass
+
+
+def fail(path, line, msg):
+    raise Fail(f"{path}:{line}: {msg}")
+
+
+def read_tsv(path):
+    """Rows of (line number, dict by column); comments and the header left out."""
+    rows = []
+    header = None
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            cells = line.split("\t")
+            if header is None:
+                header = cells
+                continue
+            if len(cells) != len(header):
+                fail(path, no, f"{len(cells)} cells, {len(header)} expected")
+            rows.append((no, dict(zip(header, cells))))
+    return rows
+
+
+def pick(path, no, value, allowed, what):
+    if value not in allowed:
+        fail(path, no, f"unknown {what} '{value}'")
+    return allowed.index(value)
+
+
+def parse_hex(path, no, s):
+    try:
+        v = int(s, 16)
+    except ValueError:
+        fail(path, no, f"bad code '{s}'")
+    if v > 0x10FFFF:
+        fail(path, no, f"code {s} out of range")
+    return v
+
+
+def read_assigned(ucd):
+    path = os.path.join(ucd, "UnicodeData.txt")
+    cps = set()
+    first = None
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            fields = line.split(";")
+            if len(fields) < 3:
+                fail(path, no, "too few fields")
+            cp = int(fields[0], 16)
+            name, cat = fields[1], fields[2]
+            if name.endswith(", First>"):
+                first = cp
+                continue
+            if name.endswith(", Last>"):
+                if cat not in ("Co", "Cs"):
+                    cps.update(range(first, cp + 1))
+                continue
+            if cat not in ("Co", "Cs"):
+                cps.add(cp)
+    return cps
+
+
+def read_ages(ucd):
+    path = os.path.join(ucd, "DerivedAge.txt")
+    ages = {}
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            line = line.split("#")[0].strip()
+            if not line:
+                continue
+            rng, age = [x.strip() for x in line.split(";")]
+            a, _, b = rng.partition("..")
+            lo = int(a, 16)
+            hi = int(b, 16) if b else lo
+            key = tuple(int(x) for x in age.split("."))
+            for cp in range(lo, hi + 1):
+                ages[cp] = key
+    return ages
+
+
+def dos_pictures(path):
+    pics = {}
+    for no, row in read_tsv(path):
+        b = parse_hex(path, no, row["byte"])
+        if not (1 <= b <= 31 or b == 127):
+            fail(path, no, f"byte {b:02X} is no control byte")
+        pics[b] = parse_hex(path, no, row["code"])
+    if len(pics) != 32:
+        fail(path, 0, f"{len(pics)} pictures, 32 expected")
+    return pics
+
+
+def upper_half(codec):
+    """Characters of bytes 0x80..0xFF, 0 where the page has none."""
+    r = []
+    for b in range(0x80, 0x100):
+        try:
+            s = bytes([b]).decode(codec)
+        except UnicodeDecodeError:
+            r.append(0)
+            continue
+        if len(s) != 1 or ord(s) > 0xFFFF:
+            raise Fail(f"{codec}: byte {b:02X} gives {s!r}")
+        r.append(ord(s))
+    return r
+
+
+def code_pages(pictures):
+    common = [0] * 256
+    for b, c in pictures.items():
+        common[b] = c
+    for i, c in enumerate(upper_half("cp437")):
+        if 0x2500 <= c <= 0x25FF or c == 0xA0:
+            common[0x80 + i] = c
+    pages = {}
+    for name in DOS_PAGES:
+        pages[name] = [0 if c == common[0x80 + i] else c for i, c in enumerate(upper_half(name))]
+    for name in WIN_PAGES:
+        pages[name] = upper_half(name)
+    for name, chars in list(pages.items()) + [("common", common)]:
+        real = [c for c in chars if c]
+        if len(real) != len(set(real)):
+            raise Fail(f"{name}: a character stands at two bytes")
+    return common, pages
+
+
+def page_chars(name, pictures):
+    """Characters above ASCII that a code page shows, for the computer sets."""
+    r = set(c for c in upper_half(name) if c)
+    if name in DOS_PAGES:
+        r.update(pictures.values())
+    return r
+
+
+def read_comps(path, ages_of_sets):
+    comps = []
+    for no, row in read_tsv(path):
+        key = row["key"]
+        if not key.isalnum():
+            fail(path, no, f"bad key '{key}'")
+        notes = 0
+        if row["notes"] != "-":
+            for n in row["notes"].split(","):
+                if n not in NOTES:
+                    fail(path, no, f"unknown note '{n}'")
+                notes |= NOTES[n]
+        types = 0
+        for t in row["chars"].split(","):
+            types |= 1 << pick(path, no, t, CHAR_TYPES, "character type")
+        mem = row["mem"]
+        if mem == "-":
+            mem1, mem2 = 0, 0
+        else:
+            lo, _, hi = mem.partition("..")
+            if not lo.isdigit() or (hi and not hi.isdigit()):
+                fail(path, no, f"bad memory '{mem}'")
+            mem1, mem2 = int(lo), int(hi or 0)
+            if mem1 > 0xFFFF or mem2 > 0xFFFF:
+                fail(path, no, "memory figure too big")
+        version = row["version"]
+        parts = version.split(".")
+        if len(parts) != 2 or not all(p.isdigit() for p in parts):
+            fail(path, no, f"bad version '{version}'")
+        year = row["year"]
+        if not year.isdigit():
+            fail(path, no, f"bad year '{year}'")
+        comps.append({
+            "no": no, "key": key,
+            "short": "" if row["short"] == "-" else row["short"].replace("~", "\u00A0"),
+            "long": "" if row["long"] == "-" else row["long"].replace("~", "\u00A0"),
+            "country": pick(path, no, row["country"], COUNTRIES, "country"),
+            "type": pick(path, no, row["type"], TYPES, "type"),
+            "graphics": pick(path, no, row["graphics"], GRAPHICS, "graphics"),
+            "colour": pick(path, no, row["colour"], COLOURS, "colour"),
+            "sales": pick(path, no, row["sales"], SALES, "sales"),
+            "bits": int(BITS[pick(path, no, row["bits"], BITS, "CPU width")]),
+            "version": version, "notes": notes, "year": int(year), "types": types,
+            "mem": mem1, "mem2": mem2,
+        })
+    if len(comps) != N_COMPS:
+        fail(path, 0, f"{len(comps)} computers, {N_COMPS} expected")
+    return comps
+
+
+def read_comp_chars(path, comps, assigned, pictures):
+    index = {c["key"]: i for i, c in enumerate(comps)}
+    sets = {}
+    for no, row in read_tsv(path):
+        bits = 0
+        for k in row["computers"].split(","):
+            if k not in index:
+                fail(path, no, f"unknown computer '{k}'")
+            bits |= 1 << index[k]
+        spec = row["chars"]
+        if spec.startswith("codepage "):
+            name = spec[len("codepage "):]
+            try:
+                cps = page_chars(name, pictures)
+            except LookupError:
+                fail(path, no, f"unknown code page '{name}'")
+        else:
+            a, _, b = spec.partition("..")
+            lo = parse_hex(path, no, a)
+            hi = parse_hex(path, no, b) if b else lo
+            if hi < lo:
+                fail(path, no, "run ends before it starts")
+            cps = range(lo, hi + 1)
+        for cp in cps:
+            if cp >= 0xA0 and cp in assigned:
+                sets[cp] = sets.get(cp, 0) | bits
+    return sets
+
+
+def check_versions(path, comps, sets, ages):
+    for i, c in enumerate(comps):
+        mine = [ages[cp] for cp, bits in sets.items() if bits & (1 << i)]
+        if not mine:
+            fail(path, c["no"], f"{c['key']} has no characters")
+        latest = "%d.%d" % max(mine)
+        if latest != c["version"]:
+            fail(path, c["no"], f"{c['key']}: its characters reach {latest}, not {c['version']}")
+
+
+def make_spans(sets):
+    spans = []
+    for cp in sorted(sets):
+        if spans and cp - spans[-1][1] <= SPAN_GAP:
+            spans[-1][1] = cp
+        else:
+            spans.append([cp, cp])
+    return spans
+
+
+def read_velmar(path, assigned):
+    rows = []
+    for no, row in read_tsv(path):
+        cp = parse_hex(path, no, row["code"])
+        if cp > 0xFFFF or cp < 0xA0 or cp not in assigned:
+            fail(path, no, f"{row['code']}: not an assigned BMP character above ASCII")
+        keys = row["keys"].split(" ")
+        if not 1 <= len(keys) <= 2:
+            fail(path, no, "one or two keys expected")
+        packed = 0
+        for i, k in enumerate(keys):
+            k = " " if k == "space" else k
+            if len(k) != 1 or not 0x20 <= ord(k) < 0x7F:
+                fail(path, no, f"bad key '{k}'")
+            packed |= ord(k) << (8 * i)
+        flags = row["flags"]
+        if flags not in ("0", "1"):
+            fail(path, no, f"bad flags '{flags}'")
+        if rows and rows[-1][0] >= cp:
+            fail(path, no, "rows must be sorted by code, each code once")
+        rows.append((cp, packed, int(flags)))
+    return rows
+
+
+def cpp_u8(s):
+    return "u8\"" + "".join(c if 0x20 <= ord(c) < 0x7F and c not in "\"\\" else
+                            "\\u%04X" % ord(c) for c in s) + "\""
+
+
+def chars_array(chars):
+    lines = []
+    for i in range(0, len(chars), 16):
+        lines.append("        " + ", ".join("0x%04X" % c for c in chars[i:i + 16]) + ",")
+    return "\n".join(lines)
+
+
+def write(out, comps, sets, spans, common, pages, velmar):
+    o = []
+    o.append("// Generated by tools/gen_oldcomp.py; do not edit.")
+    o.append('#include "UcOldInput.h"\n')
+    o.append("#include <iterator>\n")
+    o.append("namespace uc {\n")
+    o.append("namespace old {\n")
+    o.append("const Info info[N_OLD_COMPS] {")
+    for c in comps:
+        ver = "EcVersion::V_" + c["version"].replace(".", "_")
+        o.append(f"    {{ \"{c['key']}\", {cpp_u8(c['short'])}, {cpp_u8(c['long'])}, "
+                 f"{c['country']}, {c['type']}, {c['graphics']}, {c['colour']}, {c['sales']}, "
+                 f"{c['bits']}, {ver}, Flags<Ocfg>(uint8_t({c['notes']})), {c['year']}, "
+                 f"0x{c['types']:04X}, {c['mem']}, {c['mem2']} }},")
+    o.append("};\n")
+    o.append("} // namespace old\n")
+    o.append("namespace {")
+    for i, (lo, hi) in enumerate(spans):
+        o.append(f"constexpr uint32_t SPAN_{i}[] {{")
+        vals = [sets.get(cp, 0) for cp in range(lo, hi + 1)]
+        for j in range(0, len(vals), 8):
+            o.append("    " + ", ".join("0x%07X" % v for v in vals[j:j + 8]) + ",")
+        o.append("};")
+    o.append("} // namespace\n")
+    o.append("const OldCompSpan oldCompSpans[] {")
+    for i, (lo, hi) in enumerate(spans):
+        o.append(f"    {{ SPAN_{i}, {hi - lo + 1}, 0x{lo:X} }},")
+    o.append("};")
+    o.append("const size_t nOldCompSpans = std::size(oldCompSpans);\n")
+    o.append("namespace cmap {")
+    for name in DOS_PAGES + WIN_PAGES:
+        o.append(f"constinit const Upper {name} {{ std::array<char16_t, 128> {{")
+        o.append(chars_array(pages[name]))
+        o.append("} };")
+    o.append("constinit const DosCommon dosCommon { std::array<char16_t, 256> {")
+    o.append(chars_array(common))
+    o.append("} };")
+    o.append("} // namespace cmap\n")
+    o.append("const VelmarKey kmVelmar[] {")
+    for cp, keys, flags in velmar:
+        o.append(f"    {{ 0x{cp:04X}, 0x{keys:04X}, {flags} }},")
+    o.append("};")
+    o.append("const size_t nVelmar = std::size(kmVelmar);\n")
+    o.append("} // namespace uc")
+    text = "\n".join(o) + "\n"
+    os.makedirs(out, exist_ok=True)
+    path = os.path.join(out, "UcAutoOldComp.cpp")
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--ucd", required=True)
+    ap.add_argument("--curated", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--stats", action="store_true", help="print counts")
+    args = ap.parse_args()
+    try:
+        assigned = read_assigned(args.ucd)
+        ages = read_ages(args.ucd)
+        cur = lambda name: os.path.join(args.curated, name)
+        pictures = dos_pictures(cur("dos_pictures.tsv"))
+        comps = read_comps(cur("oldcomp.tsv"), None)
+        sets = read_comp_chars(cur("oldcomp_chars.tsv"), comps, assigned, pictures)
+        check_versions(cur("oldcomp.tsv"), comps, sets, ages)
+        spans = make_spans(sets)
+        common, pages = code_pages(pictures)
+        velmar = read_velmar(cur("velmar.tsv"), assigned)
+        write(args.out, comps, sets, spans, common, pages, velmar)
+        if args.stats:
+            print(f"{len(sets)} code points in {len(spans)} spans, "
+                  f"U+{min(sets):04X}..U+{max(sets):04X}; {len(velmar)} Velmar rows")
+            for name, chars in list(pages.items()) + [("common DOS", common)]:
+                print(f"{name}: {sum(1 for c in chars if c)}")
+    except Fail as e:
+        print(e, file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
