@@ -763,6 +763,19 @@ NAMING_SAMPLES = [
 ]
 
 
+# Words after which a short word is a letter or syllable, not a preposition.
+LETTER_LEADS = {"LETTER", "SYLLABLE", "SYLLABICS", "SIGN", "LIGATURE",
+                "CHARACTER", "VOWEL", "CONSONANT", "FINAL", "SMALL", "CAPITAL",
+                "KATAKANA", "HIRAGANA", "HANGUL"}
+
+
+def names_a_letter(words, short):
+    """A name uses one of the short words as a letter's or syllable's name:
+    at its end or right after LETTER, SYLLABLE and the like."""
+    return any(w in short and (i == len(words) - 1 or words[i - 1] in LETTER_LEADS)
+               for i, w in enumerate(words))
+
+
 def check_against_ucd(cur, ucd):
     """Faults of the curation against the UCD files, as a list of texts."""
     faults = []
@@ -849,6 +862,19 @@ def check_against_ucd(cur, ucd):
     for w in sorted(cur.naming["keepUpper"]) + sorted(cur.naming["proper"].values()):
         if w.upper() not in words:
             faults.append("naming.tsv: %r occurs in no character name" % w)
+
+    # NO_PREPOSITION and NO_ON follow from the names of the block.
+    for b in cur.blocks:
+        sc = cur.scripts[b["ecScript"]]
+        real = b["ecScript"] != 0 and not sc["flags"] & SCRIPT_FLAGS["NONSCRIPT"]
+        split = [names[cp].split(" ") for cp in range(b["startingCp"], b["endingCp"] + 1)
+                 if cp in names] if real else []
+        for flag, words in (("NO_PREPOSITION", {"AT", "BY", "IN", "TO"}),
+                            ("NO_ON", {"ON"})):
+            want = any(names_a_letter(ws, words) for ws in split)
+            if want != bool(b["flags"] & BLOCK_FLAGS[flag]):
+                faults.append("blocks.tsv:%d: %s must be %s" % (
+                    b["line"], flag, "set" if want else "clear"))
 
     # The rules give the names people expect for a few telling characters.
     script_words = [w for lst in long_to_iso for w in lst.split("_")]
