@@ -720,10 +720,15 @@ def ucd_encoded(ucd):
 
 
 def ucd_names(ucd):
-    """Names and general categories of UnicodeData.txt, ranges left out."""
+    """Names (without the ranges) and general categories of UnicodeData.txt."""
     names, cats = {}, {}
+    first = None
     for _, p in ucd_lines(os.path.join(ucd, "UnicodeData.txt")):
         cp = int(p[0], 16)
+        if p[1].endswith(", First>"):
+            first = cp
+        elif p[1].endswith(", Last>"):
+            cats.update((c, p[2]) for c in range(first, cp + 1))
         cats[cp] = p[2]
         if not p[1].startswith("<"):
             names[cp] = p[1]
