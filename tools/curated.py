@@ -204,23 +204,6 @@ def p_cp(cell, text=None):
     return int(m.group(1), 16)
 
 
-def p_cps(cell):
-    """"-", a code point, "A..B" range, or code points joined by ","."""
-    if cell.text == "-":
-        return []
-    out = []
-    for piece in cell.text.split(","):
-        if ".." in piece:
-            a, b = piece.split("..")
-            a, b = p_cp(cell, a), p_cp(cell, b)
-            if b < a:
-                cell.fail("reversed range %r" % piece)
-            out.extend(range(a, b + 1))
-        else:
-            out.append(p_cp(cell, piece))
-    return out
-
-
 def p_date(cell):
     """"YYYY-MM" as (year, month); "-" is (0, 0)."""
     if cell.text == "-":
@@ -703,20 +686,8 @@ def ucd_range(text):
 def ucd_encoded(ucd):
     """Code points with a record: UnicodeData.txt without private use and
     surrogates, ranges expanded."""
-    out = set()
-    first = None
-    for _, p in ucd_lines(os.path.join(ucd, "UnicodeData.txt")):
-        cp = int(p[0], 16)
-        if p[2] in ("Co", "Cs"):
-            continue
-        if p[1].endswith(", First>"):
-            first = cp
-            continue
-        if p[1].endswith(", Last>"):
-            out.update(range(first, cp + 1))
-            continue
-        out.add(cp)
-    return out
+    _, cats = ucd_names(ucd)
+    return {cp for cp, cat in cats.items() if cat not in ("Co", "Cs")}
 
 
 def ucd_names(ucd):
@@ -802,7 +773,8 @@ def check_against_ucd(cur, ucd):
 
     # Blocks: the same ranges and names as Blocks.txt, aligned to 16, each
     # holding a character; icons point at characters of the block.
-    encoded = ucd_encoded(ucd)
+    names, cats = ucd_names(ucd)
+    encoded = {cp for cp, cat in cats.items() if cat not in ("Co", "Cs")}
     ublocks = ucd_blocks(ucd)
     if len(ublocks) != len(cur.blocks):
         faults.append("blocks.tsv: %d rows, Blocks.txt has %d blocks"
@@ -825,7 +797,6 @@ def check_against_ucd(cur, ucd):
                 faults.append(where + "icon U+%04X is no character of the block" % cp)
 
     # Per-character curation points at encoded characters of the right kind.
-    names, cats = ucd_names(ucd)
     for r in cur.chars:
         where = "chars.tsv:%d: " % r["line"]
         for cp in {r["first"], r["last"]}:
