@@ -55,9 +55,6 @@ BREAK_ALIASES = {"LF": "BK", "CR": "BK", "NL": "BK", "XX": "UNK"}
 VERSIONS = [None, "1.1", "2.0", "2.1", "3.0", "3.1", "3.2", "4.0", "4.1", "5.0", "5.1", "5.2",
             "6.0", "6.1", "6.2", "6.3", "7.0", "8.0", None, "9.0", None, "10.0", "11.0", "12.0",
             "12.1", "13.0", None, "14.0", "15.0", "15.1", "16.0", "17.0", "18.0"]
-EMOJI_VERSIONS = {12: "0.6", 16: "0.7", 17: "1.0", 18: "2.0", 19: "3.0", 20: "4.0", 21: "5.0",
-                  26: "13.1"}
-
 PSEUDO_SCRIPTS = "ZARR ZMAT ZSYM ZDIN ZDIA ZKXI ZOLD ZVAR ZSHP ZPUN ZMUS ZEMO ZCJL".split()
 # Script rows the C++ enumeration names; checked against the rows made here.
 SCRIPT_ANCHORS = {"Zyyy": 0, "Copt": 39, "Cyrl": 42, "Egyp": 48, "Grek": 59, "Hani": 64,
@@ -65,15 +62,6 @@ SCRIPT_ANCHORS = {"Zyyy": 0, "Copt": 39, "Cyrl": 42, "Egyp": 48, "Grek": 59, "Ha
                   "Ogam": 120, "Seal": 144, "Tang": 165, "Zinh": 190}
 # Scripts whose code points may go without a name of their own.
 AUTO_NAMED_SCRIPTS = {"Egyp", "Hani", "Jurc", "Kits", "Nshu", "Seal", "Tang"}
-
-TERM_KEYS = ("winemoji altcode appentry velmar hiero abjad syllabic abugida brahmic alphabet "
-             "arguable cjk code nontext acrophonic virama graphic deprecated ignorable combining "
-             "ligature precomposed space spacing pseudographics control obsolete format number "
-             "emoji stability dynamic logical convertibility plaintext semantics character "
-             "universality unification efficiency ascii bmp noncharacter codepoint latin1 plane "
-             "private reject zwj zwnj country egyp bidi normalization casefolding linebreak "
-             "serialization punycode utf7 utf8 utf16 utf32 bom cursive minuscule abc mono "
-             "inclusion legacy tofu status").split()
 
 ROLES = {"MAIN_NAME": 1, "ALT_NAME": 2, "ABBREV": 3, "HTML": 4, "DEP_INSTEAD": 5,
          "DEP_INSTEAD2": 6, "EMOJI_NAME": 7, "EGYP_SHORT": 8, "EGYP_DESC": 9, "EGYP_EQUIV": 10,
@@ -94,7 +82,6 @@ DRAW_ABBREVIATION = 3
 DRAW_SVG_EMOJI = 5
 # Invisible characters with an abbreviation show the abbreviation in a dashed box
 ABBREVIATION_DRAWN = {"Cc", "Cf", "Mn", "Zl", "Zp"}
-BFG_HAS_32_NONCHARS = 0x2
 
 EGYP_EXTENDED, EGYP_LEGACY, EGYP_CORE, EGYP_SPECIAL = range(4)
 
@@ -449,12 +436,20 @@ def sentence_case(name, rules):
     """LATIN CAPITAL LETTER A -> Latin capital letter A: lower case but for proper nouns."""
     words = name.split(" ")
     out = []
-    for i, w in enumerate(words):
+    # A name that starts with a script's name keeps it whole: Old Italic, Linear B
+    for script in rules.script_phrases:
+        if words[:len(script)] == [w.upper() for w in script] and len(words) > len(script):
+            out = list(script)
+            break
+    for i in range(len(out), len(words)):
+        w = words[i]
         if w in rules.keep_upper:
             out.append(w)
         elif len(w) == 1 and w.isalpha():
             # a letter's own name keeps the case it names
             out.append(w if "CAPITAL" in words[:i] else w.lower())
+        elif any(ch.isdigit() for ch in w) and any(ch.isalpha() for ch in w) and "-" not in w:
+            out.append(w)  # a sign-list code such as A001
         else:
             low = w.lower()
             out.append(rules.proper.get(low, low))
@@ -462,23 +457,17 @@ def sentence_case(name, rules):
 
 
 class NamingRules:
-    def __init__(self):
-        self.keep_upper = set()  # words kept as they are (abbreviations)
-        self.proper = {}  # lower-case word -> its capitalised form
-        self.exceptions = {}  # cp -> whole name
-
-
-# Words of script names that are no proper nouns
-COMMON_WORDS = {"small", "script", "old", "new", "common", "inherited", "unknown", "sign", "signs"}
-
-
-def default_naming_rules(script_names):
-    r = NamingRules()
-    for long in script_names:
-        for w in long.replace("_", " ").split():
-            if w.lower() not in COMMON_WORDS:
-                r.proper[w.lower()] = w
-    return r
+    def __init__(self, naming, script_names, exceptions):
+        self.keep_upper = naming["keepUpper"]  # abbreviations kept in capitals
+        self.proper = {}  # lower-case word -> its written form
+        self.script_phrases = sorted((long.split("_") for long in script_names
+                                      if "_" in long), key=len, reverse=True)
+        for long in script_names:
+            for w in long.replace("_", " ").split():
+                if w.lower() not in naming["common"]:
+                    self.proper[w.lower()] = w
+        self.proper.update(naming["proper"])
+        self.exceptions = exceptions  # cp -> whole main name
 
 
 def read_informal_aliases(ucd):
@@ -629,25 +618,42 @@ def write_if_changed(path, data):
 
 
 def load_curated(curated_dir):
-    """The program's own curation, when it is there."""
-    if not curated_dir:
-        return None
+    """The program's own curation, through its loader beside the folder."""
     sys.path.insert(0, os.path.dirname(os.path.abspath(curated_dir)))
+    import curated
     try:
-        import curated  # noqa: E402
-    except ImportError:
-        return None
-    return curated
+        return curated.load(curated_dir)
+    except curated.CurationError as e:
+        raise DataError(str(e))
+
+
+def apply_curated_chars(cur, chars):
+    for row in cur.chars:
+        n = 0
+        for cp in range(row["first"], row["last"] + 1):
+            c = chars.get(cp)
+            if c is None:
+                continue
+            n += 1
+            if row["draw"] is not None:
+                c.flags = (c.flags & ~CFG_DRAW_MASK) | row["draw"]
+            c.flags |= row["flags"]
+        if n == 0:
+            raise DataError(f"chars.tsv:{row['line']}: no encoded code point")
+    for cp in cur.texts:
+        if cp not in chars:
+            raise DataError(f"texts.tsv: U+{cp:04X} is not encoded")
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--ucd", required=True)
     ap.add_argument("--out", required=True)
-    ap.add_argument("--curated")
+    ap.add_argument("--curated", required=True)
     args = ap.parse_args()
     t0 = time.time()
     ucd = args.ucd
+    cur = load_curated(args.curated)
 
     chars = read_unicode_data(ucd)
     if len(chars) != N_CPS:
@@ -703,6 +709,7 @@ def main():
         c.bidi = BIDI_CLASSES.index(bidi)
 
     blocks = read_blocks(ucd)
+    check_curated_rows(cur, script_ids, blocks)
     bi = 0
     filled = set()
     for cp in sorted(chars):
@@ -735,8 +742,9 @@ def main():
                 and c.flags & CFG_DRAW_MASK == 0:
             c.flags |= DRAW_ABBREVIATION
 
-    naming = default_naming_rules(long2id.keys())
-    build_texts(chars, aliases, read_informal_aliases(ucd), naming, {})
+    apply_curated_chars(cur, chars)
+    naming = NamingRules(cur.naming, long2id.keys(), cur.nameExceptions)
+    build_texts(chars, aliases, read_informal_aliases(ucd), naming, cur.texts)
     add_html_entities(chars)
 
     for c in chars.values():
@@ -762,13 +770,19 @@ def main():
     write_if_changed(cpinfo_path, bytes(rec))
     write_if_changed(strings_path, pool)
     write_if_changed(os.path.join(out, "UcAuto.cpp"),
-                     make_auto_cpp(cpinfo_path, bytes(rec), strings_path, pool, numerics,
-                                   script_ids))
-    write_if_changed(os.path.join(out, "UcBlocks.cpp"), make_blocks_cpp(blocks, chars, script_ids))
+                     make_auto_cpp(cpinfo_path, bytes(rec), strings_path, pool, numerics, cur))
+    write_if_changed(os.path.join(out, "UcBlocks.cpp"), make_blocks_cpp(cur))
 
     stats = [f"records {N_CPS}", f"pool bytes {len(pool)}", f"distinct lists {n_lists}",
              f"numeric rows {len(numerics)}"]
     stats += [f"role {r} {n}" for r, n in role_counts.items()]
+    draws = [0] * 8
+    for c in chars.values():
+        draws[c.flags & CFG_DRAW_MASK] += 1
+    stats += [f"draw {i} {n}" for i, n in enumerate(draws)]
+    stats.append(f"flags clear {sum(1 for c in chars.values() if c.flags == 0)}")
+    for bit in range(3, 16):
+        stats.append(f"flag 0x{1 << bit:X} {sum(1 for c in chars.values() if c.flags >> bit & 1)}")
     stats.append(f"time {time.time() - t0:.2f} s")
     write_if_changed(os.path.join(out, "stats.txt"), "\n".join(stats) + "\n")
 
@@ -776,7 +790,15 @@ def main():
 HEADER = "// Generated by tools/gen_ucdata.py from the Unicode Character Database. Do not edit.\n\n"
 
 
-def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, script_ids):
+def cpp_u8(s):
+    return cpp_str(s) if s else "{}"
+
+
+def cpp_date(d):
+    return f"{{ {d[0]}, {d[1]} }}"
+
+
+def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
     o = [HEADER, '#include "UcData.h"\n\n',
          "// The big tables come in as bytes: fast to compile, laid out as the header says.\n",
          incbin("_ZN2uc6cpInfoE", cpinfo_path, '.data, \\"aw\\"', rec), "\n",
@@ -786,41 +808,87 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, script_ids):
     for num, den, alt, t in numerics:
         o.append(f"    {{ {num}LL, {den}LL, {alt}LL, {t} }},\n")
     o.append(f"}};\nconst size_t nNumerics = {len(numerics)};\n\n")
+
+    script_ids = [x["id"] for x in cur.scripts]
     o.append("Version versionInfo[N_VERSIONS] = {\n")
-    for i, v in enumerate(VERSIONS):
-        o.append(f"    {{ .name = {cpp_str(v or '')}, "
-                 f".emojiName = {cpp_str(EMOJI_VERSIONS.get(i, ''))} }},\n")
+    for v in cur.versions:
+        split = v["scriptSplit"]
+        split_cpp = (f"{{ EcScript({script_ids.index(split['old'])}), "
+                     f"EcScript({script_ids.index(split['new'])}), {split['kind']} }}"
+                     if split else "{}")
+        o.append(f"    {{ .name = {cpp_u8(v['name'])}, .date = {cpp_date(v['date'])}, "
+                 f".flags = {v['flags']}, .emojiName = {cpp_u8(v['emojiName'])}, "
+                 f".emojiDate = {cpp_date(v['emojiDate'])}, .scriptSplit = {split_cpp} }},\n")
     o.append("};\n\n")
+
     o.append("Script scriptInfo[N_SCRIPTS] = {\n")
-    for i, sid in enumerate(script_ids):
-        special = {"Hani": "Script::SPECIAL_HANI", "Egyp": "Script::SPECIAL_EGYP"}.get(sid, "0")
-        o.append(f'    {{ .id = "{sid}", .specialKind = {special} }},\n')
+    for sc in cur.scripts:
+        d, lg = sc["dating"], sc["langs"]
+        font_version = (VERSIONS.index(sc["fontVersion"]) if sc["fontVersion"]
+                        else len(VERSIONS))
+        exponent = 255 if lg["exponent"] < 0 else lg["exponent"]
+        o.append(f'    {{ .id = "{sc["id"]}", .writingSystem = {sc["writingSystem"]}, '
+                 f".ecType = EcScriptType({sc['ecType']}), .ecLife = EcLangLife({sc['ecLife']}), "
+                 f".ecDir = EcWritingDir({sc['ecDir']}), "
+                 f".ecContinent = EcContinent({sc['ecContinent']}),\n"
+                 f"      .dating = {{ DatingKind({d['kind']}), {d['value1']}, {d['value2']}, "
+                 f"StdNote({d['note']}) }},\n"
+                 f"      .flags = Flags<Sfg>(uint8_t({sc['flags']})), "
+                 f".specialKind = {sc['specialKind']}, "
+                 f".ecFontVersion = EcVersion({font_version}),\n"
+                 f"      .langs = {{ {lg['mantissa']}, {lg['mantissa2']}, {exponent}, "
+                 f"Flags<Langfg>(uint8_t({lg['flags']})), {lg['phrase']}, {lg['year']}, "
+                 f"{lg['year2']} }} }},\n")
     o.append("};\n\n")
+
     o.append("Term terms[N_TERMS] = {\n")
-    for key in TERM_KEYS:
-        o.append(f'    {{ .key = "{key}" }},\n')
+    for t in cur.terms:
+        q = t["query"]
+        o.append(f'    {{ .key = "{t["key"]}", .ecCat = EcTermCat({t["ecCat"]}), '
+                 f'.engName = {cpp_u8(t["engName"])}, '
+                 f'.borrowedTextKey = {cpp_plain(t["borrowedTextKey"]) if t["borrowedTextKey"] else "{}"}, '
+                 f'.flags = {t["flags"]},\n'
+                 f"      .query = {{ EcCategory({q['ecCategory']}), EcUpCategory({q['ecUpCategory']}), "
+                 f"Flags<Cfg>(uint16_t(0x{q['cfgMask']:X})), {int(q['numbersOnly'])} }} }},\n")
     o.append("};\n\n")
     o.append("} // namespace uc\n")
     return "".join(o)
 
 
-def make_blocks_cpp(blocks, chars, script_ids):
+def make_blocks_cpp(cur):
     o = [HEADER, '#include "UcData.h"\n\n', "namespace uc {\n\n",
          "Block blocks[N_BLOCKS] = {\n"]
-    for lo, hi, name in blocks:
-        flags = BFG_HAS_32_NONCHARS if lo <= 0xFDD0 <= hi else 0
-        # The script of the block's Zyyy and Zinh characters: its most frequent other script
-        counts = {}
-        for cp in range(lo, hi + 1):
-            c = chars.get(cp)
-            if c is not None and script_ids[c.script] not in ("Zyyy", "Zinh"):
-                counts[c.script] = counts.get(c.script, 0) + 1
-        script = max(counts, key=lambda s: (counts[s], -s)) if counts else 0
-        o.append(f"    {{ .startingCp = 0x{lo:04X}, .endingCp = 0x{hi:04X}, "
-                 f".name = {cpp_str(name)}, .ecScript = EcScript({script}), "
-                 f".flags = Flags<Bfg>(0x{flags:X}u) }},\n")
+    for b in cur.blocks:
+        ic = b["synthIcon"]
+        h = ic["svgHint"]
+        o.append(f"    {{ .startingCp = 0x{b['startingCp']:04X}, .endingCp = 0x{b['endingCp']:04X},\n"
+                 f"      .synthIcon = {{ 0x{ic['subj']:04X}, 0x{ic['subj2']:04X}, "
+                 f"EcContinent({ic['ecContinent']}), Flags<Ifg>(0x{ic['flags']:X}u), "
+                 f"{{ {h[0]}, {h[1]}, {h[2]}, {h[3]} }} }},\n"
+                 f"      .name = {cpp_str(b['name'])},\n"
+                 f"      .alphaKey = {{ EcScript({b['alphaKey']['ecScript']}), "
+                 f"{b['alphaKey']['subKey']} }}, .ecScript = EcScript({b['ecScript']}),\n"
+                 f"      .flags = Flags<Bfg>(0x{b['flags']:X}u), "
+                 f".ecStyleChannel = EcGlyphStyleChannel({b['ecStyleChannel']}), "
+                 f".oldEndingCp = 0x{b['oldEndingCp']:04X}, "
+                 f".ecResizeVersion = EcVersion({b['ecResizeVersion']}) }},\n")
     o.append("};\n\n} // namespace uc\n")
     return "".join(o)
+
+
+def check_curated_rows(cur, script_ids, blocks):
+    """The curated rows must be the rows the Unicode data gives."""
+    names = [v["name"] or None for v in cur.versions]
+    if names != VERSIONS:
+        raise DataError(f"versions.tsv: version names {names} differ from {VERSIONS}")
+    ids = [x["id"] for x in cur.scripts]
+    if ids != script_ids:
+        bad = next(i for i, (a, b) in enumerate(zip(ids, script_ids)) if a != b)
+        raise DataError(f"scripts.tsv:{cur.scripts[bad]['line']}: script {ids[bad]}, "
+                        f"the Unicode data gives {script_ids[bad]}")
+    for b, (lo, hi, name) in zip(cur.blocks, blocks):
+        if (b["startingCp"], b["endingCp"], b["name"]) != (lo, hi, name):
+            raise DataError(f"blocks.tsv:{b['line']}: block {b['name']}, Blocks.txt gives {name}")
 
 
 if __name__ == "__main__":

@@ -356,7 +356,7 @@ DEFINE_ENUM_OPS(Bfg)
 enum class Ifg : uint32_t
 {
     ENGINE_MASK = 0x7,
-    CONTINENT_OK = 0x08, ///< icon continent may differ from the script's
+    NO_CONTINENT_CHECK = 0x08, ///< icon continent may differ from the script's
     MISSING_CONTINENT = 0x10,
     SMALLER = 0x20,
     VERTICAL_CW = 0x40,
@@ -377,12 +377,12 @@ DEFINE_ENUM_OPS(Ifg)
 /// Script flags.
 enum class Sfg : uint8_t
 {
-    NO_STATS = 0x1, ///< Zyyy and the pseudo-scripts
-    NO_LANGS = 0x2,
-    DESC_FROM_PREV = 0x4,
-    SORT_KEY = 0x8, ///< pseudo-script: no own name, main block found by alphabetic key
-    DISUNIFIED = 0x10,
-    STUB_RTL = 0x20,
+    NONSCRIPT = 0x1,      ///< Zyyy and the pseudo-scripts
+    NO_LANGS = 0x2,       ///< no language list is translated
+    DESC_FROM_PREV = 0x4, ///< the description is that of the previous row
+    KEY_ONLY = 0x8,       ///< pseudo-script: no own name, main block found by alphabetic key
+    RTL_MARK = 0x10,
+    ALM_MARK = 0x20,
     NOT_NEW = 0x40, ///< not counted as a new script in version statistics
     COPTIC = 0x80,
 };

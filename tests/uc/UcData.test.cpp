@@ -143,6 +143,38 @@ TEST(UcData, BlockLookups)
     EXPECT_EQ(nWithNonChars, 2);
 }
 
+TEST(UcData, BlockRows)
+{
+    fillBlockIndex();
+    struct Resize
+    {
+        uc::EcVersion version;
+        char32_t oldEnd, newEnd;
+    };
+    std::vector<Resize> calls;
+    auto sink = uc::BlockResizeSinkT([&](uc::EcVersion v, char32_t o, char32_t n) {
+        calls.push_back({v, o, n});
+    });
+    uc::blockOf(0x0F00)->resizeHistory(sink); // Tibetan
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].version, uc::EcVersion::V_3_0);
+    EXPECT_EQ(calls[0].oldEnd, 0x0FBFu);
+    EXPECT_EQ(calls[0].newEnd, 0x0FFFu);
+    calls.clear();
+    uc::blockOf(0x41)->resizeHistory(sink);
+    EXPECT_TRUE(calls.empty());
+
+    // Common and inherited characters take the script of their block
+    EXPECT_EQ(cpAt(0x060C).ecScript, uc::EcScript::Zyyy);
+    EXPECT_EQ(&uc::scriptInfo[static_cast<int>(cpAt(0x060C).ecScriptSubstituted())],
+              uc::findScript("Arab"));
+    EXPECT_EQ(cpAt(0x0410).ecScriptSubstituted(), uc::EcScript::Cyrl);
+    EXPECT_EQ(cpAt(0x0410).ecScriptDescribed(), uc::EcScript::Cyrl);
+
+    EXPECT_EQ(cpAt(0x2C00).ecStyleChannel(), uc::EcGlyphStyleChannel::GLAG);
+    EXPECT_EQ(cpAt(0x41).ecStyleChannel(), uc::EcGlyphStyleChannel::NONE);
+}
+
 TEST(UcData, ScriptsInOrder)
 {
     EXPECT_EQ(uc::scriptInfo[0].id, "Zyyy");
@@ -183,6 +215,8 @@ TEST(UcData, Versions)
         "5.2",  "6.0",  "6.1",  "6.2",  "6.3", "7.0",  "8.0",  "",     "9.0",  "",     "10.0",
         "11.0", "12.0", "12.1", "13.0", "",    "14.0", "15.0", "15.1", "16.0", "17.0", "18.0"};
     ASSERT_EQ(uc::allVersions().size(), std::size(names));
+    EXPECT_EQ(uc::versionInfo[1].date.year, 1993);
+    EXPECT_EQ(uc::versionInfo[32].date.year, 2026);
     for (size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(uc::versionInfo[i].name, u8(names[i])) << i;
 

@@ -1,0 +1,65 @@
+"""Checks of the character database generator that the C++ tables cannot show."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import gen_ucdata  # noqa: E402
+
+FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures")
+
+
+class TextPool(unittest.TestCase):
+    def test_length_bytes(self):
+        cases = [  # (text length, expected length bytes)
+            (0, bytes([0])),
+            (159, bytes([159])),
+            (160, bytes([160, 160])),
+            (300, bytes([161, 44])),
+            (gen_ucdata.MAX_TEXT, bytes([255, 255])),
+        ]
+        for n, expected in cases:
+            lst = gen_ucdata.encode_list([("ALT_NAME", "x" * n)], "test")
+            self.assertEqual(lst[0], gen_ucdata.ROLES["ALT_NAME"], n)
+            self.assertEqual(lst[1:1 + len(expected)], expected, n)
+            self.assertEqual(len(lst), 1 + len(expected) + n + 1, n)
+
+    def test_too_long_text_fails(self):
+        with self.assertRaises(gen_ucdata.DataError):
+            gen_ucdata.encode_list([("ALT_NAME", "x" * (gen_ucdata.MAX_TEXT + 1))], "test")
+
+    def test_main_name_comes_first(self):
+        lst = gen_ucdata.encode_list([("HTML", "&a;"), ("MAIN_NAME", "a")], "test")
+        self.assertEqual(lst[0], gen_ucdata.ROLES["MAIN_NAME"])
+
+
+class FailsLoudly(unittest.TestCase):
+    def test_unaligned_block(self):
+        with self.assertRaisesRegex(gen_ucdata.DataError, r"Blocks.txt:3: .*aligned"):
+            gen_ucdata.read_blocks(os.path.join(FIXTURES, "ucd_bad_blocks"))
+
+
+class Names(unittest.TestCase):
+    def test_sentence_case(self):
+        rules = gen_ucdata.NamingRules({"keepUpper": {"CJK"}, "proper": {}, "common": {"old"}},
+                                       ["Latin", "Old_Italic", "Linear_B", "Egyptian_Hieroglyphs"], {})
+        cases = [
+            ("LATIN CAPITAL LETTER A", "Latin capital letter A"),
+            ("LATIN SMALL LETTER A", "Latin small letter a"),
+            ("OLD ITALIC LETTER A", "Old Italic letter a"),
+            ("LINEAR B SYLLABLE B008 A", "Linear B syllable B008 a"),
+            ("EGYPTIAN HIEROGLYPH A001", "Egyptian hieroglyph A001"),
+            ("CJK STROKE T", "CJK stroke t"),
+            ("DIGIT ZERO", "digit zero"),
+        ]
+        for name, expected in cases:
+            self.assertEqual(gen_ucdata.sentence_case(name, rules), expected)
+
+    def test_hangul_syllables(self):
+        self.assertEqual(gen_ucdata.hangul_name(0xAC00), "HANGUL SYLLABLE GA")
+        self.assertEqual(gen_ucdata.hangul_name(0xD7A3), "HANGUL SYLLABLE HIH")
+
+
+if __name__ == "__main__":
+    unittest.main()
