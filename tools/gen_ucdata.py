@@ -432,42 +432,20 @@ def read_emoji(ucd, chars):
             c.flags |= CFG_VS15_EMOJI
 
 
-def sentence_case(name, rules):
-    """LATIN CAPITAL LETTER A -> Latin capital letter A: lower case but for proper nouns."""
-    words = name.split(" ")
-    out = []
-    # A name that starts with a script's name keeps it whole: Old Italic, Linear B
-    for script in rules.script_phrases:
-        if words[:len(script)] == [w.upper() for w in script] and len(words) > len(script):
-            out = list(script)
-            break
-    for i in range(len(out), len(words)):
-        w = words[i]
-        if w in rules.keep_upper:
-            out.append(w)
-        elif len(w) == 1 and w.isalpha():
-            # a letter's own name keeps the case it names
-            out.append(w if "CAPITAL" in words[:i] else w.lower())
-        elif any(ch.isdigit() for ch in w) and any(ch.isalpha() for ch in w) and "-" not in w:
-            out.append(w)  # a sign-list code such as A001
-        else:
-            low = w.lower()
-            out.append(rules.proper.get(low, low))
-    return " ".join(out)
-
-
 class NamingRules:
-    def __init__(self, naming, script_names, exceptions):
-        self.keep_upper = naming["keepUpper"]  # abbreviations kept in capitals
-        self.proper = {}  # lower-case word -> its written form
-        self.script_phrases = sorted((long.split("_") for long in script_names
-                                      if "_" in long), key=len, reverse=True)
-        for long in script_names:
-            for w in long.replace("_", " ").split():
-                if w.lower() not in naming["common"]:
-                    self.proper[w.lower()] = w
-        self.proper.update(naming["proper"])
-        self.exceptions = exceptions  # cp -> whole main name
+    """Main names in the program's sentence case, by the curated rules."""
+
+    def __init__(self, curated_module, cur, script_names):
+        self.curated = curated_module
+        # The proper nouns of the script names merged once, not at every name
+        self.naming = dict(cur.naming)
+        self.naming["proper"] = {w.lower(): w for long in script_names for w in long.split("_")
+                                 if w.lower() not in cur.naming["common"]}
+        self.naming["proper"].update(cur.naming["proper"])
+        self.exceptions = cur.nameExceptions  # cp -> whole main name
+
+    def __call__(self, name):
+        return self.curated.sentence_case(name, self.naming, ())
 
 
 def read_informal_aliases(ucd):
@@ -499,12 +477,12 @@ def build_texts(chars, aliases, informal, naming, curated_texts):
                 abbrevs.append(alias)
             elif kind == "correction":
                 # the corrected name is the name; the published one stays findable
-                alts.append(sentence_case(c.name, naming))
+                alts.append(naming(c.name))
                 main = alias
             elif is_control and main is None:
                 main = alias
             else:
-                alts.append(sentence_case(alias, naming))
+                alts.append(naming(alias))
         if is_control and main is None:
             raise DataError(f"NameAliases.txt: U+{c.cp:04X} has neither a name nor an alias")
         if main is None:
@@ -512,7 +490,7 @@ def build_texts(chars, aliases, informal, naming, curated_texts):
         alts += [a for a in informal.get(c.cp, ()) if a not in alts]
         texts = []
         if main is not None:
-            texts.append(("MAIN_NAME", naming.exceptions.get(c.cp) or sentence_case(main, naming)))
+            texts.append(("MAIN_NAME", naming.exceptions.get(c.cp) or naming(main)))
         texts += [("ALT_NAME", a) for a in alts]
         texts += [("ABBREV", a) for a in abbrevs]
         texts += curated_texts.get(c.cp, [])
@@ -622,7 +600,7 @@ def load_curated(curated_dir):
     sys.path.insert(0, os.path.dirname(os.path.abspath(curated_dir)))
     import curated
     try:
-        return curated.load(curated_dir)
+        return curated, curated.load(curated_dir)
     except curated.CurationError as e:
         raise DataError(str(e))
 
@@ -653,7 +631,7 @@ def main():
     args = ap.parse_args()
     t0 = time.time()
     ucd = args.ucd
-    cur = load_curated(args.curated)
+    curated_module, cur = load_curated(args.curated)
 
     chars = read_unicode_data(ucd)
     if len(chars) != N_CPS:
@@ -743,7 +721,7 @@ def main():
             c.flags |= DRAW_ABBREVIATION
 
     apply_curated_chars(cur, chars)
-    naming = NamingRules(cur.naming, long2id.keys(), cur.nameExceptions)
+    naming = NamingRules(curated_module, cur, long2id.keys())
     build_texts(chars, aliases, read_informal_aliases(ucd), naming, cur.texts)
     add_html_entities(chars)
 

@@ -41,21 +41,6 @@ class FailsLoudly(unittest.TestCase):
 
 
 class Names(unittest.TestCase):
-    def test_sentence_case(self):
-        rules = gen_ucdata.NamingRules({"keepUpper": {"CJK"}, "proper": {}, "common": {"old"}},
-                                       ["Latin", "Old_Italic", "Linear_B", "Egyptian_Hieroglyphs"], {})
-        cases = [
-            ("LATIN CAPITAL LETTER A", "Latin capital letter A"),
-            ("LATIN SMALL LETTER A", "Latin small letter a"),
-            ("OLD ITALIC LETTER A", "Old Italic letter a"),
-            ("LINEAR B SYLLABLE B008 A", "Linear B syllable B008 a"),
-            ("EGYPTIAN HIEROGLYPH A001", "Egyptian hieroglyph A001"),
-            ("CJK STROKE T", "CJK stroke t"),
-            ("DIGIT ZERO", "digit zero"),
-        ]
-        for name, expected in cases:
-            self.assertEqual(gen_ucdata.sentence_case(name, rules), expected)
-
     def test_hangul_syllables(self):
         self.assertEqual(gen_ucdata.hangul_name(0xAC00), "HANGUL SYLLABLE GA")
         self.assertEqual(gen_ucdata.hangul_name(0xD7A3), "HANGUL SYLLABLE HIH")
