@@ -467,7 +467,27 @@ def read_informal_aliases(ucd):
     return out
 
 
-def build_texts(chars, aliases, informal, naming, curated_texts):
+def read_emoji_names(ucd):
+    """Names of single-character emoji in emoji-test.txt (the variation selector dropped)."""
+    path = os.path.join(ucd, "emoji", "emoji-test.txt")
+    rx = re.compile(r"^([0-9A-F ]+?)\s*;\s*([a-z-]+)\s*#\s*\S+\s+E\d+\.\d+\s+(.+)$")
+    out = {}
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            m = rx.match(line.rstrip("\n"))
+            if not m:
+                fail(path, no, "expected 'codes ; status # emoji Eversion name'")
+            if m.group(2) not in ("fully-qualified", "component"):
+                continue
+            codes = [int(x, 16) for x in m.group(1).split() if x != "FE0F"]
+            if len(codes) == 1:
+                out.setdefault(codes[0], m.group(3).strip())
+    return out
+
+
+def build_texts(chars, aliases, informal, emoji_names, naming, curated_texts):
     for c in chars.values():
         main = None
         alts, abbrevs = [], []
@@ -493,7 +513,12 @@ def build_texts(chars, aliases, informal, naming, curated_texts):
             texts.append(("MAIN_NAME", naming.exceptions.get(c.cp) or naming(main)))
         texts += [("ALT_NAME", a) for a in alts]
         texts += [("ABBREV", a) for a in abbrevs]
-        texts += curated_texts.get(c.cp, [])
+        own = curated_texts.get(c.cp, [])
+        texts += own
+        emoji = emoji_names.get(c.cp)
+        if emoji and texts and not any(r == "EMOJI_NAME" for r, _ in own) \
+                and emoji.lower() != texts[0][1].lower():
+            texts.append(("EMOJI_NAME", emoji))
         texts += c.texts
         c.texts = texts
 
@@ -722,7 +747,8 @@ def main():
 
     apply_curated_chars(cur, chars)
     naming = NamingRules(curated_module, cur, long2id.keys())
-    build_texts(chars, aliases, read_informal_aliases(ucd), naming, cur.texts)
+    build_texts(chars, aliases, read_informal_aliases(ucd), read_emoji_names(ucd), naming,
+                cur.texts)
     add_html_entities(chars)
 
     for c in chars.values():

@@ -286,6 +286,9 @@ TEST(UcData, Names)
     EXPECT_EQ(nul.drawField(), 3u);
     EXPECT_EQ(nul.abbrev(), u8"NUL");
     EXPECT_EQ(cpAt(0x41).getText(uc::TextRole::ALT_NAME), u8"");
+    EXPECT_EQ(cpAt(0x1F929).getText(uc::TextRole::EMOJI_NAME), u8"star-struck");
+    EXPECT_EQ(cpAt(0x1F600).getText(uc::TextRole::EMOJI_NAME), u8""); // same as its name
+    EXPECT_EQ(cpAt(0x2329).getText(uc::TextRole::DEP_INSTEAD), u8"\u27E8");
 
     // An abbreviation is shown only for characters drawn as one
     auto drawnPlain = nul;
