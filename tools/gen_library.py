@@ -1,0 +1,510 @@
+#!/usr/bin/env python3
+"""Generates the library tree, the region table and the SignWriting masks.
+
+Usage: gen_library.py UCD_DIR CURATED_DIR ISO3166_JSON OUT_DIR
+
+Inputs
+  UCD_DIR/UnicodeData.txt          which code points are encoded (sequences may use only those)
+  UCD_DIR/emoji/emoji-test.txt     emoji groups, subgroups, sequences, names, emoji versions
+  CURATED_DIR/library.tsv          the library's folders besides emoji
+  CURATED_DIR/countries.tsv        status, location, origin, population of each region code
+  CURATED_DIR/signwriting.tsv      rotation and fill masks of the SignWriting base signs
+  ISO3166_JSON                     Debian iso-codes' iso_3166-1.json: the official region codes
+
+Outputs (C++, into OUT_DIR)
+  UcAutoLib.cpp     uc::libNodes and cou::ALL_COUNTRIES with the key arrays of cou::
+  UcAutoSutton.cpp  sw::data
+
+Layout of uc::libNodes (see uc/UcLib.h): rows in breadth-first order, so the children of a
+node are contiguous and row 0 is the root (its own parent). Every sequence is a view into one
+UTF-32 literal SEQS, every text a view into one UTF-8 literal TEXTS; both are built here and
+identical sequences are stored once. The row fields are written in declaration order:
+value, text, iParent, nChildren, iFirstChild (-1 = none), flags (LFG_* below),
+ecEmojiVersion (row of uc::versionInfo, 0 = none), altValue.
+
+Layout of cou::ALL_COUNTRIES (see uc/UcCountries.h): 259 rows ascending by key; key is
+(first letter << 8) | second letter; status, location, origin and population are indexes
+into cou::typeKeys, cou::locKeys, cou::originKeys and cou::popKeys written alongside.
+
+Layout of sw::data (see uc/UcSutton.h): 652 rows for U+1D800..U+1DA8B, each
+{u16 rotation mask, u8 fill mask, u8 kind}.
+
+Any input line the generator does not understand stops it with the file and line.
+"""
+
+import json
+import os
+import re
+import sys
+
+# uc::Lfg, the flags of a library node
+LFG_GRAPHIC_EMOJI = 0x1
+LFG_SKIN_OR_COMPONENT = 0x2
+LFG_CODE_AS_NAME = 0x4
+LFG_TRANSLATE = 0x8
+LFG_SEARCHABLE = 0x20
+LFG_SEQ_INDEXED = 0x40
+LFG_NO_COUNTER = 0x80
+LFG_MISRENDER_FAMILY = 0x200
+LFG_COUPLE = 0x800
+LFG_FAMILY_BOY_GIRL = 0x1000
+
+CURATED_FLAG_LETTERS = {'e': LFG_GRAPHIC_EMOJI, 'c': LFG_CODE_AS_NAME, 'w': LFG_SEARCHABLE}
+
+# Root folders in display order; "Emoji" is filled from emoji-test.txt.
+ROOT_FOLDERS = ['Emoji', 'Typo', 'Numbers', 'Latin', 'Latin2', 'Latin3', 'Cyrl1', 'Business',
+                'Science', 'Ui', 'Game', 'Strange']
+COMPONENT_GROUP = 'Component'
+
+# Emoji version name -> row of uc::versionInfo (the row whose emoji name it is).
+EMOJI_VERSION_ROWS = {
+    '0.6': 12, '0.7': 16, '1.0': 17, '2.0': 18, '3.0': 19, '4.0': 20, '5.0': 21,
+    '11.0': 22, '12.0': 23, '12.1': 24, '13.0': 25, '13.1': 26, '14.0': 27, '15.0': 28,
+    '15.1': 29, '16.0': 30, '17.0': 31, '18.0': 32,
+}
+
+SKIN_TONES = range(0x1F3FB, 0x1F3FF + 1)
+PERSONS = {0x1F466, 0x1F467, 0x1F468, 0x1F469, 0x1F9D1, 0x1F9D2}
+BOY, GIRL = 0x1F466, 0x1F467
+ZWJ, VS16 = 0x200D, 0xFE0F
+ADULTS = {0x1F468, 0x1F469, 0x1F9D1}
+
+TYPE_KEYS = ['Rec', 'NoMan', 'Union', 'Org', 'AuExt', 'GbOv', 'GbOv!', 'GbOvF', 'GbDep', 'CnSpec',
+             'DkAuto', 'FiSpec', 'FrOv', 'FrUn', 'MuGb', 'NlDep', 'NlOv', 'NzAssoc', 'NoUn',
+             'NoDep', 'EsAuto', 'UsDep', 'PartPs', 'PartEh', 'PartTw', 'PartXk']
+ORIGIN_KEYS = ['Com', 'Aut', 'Exo', 'Old', 'Fre', 'Eur', 'Tur', 'en', 'es', 'fr', 'la', 'nl', 'ru',
+               'BQ', 'CQ', 'SX', 'TW', 'UA', 'XK']
+POP_KEYS = ['Dfl', 'Set', 'SetSv', 'Mil', 'Sci', 'Nom', 'Pri', 'Uni', 'Nat', 'GS', '-']
+LOC_KEYS = ['Eu', 'As', 'Af', 'Na', 'Sa', 'Au', 'Sp', 'EuAs', 'Oa', 'OaEu', 'OaGb', 'OaAf', 'OaNa',
+            'OaSa', 'OaCs', 'OaAq', 'OaEc', 'OaBs', 'OaMs', 'OpPo', 'OpMi', 'OpAs', 'OpAu', 'OpNa',
+            'Ma', 'AsMa', 'Oi', 'OiAf', 'OiAs', 'OiAq', 'OiGp', 'On', 'NyHq']
+
+SW_FIRST, SW_LAST = 0x1D800, 0x1DA8B
+SW_KINDS = {1, 2, 3, 5, 9}
+
+
+class InputError(Exception):
+    def __init__(self, path, line, message):
+        super().__init__(f'{path}:{line}: {message}')
+
+
+def data_lines(path):
+    """Yields (line number, text) of lines that are neither empty nor comments."""
+    with open(path, encoding='utf-8') as f:
+        for no, line in enumerate(f, 1):
+            line = line.rstrip('\n')
+            if line.strip() and not line.startswith('#'):
+                yield no, line
+
+
+def parse_codes(text, path, no):
+    try:
+        codes = [int(x, 16) for x in text.split()]
+    except ValueError:
+        raise InputError(path, no, f'bad code point list "{text}"')
+    if not codes or any(c > 0x10FFFF for c in codes):
+        raise InputError(path, no, f'bad code point list "{text}"')
+    return codes
+
+
+def read_encoded(ucd_dir):
+    """Set-like test of encoded code points, from UnicodeData.txt (with First/Last ranges)."""
+    singles, ranges = set(), []
+    path = os.path.join(ucd_dir, 'UnicodeData.txt')
+    first = None
+    for no, line in data_lines(path):
+        fields = line.split(';')
+        if len(fields) != 15:
+            raise InputError(path, no, 'expected 15 fields')
+        code, name = int(fields[0], 16), fields[1]
+        if name.endswith(', First>'):
+            first = code
+        elif name.endswith(', Last>'):
+            if first is None:
+                raise InputError(path, no, 'range end without start')
+            ranges.append((first, code))
+            first = None
+        else:
+            singles.add(code)
+    return lambda c: c in singles or any(a <= c <= b for a, b in ranges)
+
+
+class Node:
+    def __init__(self, seq=(), text='', flags=0, version=0, alt=()):
+        self.seq, self.text, self.flags, self.version, self.alt = list(seq), text, flags, version, list(alt)
+        self.children = []
+        self.row = None
+
+
+def folder_key(name):
+    """Dictionary-key part of an emoji group name: "Smileys & Emotion" -> "SmileysEmotion"."""
+    return ''.join(w[:1].upper() + w[1:] for w in re.split(r'[^A-Za-z0-9]+', name) if w)
+
+
+def strip_vs(seq):
+    return tuple(c for c in seq if c != VS16)
+
+
+def is_couple(seq):
+    """Two persons joined by ZWJ whose swap is a different sequence."""
+    persons = [c for c in seq if c in ADULTS]
+    if len(persons) != 2 or ZWJ not in seq:
+        return False
+    return swap_persons(seq) != list(seq)
+
+
+def swap_persons(seq):
+    # A person is an adult code point with the skin tone right after it.
+    parts, i = [], 0
+    while i < len(seq):
+        if seq[i] in ADULTS:
+            j = i + 1
+            if j < len(seq) and seq[j] in SKIN_TONES:
+                j += 1
+            parts.append((i, j))
+            i = j
+        else:
+            i += 1
+    if len(parts) != 2:
+        return list(seq)
+    (a0, a1), (b0, b1) = parts
+    return list(seq[:a0]) + list(seq[b0:b1]) + list(seq[a1:b0]) + list(seq[a0:a1]) + list(seq[b1:])
+
+
+def emoji_flags(seq, name):
+    flags = LFG_GRAPHIC_EMOJI
+    multi = len(strip_vs(seq)) > 1
+    if multi:
+        flags |= LFG_SEQ_INDEXED
+    if any(c in SKIN_TONES for c in seq):
+        flags |= LFG_SKIN_OR_COMPONENT
+    elif multi:
+        flags |= LFG_SEARCHABLE
+    if ZWJ in seq and name.startswith('family'):
+        flags |= LFG_MISRENDER_FAMILY
+        if BOY in seq and GIRL in seq:
+            flags |= LFG_FAMILY_BOY_GIRL
+    if is_couple(seq):
+        flags |= LFG_COUPLE
+    return flags
+
+
+TEST_LINE = re.compile(
+    r'^([0-9A-F ]+?)\s*;\s*([a-z-]+)\s*#\s*\S+\s+E(\d+\.\d+)\s+(.+)$')
+
+
+def read_emoji(ucd_dir, is_encoded):
+    path = os.path.join(ucd_dir, 'emoji', 'emoji-test.txt')
+    root = Node(text='Emoji', flags=LFG_TRANSLATE)
+    group = subgroup = None
+    with open(path, encoding='utf-8') as f:
+        for no, line in enumerate(f, 1):
+            line = line.rstrip('\n')
+            if line.startswith('# group:'):
+                name = line[len('# group:'):].strip()
+                group = Node(text=folder_key(name), flags=LFG_TRANSLATE)
+                if name == COMPONENT_GROUP:
+                    group.flags |= LFG_NO_COUNTER
+                root.children.append(group)
+                subgroup = None
+                continue
+            if line.startswith('# subgroup:'):
+                if group is None:
+                    raise InputError(path, no, 'subgroup outside a group')
+                subgroup = Node(text=folder_key(line[len('# subgroup:'):].strip()),
+                                flags=LFG_TRANSLATE)
+                group.children.append(subgroup)
+                continue
+            if not line.strip() or line.startswith('#'):
+                continue
+            m = TEST_LINE.match(line)
+            if not m:
+                raise InputError(path, no, 'unknown line')
+            codes, status, version, name = m.groups()
+            if status in ('minimally-qualified', 'unqualified'):
+                continue
+            if status not in ('fully-qualified', 'component'):
+                raise InputError(path, no, f'unknown status "{status}"')
+            if subgroup is None:
+                raise InputError(path, no, 'emoji outside a subgroup')
+            if version not in EMOJI_VERSION_ROWS:
+                raise InputError(path, no, f'unknown emoji version E{version}')
+            seq = parse_codes(codes, path, no)
+            for c in seq:
+                if not is_encoded(c):
+                    raise InputError(path, no, f'U+{c:04X} is not encoded')
+            flags = emoji_flags(seq, name)
+            if status == 'component':
+                flags |= LFG_SKIN_OR_COMPONENT
+            # Single characters take their names from the character records.
+            text = name if len(strip_vs(seq)) > 1 else ''
+            subgroup.children.append(Node(seq, text, flags, EMOJI_VERSION_ROWS[version]))
+    if not root.children:
+        raise InputError(path, 0, 'no emoji groups')
+    for group in root.children:
+        for subgroup in group.children:
+            nest_skin_tones(subgroup)
+    return root
+
+
+def nest_skin_tones(subgroup):
+    """Moves skin-tone variants under the emoji they vary: the same sequence without skin tones
+    in the same subgroup, or else (handshake) the toneless emoji that the run of variants follows."""
+    def toned(node):
+        return len(node.seq) > 1 and any(c in SKIN_TONES for c in node.seq)
+
+    bases = {}
+    for node in subgroup.children:
+        if not toned(node):
+            bases.setdefault(strip_vs(node.seq), node)
+    kept, last_base = [], None
+    for node in subgroup.children:
+        if toned(node):
+            base = bases.get(strip_vs(c for c in node.seq if c not in SKIN_TONES), last_base)
+            if base is not None:
+                base.children.append(node)
+                continue
+        else:
+            last_base = node
+        kept.append(node)
+    subgroup.children = kept
+
+
+def read_curated_library(path, is_encoded):
+    folders = {}
+    roots = []
+    for no, line in data_lines(path):
+        fields = line.split('\t')
+        if len(fields) != 5:
+            raise InputError(path, no, 'expected 5 tab-separated fields')
+        folder, codes, letters, name, alt = fields
+        parts = folder.split('/')
+        if parts[0] not in ROOT_FOLDERS[1:] or not all(parts):
+            raise InputError(path, no, f'unknown folder "{folder}"')
+        flags = 0
+        for ch in letters:
+            if ch not in CURATED_FLAG_LETTERS:
+                raise InputError(path, no, f'unknown flag letter "{ch}"')
+            flags |= CURATED_FLAG_LETTERS[ch]
+        seq = parse_codes(codes, path, no)
+        alt_seq = parse_codes(alt, path, no) if alt else []
+        for c in seq + alt_seq:
+            if not is_encoded(c):
+                raise InputError(path, no, f'U+{c:04X} is not encoded')
+        parent = None
+        for i in range(len(parts)):
+            key = '/'.join(parts[:i + 1])
+            if key not in folders:
+                folders[key] = Node(text=parts[i], flags=LFG_TRANSLATE)
+                (parent.children if parent else roots).append(folders[key])
+            parent = folders[key]
+        parent.children.append(Node(seq, name, flags, 0, alt_seq))
+    by_name = {r.text: r for r in roots}
+    missing = [f for f in ROOT_FOLDERS[1:] if f not in by_name]
+    if missing:
+        raise InputError(path, 0, f'root folders without rows: {" ".join(missing)}')
+    return [by_name[f] for f in ROOT_FOLDERS[1:]]
+
+
+def layout(root):
+    """Breadth-first rows: the children of every node are contiguous."""
+    rows = [root]
+    root.row, root.parent = 0, 0
+    i = 0
+    while i < len(rows):
+        node = rows[i]
+        node.first_child = len(rows) if node.children else -1
+        for child in node.children:
+            child.row, child.parent = len(rows), node.row
+            rows.append(child)
+        i += 1
+    if len(rows) > 0x7FFF:
+        raise InputError('library', 0, 'too many nodes for int16 rows')
+    return rows
+
+
+class Pool:
+    """Concatenated literal with each distinct item stored once."""
+
+    def __init__(self):
+        self.items, self.offsets, self.size = [], {}, 0
+
+    def add(self, item, length):
+        if length == 0:
+            return 0
+        if item not in self.offsets:
+            self.offsets[item] = self.size
+            self.items.append(item)
+            self.size += length
+        return self.offsets[item]
+
+
+def cpp_u8(text):
+    return text.replace('\\', '\\\\').replace('"', '\\"')
+
+
+def write_literal_lines(out, prefix, pieces, width=100):
+    line = ''
+    for p in pieces:
+        if len(line) + len(p) > width:
+            out.append(f'    {prefix}"{line}"')
+            line = ''
+        line += p
+    out.append(f'    {prefix}"{line}"')
+
+
+def emit_lib(rows, countries, out_path):
+    seqs, texts = Pool(), Pool()
+    cells = []
+    for n in rows:
+        s = seqs.add(tuple(n.seq), len(n.seq))
+        t = texts.add(n.text, len(n.text.encode('utf-8')))
+        a = seqs.add(tuple(n.alt), len(n.alt))
+        cells.append((s, t, a))
+    out = ['// Generated by tools/gen_library.py; do not edit.',
+           '#include "uc/UcLib.h"', '#include "uc/UcCountries.h"', '', 'namespace {', '']
+    out.append('constexpr char32_t SEQS[] =')
+    write_literal_lines(out, 'U', [''.join(f'\\U{c:08X}' for c in s) for s in seqs.items])
+    out[-1] += ';'
+    out.append('constexpr char8_t TEXTS[] =')
+    write_literal_lines(out, 'u8', [cpp_u8(t) for t in texts.items])
+    out[-1] += ';'
+    out += ['', '}  // namespace', '',
+            f'static_assert(uc::N_LIB_NODES == {len(rows)}, "library size differs from the generated tree");',
+            '', 'constinit const uc::LibNode uc::libNodes[uc::N_LIB_NODES] = {']
+    for n, (s, t, a) in zip(rows, cells):
+        tlen = len(n.text.encode('utf-8'))
+        out.append(f'    {{{{SEQS + {s}, {len(n.seq)}}}, {{TEXTS + {t}, {tlen}}}, {n.parent}, '
+                   f'{len(n.children)}, {n.first_child}, Flags<uc::Lfg>(uint16_t(0x{n.flags:X})), '
+                   f'{n.version}, {{SEQS + {a}, {len(n.alt)}}}}},')
+    out.append('};')
+    out.append('')
+    emit_countries(countries, out)
+    write_if_changed(out_path, '\n'.join(out) + '\n')
+
+
+def emit_key_array(out, name, prefix, keys):
+    out.append(f'constinit const char* const cou::{name}[{len(keys)}] = {{')
+    for k in keys:
+        out.append(f'    "{"" if k == "-" else prefix + k}",')
+    out.append('};')
+
+
+def emit_countries(countries, out):
+    emit_key_array(out, 'typeKeys', 'Lib.Sta.', TYPE_KEYS)
+    emit_key_array(out, 'originKeys', 'Lib.Ori.', ORIGIN_KEYS)
+    emit_key_array(out, 'popKeys', 'Lib.Pop.', POP_KEYS)
+    emit_key_array(out, 'locKeys', 'Lib.Loc.', LOC_KEYS)
+    out.append('')
+    out.append(f'static_assert(cou::N_COUNTRIES == {len(countries)});')
+    out.append('constinit const cou::Country cou::ALL_COUNTRIES[cou::N_COUNTRIES] = {')
+    for code, status, loc, origin, pop, expl in countries:
+        key = (ord(code[0]) << 8) | ord(code[1])
+        out.append(f'    {{0x{key:04X}, {status}, {loc}, {origin}, u8"{cpp_u8(expl)}", {pop}}},  // {code}')
+    out.append('};')
+
+
+def read_countries(path, iso_json, flag_codes):
+    with open(iso_json, encoding='utf-8') as f:
+        official = {d['alpha_2'] for d in json.load(f)['3166-1']}
+    rows = []
+    for no, line in data_lines(path):
+        fields = line.split('\t')
+        if len(fields) != 6:
+            raise InputError(path, no, 'expected 6 tab-separated fields')
+        code, status, loc, origin, pop, expl = fields
+        if not re.fullmatch('[A-Z]{2}', code):
+            raise InputError(path, no, f'bad region code "{code}"')
+        if rows and rows[-1][0] >= code:
+            raise InputError(path, no, f'"{code}" is out of order')
+        for value, keys, what in ((status, TYPE_KEYS, 'status'), (loc, LOC_KEYS, 'location'),
+                                  (origin, ORIGIN_KEYS, 'origin'), (pop, POP_KEYS, 'population')):
+            if value not in keys:
+                raise InputError(path, no, f'unknown {what} "{value}"')
+        if expl and not re.search(r'\[[^\]]+\]', expl):
+            raise InputError(path, no, 'explanation without bracketed letters')
+        rows.append((code, TYPE_KEYS.index(status), LOC_KEYS.index(loc),
+                     ORIGIN_KEYS.index(origin), POP_KEYS.index(pop), expl))
+    codes = {r[0] for r in rows}
+    if not official <= codes:
+        raise InputError(path, 0, f'ISO codes without rows: {" ".join(sorted(official - codes))}')
+    if codes != flag_codes:
+        raise InputError(path, 0, 'rows differ from the region flags of emoji-test.txt: '
+                         + ' '.join(sorted(codes ^ flag_codes)))
+    return rows
+
+
+def region_flags(rows):
+    codes = set()
+    for n in rows:
+        if len(n.seq) == 2 and all(0x1F1E6 <= c <= 0x1F1FF for c in n.seq):
+            codes.add(''.join(chr(c - 0x1F1E6 + ord('A')) for c in n.seq))
+    return codes
+
+
+def emit_sutton(path, out_path):
+    runs = []
+    for no, line in data_lines(path):
+        fields = line.split('\t')
+        if len(fields) != 5:
+            raise InputError(path, no, 'expected 5 tab-separated fields')
+        try:
+            first, last, rot, fill = (int(x, 16) for x in fields[:4])
+            kind = int(fields[4])
+        except ValueError:
+            raise InputError(path, no, 'bad number')
+        expected = runs[-1][1] + 1 if runs else SW_FIRST
+        if first != expected or last < first:
+            raise InputError(path, no, f'run should start at U+{expected:04X}')
+        if rot > 0xFFFF or fill > 0x3F or kind not in SW_KINDS:
+            raise InputError(path, no, 'mask or kind out of range')
+        runs.append((first, last, rot, fill, kind))
+    if not runs or runs[-1][1] != SW_LAST:
+        raise InputError(path, 0, f'runs should end at U+{SW_LAST:04X}')
+    out = ['// Generated by tools/gen_library.py; do not edit.', '#include "uc/UcSutton.h"', '',
+           'constinit const sw::Char sw::data[sw::N_CHARS] = {']
+    for first, last, rot, fill, kind in runs:
+        out.append(f'    // U+{first:04X}..U+{last:04X}')
+        for _ in range(first, last + 1):
+            out.append(f'    {{0x{rot:04X}, 0x{fill:02X}, {kind}}},')
+    out.append('};')
+    write_if_changed(out_path, '\n'.join(out) + '\n')
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding='utf-8') as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) != 5:
+        print(__doc__.split('\n\n')[1], file=sys.stderr)
+        return 2
+    ucd_dir, curated_dir, iso_json, out_dir = argv[1:]
+    try:
+        is_encoded = read_encoded(ucd_dir)
+        emoji = read_emoji(ucd_dir, is_encoded)
+        root = Node(text='', flags=0)
+        root.children = [emoji] + read_curated_library(
+            os.path.join(curated_dir, 'library.tsv'), is_encoded)
+        rows = layout(root)
+        countries = read_countries(os.path.join(curated_dir, 'countries.tsv'), iso_json,
+                                   region_flags(rows))
+        os.makedirs(out_dir, exist_ok=True)
+        emit_lib(rows, countries, os.path.join(out_dir, 'UcAutoLib.cpp'))
+        emit_sutton(os.path.join(curated_dir, 'signwriting.tsv'),
+                    os.path.join(out_dir, 'UcAutoSutton.cpp'))
+    except InputError as e:
+        print(f'gen_library: {e}', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

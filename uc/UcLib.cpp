@@ -1,0 +1,60 @@
+#include "UcLib.h"
+
+#include <QString>
+
+#include "LocDic.h"
+
+std::span<const uc::LibNode> uc::allLibNodes()
+{
+    return libNodes;
+}
+
+std::span<const uc::LibNode> uc::LibNode::children() const
+{
+    if (iFirstChild < 0)
+        return {};
+    return { libNodes + iFirstChild, size_t(nChildren) };
+}
+
+size_t uc::LibNode::sprintUPLUS(char* buf, size_t size) const
+{
+    size_t pos = 0;
+    for (auto c : value)
+        pos = appendUPLUS(buf, size, pos, c);
+    return pos;
+}
+
+uc::EmojiDraw uc::LibNode::emojiDraw() const
+{
+    if (isVs15())
+        return EmojiDraw::TEXT;
+    return flags.have(Lfg::GRAPHIC_EMOJI) ? EmojiDraw::GRAPHIC : EmojiDraw::CONSERVATIVE;
+}
+
+const uc::Version& uc::LibNode::emojiPrevVersion() const
+{
+    return versionInfo[ecEmojiVersion <= 1 ? 0 : ecEmojiVersion - 1];
+}
+
+QString uc::LibNode::viewableTitle(TitleMode mode) const
+{
+    if (flags.have(Lfg::TRANSLATE)) {
+        std::string key = "Lib.Group.";
+        key.append(reinterpret_cast<const char*>(text.data()), text.size());
+        auto s = loc::dic.get(key);
+        return QString::fromUtf8(reinterpret_cast<const char*>(s.data()), s.size());
+    }
+    if (mode == TitleMode::CODES && flags.have(Lfg::CODE_AS_NAME)) {
+        char buf[50];
+        size_t len = sprintUPLUS(buf, sizeof(buf));
+        return QString::fromLatin1(buf, std::min(len, sizeof(buf) - 1));
+    }
+    if (text.empty()) {
+        if (!value.empty() && value[0] < 0x110000) {
+            if (auto cp = cpsByCode[value[0]])
+                return cp->viewableName();
+        }
+        return {};
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), text.size());
+}
