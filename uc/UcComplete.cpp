@@ -22,20 +22,28 @@ constexpr char32_t MALE_SIGN = 0x2642;
 constexpr int REMOVED_IN_1_1 = 0x1A00; // Korean syllables of 1.1, moved away in 2.0
 constexpr auto COPTIC_FIRST_VERSION = uc::EcVersion::V_4_1;
 
-constexpr bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-constexpr bool isSkinTone(char32_t c) { return c >= 0x1F3FB && c <= 0x1F3FF; }
+constexpr bool isRegionalIndicator(char32_t c)
+{
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+constexpr bool isSkinTone(char32_t c)
+{
+    return c >= 0x1F3FB && c <= 0x1F3FF;
+}
 constexpr bool isPerson(char32_t c)
 {
     return (c >= 0x1F466 && c <= 0x1F469) || c == 0x1F9D1 || c == 0x1F9D2;
 }
-constexpr bool isHair(char32_t c) { return c == 0x1F471 || (c >= 0x1F9B0 && c <= 0x1F9B3); }
+constexpr bool isHair(char32_t c)
+{
+    return c == 0x1F471 || (c >= 0x1F9B0 && c <= 0x1F9B3);
+}
 constexpr bool isColour(char32_t c)
 {
     return (c >= 0x1F7E5 && c <= 0x1F7EB) || c == 0x2B1B || c == 0x2B1C;
 }
 
-template <class Enum>
-constexpr size_t ix(Enum x)
+template <class Enum> constexpr size_t ix(Enum x)
 {
     return static_cast<size_t>(x);
 }
@@ -49,7 +57,7 @@ std::string hex(char32_t c)
 
 std::string toStd(std::u8string_view s)
 {
-    return { reinterpret_cast<const char*>(s.data()), s.size() };
+    return {reinterpret_cast<const char*>(s.data()), s.size()};
 }
 
 void checkIcon(const uc::Block& block, char32_t subj, std::span<const uc::Cp* const> cpsByCode)
@@ -60,17 +68,17 @@ void checkIcon(const uc::Block& block, char32_t subj, std::span<const uc::Cp* co
         throw std::logic_error("Synthesized icon points to bad char!");
 }
 
-class EmojiCounter
+class EmojiWalker
 {
 public:
-    EmojiCounter(const uc::detail::DataTables& t) : tables(t) {}
+    EmojiWalker(const uc::detail::DataTables& t) : tables(t) {}
     void count(size_t row);
 
 private:
     const uc::detail::DataTables& tables;
 };
 
-void EmojiCounter::count(size_t row)
+void EmojiWalker::count(size_t row)
 {
     const auto& node = tables.libNodes[row];
     if (node.flags.have(uc::Lfg::NO_COUNTER))
@@ -78,8 +86,8 @@ void EmojiCounter::count(size_t row)
     auto [ecClass, hasSkin] = uc::detail::classifyEmoji(node.value);
     if (ecClass != uc::EmojiClass::NONE) {
         if (node.ecEmojiVersion >= tables.versions.size())
-            throw std::logic_error("[completeData] Library node " + std::to_string(row)
-                                   + " has a bad emoji version");
+            throw std::logic_error("[completeData] Library node " + std::to_string(row) +
+                                   " has a bad emoji version");
         auto& version = tables.versions[node.ecEmojiVersion];
         auto& c = version.stats.emoji;
         const int skin = hasSkin ? 1 : 0;
@@ -99,18 +107,41 @@ void EmojiCounter::count(size_t row)
             if (ecClass == uc::EmojiClass::VS16)
                 c.hasVs16 = 1;
             break;
-        case uc::EmojiClass::RIGHTWARD: ++c.nRightward[skin]; break;
-        case uc::EmojiClass::COLOURED: ++c.nColoured[skin]; break;
-        case uc::EmojiClass::GENDERED: ++c.nGendered[skin]; break;
-        case uc::EmojiClass::PERSON: ++c.nPerson[skin]; break;
-        case uc::EmojiClass::HAIR: ++c.nHair[skin]; break;
-        case uc::EmojiClass::OTHER_ZWJ: ++c.nOtherZwj[skin]; break;
-        case uc::EmojiClass::FAMILY: ++c.nFamily; break;
-        case uc::EmojiClass::MULTIRACIAL: ++c.nMultiracial; break;
-        case uc::EmojiClass::FLAG: ++c.nFlag; break;
-        case uc::EmojiClass::TAG_FLAG: ++c.nTagFlag; break;
-        case uc::EmojiClass::KEYCAP: ++c.nKeycap; break;
-        case uc::EmojiClass::NONE: break;
+        case uc::EmojiClass::RIGHTWARD:
+            ++c.nRightward[skin];
+            break;
+        case uc::EmojiClass::COLOURED:
+            ++c.nColoured[skin];
+            break;
+        case uc::EmojiClass::GENDERED:
+            ++c.nGendered[skin];
+            break;
+        case uc::EmojiClass::PERSON:
+            ++c.nPerson[skin];
+            break;
+        case uc::EmojiClass::HAIR:
+            ++c.nHair[skin];
+            break;
+        case uc::EmojiClass::OTHER_ZWJ:
+            ++c.nOtherZwj[skin];
+            break;
+        case uc::EmojiClass::FAMILY:
+            ++c.nFamily;
+            break;
+        case uc::EmojiClass::MULTIRACIAL:
+            ++c.nMultiracial;
+            break;
+        case uc::EmojiClass::FLAG:
+            ++c.nFlag;
+            break;
+        case uc::EmojiClass::TAG_FLAG:
+            ++c.nTagFlag;
+            break;
+        case uc::EmojiClass::KEYCAP:
+            ++c.nKeycap;
+            break;
+        case uc::EmojiClass::NONE:
+            break;
         }
     }
     for (int i = 0; i < node.nChildren; ++i)
@@ -120,31 +151,35 @@ void EmojiCounter::count(size_t row)
 int emojiTotal(const uc::EmojiCounter& c)
 {
     // Hair sequences are shown apart and are not part of the total.
-    return c.nNewChar + c.nOldChar + c.nMultiracial + c.nFamily + c.nRightward[0]
-            + c.nRightward[1] + c.nColoured[0] + c.nColoured[1] + c.nGendered[0]
-            + c.nGendered[1] + c.nPerson[0] + c.nPerson[1] + c.nOtherZwj[0] + c.nOtherZwj[1]
-            + c.nSingleSkin + c.nFlag + c.nTagFlag + c.nKeycap;
+    return c.nNewChar + c.nOldChar + c.nMultiracial + c.nFamily + c.nRightward[0] +
+           c.nRightward[1] + c.nColoured[0] + c.nColoured[1] + c.nGendered[0] + c.nGendered[1] +
+           c.nPerson[0] + c.nPerson[1] + c.nOtherZwj[0] + c.nOtherZwj[1] + c.nSingleSkin + c.nFlag +
+           c.nTagFlag + c.nKeycap;
 }
 
 } // namespace
+
+const uc::Cp* uc::cpsByCode[0x110000];
 
 uc::EmojiClassified uc::detail::classifyEmoji(std::u32string_view seq)
 {
     const size_t n = seq.size();
     switch (n) {
-    case 0: return { EmojiClass::NONE, false };
-    case 1: return { EmojiClass::SINGLE, false };
+    case 0:
+        return {EmojiClass::NONE, false};
+    case 1:
+        return {EmojiClass::SINGLE, false};
     case 2:
         if (seq[1] == VS16)
-            return { EmojiClass::VS16, false };
+            return {EmojiClass::VS16, false};
         if (isSkinTone(seq[1]))
-            return { EmojiClass::SINGLE, true };
+            return {EmojiClass::SINGLE, true};
         if (isRegionalIndicator(seq[0]))
-            return { EmojiClass::FLAG, false };
+            return {EmojiClass::FLAG, false};
         break;
     case 3:
         if (seq[1] >= VS16 && seq[2] == KEYCAP)
-            return { EmojiClass::KEYCAP, false };
+            return {EmojiClass::KEYCAP, false};
         break;
     default:;
     }
@@ -160,34 +195,34 @@ uc::EmojiClassified uc::detail::classifyEmoji(std::u32string_view seq)
     }
     if (nSkins >= 2) {
         if (nZwj > 0)
-            return { EmojiClass::MULTIRACIAL, false };
+            return {EmojiClass::MULTIRACIAL, false};
         throw std::logic_error("Multiracial w/o ZWJ?");
     }
     if (nZwj > 0) {
         if (nPersons < 2) {
             const bool skin = nSkins % 2 != 0;
             if (n > 3 && seq.ends_with(U"\u200D\u27A1\uFE0F"))
-                return { EmojiClass::RIGHTWARD, skin };
+                return {EmojiClass::RIGHTWARD, skin};
             if (nHair > 0)
-                return { EmojiClass::HAIR, skin };
+                return {EmojiClass::HAIR, skin};
             if (nGenders > 0)
-                return { nPersons == 1 ? EmojiClass::OTHER_ZWJ : EmojiClass::GENDERED, skin };
+                return {nPersons == 1 ? EmojiClass::OTHER_ZWJ : EmojiClass::GENDERED, skin};
             if (nPersons == 1)
-                return { EmojiClass::PERSON, skin };
+                return {EmojiClass::PERSON, skin};
             if (nColours > 0)
-                return { EmojiClass::COLOURED, skin };
-            return { EmojiClass::OTHER_ZWJ, skin };
+                return {EmojiClass::COLOURED, skin};
+            return {EmojiClass::OTHER_ZWJ, skin};
         }
         if (nZwj + 1 < nPersons)
             throw std::logic_error("Multi-person emoji should have emough ZWJs");
         if (nSkins > 0)
             throw std::logic_error("Couples/families are either mutiracial or neutral");
-        return { EmojiClass::FAMILY, false };
+        return {EmojiClass::FAMILY, false};
     }
     if (nSkins > 0)
         throw std::logic_error("Strange non-ZWJ sequence with skintone?");
     if (seq.front() == BLACK_FLAG && seq.back() == CANCEL_TAG)
-        return { EmojiClass::TAG_FLAG, false };
+        return {EmojiClass::TAG_FLAG, false};
     throw std::logic_error("Unknown non-ZWJ sequence");
 }
 
@@ -208,15 +243,19 @@ void uc::detail::completeData(const DataTables& t)
         const char32_t code = cp.code;
         const int iBlock = (code <= MAX_CP) ? t.blocksByCode16[code >> 4] : -1;
         if (iBlock < 0)
-            throw std::logic_error("[completeData] Character " + hex(code)
-                                   + " is outside every block");
+            throw std::logic_error("[completeData] Character " + hex(code) +
+                                   " is outside every block");
         ++t.bidiClasses[ix(cp.ecBidiClass)].nChars;
         ++t.categories[ix(cp.ecCategory)].nChars;
         ++t.breakClasses[ix(cp.breakClass)].nChars;
         auto& script = t.scripts[ix(cp.ecScript)];
         ++script.nChars;
-        if (script.specialKind == Script::SPECIAL_EGYP)
+        if (script.specialKind == Script::SPECIAL_EGYP) {
+            if (cp.special1 >= t.egypByReliability.size())
+                throw std::logic_error("[completeData] Character " + hex(code) +
+                                       " has a bad reliability class");
             ++t.egypByReliability[cp.special1];
+        }
         script.ecVersion = std::min(script.ecVersion, cp.ecVersion);
         if (script.plane < 0)
             script.plane = code >> 16;
@@ -236,7 +275,9 @@ void uc::detail::completeData(const DataTables& t)
     for (const auto& cp : t.cps) {
         auto& stats = t.versions[ix(cp.ecVersion)].stats;
         switch (cp.ecScript) {
-        case EcScript::Hani: ++stats.nNewHani; break;
+        case EcScript::Hani:
+            ++stats.nNewHani;
+            break;
         case EcScript::Zyyy:
         case EcScript::Zinh:
             if (cp.ecCategory == EcCategory::Cf)
@@ -265,8 +306,8 @@ void uc::detail::completeData(const DataTables& t)
             if (icon.subj2 != 0)
                 checkIcon(block, icon.subj2, t.cpsByCode);
         }
-        if (!icon.flags.have(Ifg::CONTINENT_OK)
-            && icon.ecContinent != t.scripts[ix(block.ecScript)].ecContinent) {
+        if (!icon.flags.have(Ifg::CONTINENT_OK) &&
+            icon.ecContinent != t.scripts[ix(block.ecScript)].ecContinent) {
             std::string line = "Continent mismatch: " + toStd(block.name) + "\n";
             fputs(line.c_str(), stdout);
         }
@@ -293,15 +334,12 @@ void uc::detail::completeData(const DataTables& t)
         t.versions[i].stats.ecSelf = EcVersion(i);
 
     if (t.libNodes.size() > 1)
-        EmojiCounter(t).count(1);
+        EmojiWalker(t).count(1);
 
     for (const auto& script : t.scripts) {
-        if (script.flags.have(Sfg::NOT_NEW))
-            continue;
-        if (ix(script.ecVersion) >= t.versions.size())
-            throw std::logic_error("[completeData] Script " + std::string(script.id)
-                                   + " has no characters");
-        ++t.versions[ix(script.ecVersion)].stats.nNewScriptsCount;
+        // A script without characters (possible only in tables other than ours) is new nowhere
+        if (!script.flags.have(Sfg::NOT_NEW) && ix(script.ecVersion) < t.versions.size())
+            ++t.versions[ix(script.ecVersion)].stats.nNewScriptsCount;
     }
 
     t.versions[ix(EcVersion::V_1_1)].stats.nRemovedLater = REMOVED_IN_1_1;

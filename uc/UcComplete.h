@@ -15,9 +15,25 @@ namespace uc {
 /// Runs once, before any window exists; throws std::logic_error on inconsistent tables.
 void completeData();
 
-enum class EmojiClass : unsigned char {
-    NONE, SINGLE, VS16, RIGHTWARD, COLOURED, GENDERED, PERSON, HAIR, FAMILY, MULTIRACIAL,
-    OTHER_ZWJ, FLAG, TAG_FLAG, KEYCAP
+/// The record of every code point, null where none; filled by completeData.
+extern const Cp* cpsByCode[0x110000];
+
+enum class EmojiClass : unsigned char
+{
+    NONE,
+    SINGLE,
+    VS16,
+    RIGHTWARD,
+    COLOURED,
+    GENDERED,
+    PERSON,
+    HAIR,
+    FAMILY,
+    MULTIRACIAL,
+    OTHER_ZWJ,
+    FLAG,
+    TAG_FLAG,
+    KEYCAP
 };
 
 struct EmojiClassified

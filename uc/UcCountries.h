@@ -8,7 +8,9 @@
 namespace cou {
 
 /// Two ASCII letters, the first in the high byte.
-enum class TwoLetters : uint16_t {};
+enum class TwoLetters : uint16_t
+{
+};
 
 constexpr TwoLetters twoLetters(char first, char second)
 {
@@ -18,11 +20,11 @@ constexpr TwoLetters twoLetters(char first, char second)
 struct Country
 {
     TwoLetters key;
-    uint8_t status;           ///< row of typeKeys
-    uint8_t location;         ///< row of locKeys
-    uint8_t origin;           ///< row of originKeys: where the two letters come from
+    uint8_t status;                 ///< row of typeKeys
+    uint8_t location;               ///< row of locKeys
+    uint8_t origin;                 ///< row of originKeys: where the two letters come from
     std::u8string_view explanation; ///< the letters in brackets, "[De]utschland"; may be empty
-    uint8_t population;       ///< row of popKeys
+    uint8_t population;             ///< row of popKeys
 };
 
 inline constexpr int N_COUNTRIES = 259;

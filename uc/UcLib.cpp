@@ -1,8 +1,12 @@
 #include "UcLib.h"
 
+#include <algorithm>
+#include <string>
+
 #include <QString>
 
 #include "LocDic.h"
+#include "UcComplete.h"
 
 std::span<const uc::LibNode> uc::allLibNodes()
 {
@@ -13,12 +17,14 @@ std::span<const uc::LibNode> uc::LibNode::children() const
 {
     if (iFirstChild < 0)
         return {};
-    return { libNodes + iFirstChild, size_t(nChildren) };
+    return {libNodes + iFirstChild, size_t(nChildren)};
 }
 
 size_t uc::LibNode::sprintUPLUS(char* buf, size_t size) const
 {
     size_t pos = 0;
+    if (size > 0)
+        buf[0] = 0;
     for (auto c : value)
         pos = appendUPLUS(buf, size, pos, c);
     return pos;
@@ -41,7 +47,7 @@ QString uc::LibNode::viewableTitle(TitleMode mode) const
     if (flags.have(Lfg::TRANSLATE)) {
         std::string key = "Lib.Group.";
         key.append(reinterpret_cast<const char*>(text.data()), text.size());
-        auto s = loc::dic.get(key);
+        const auto& s = loc::dic.get(key).text;
         return QString::fromUtf8(reinterpret_cast<const char*>(s.data()), s.size());
     }
     if (mode == TitleMode::CODES && flags.have(Lfg::CODE_AS_NAME)) {

@@ -14,12 +14,13 @@ inline constexpr char32_t FIRST = 0x1D800;
 inline constexpr int N_CHARS = 652; ///< U+1D800..U+1DA8B
 
 /// Sign families, as the description and drawing tell them apart.
-enum class Kind : uint8_t {
+enum class Kind : uint8_t
+{
     HAND = 1,
     MOVEMENT = 2,
     HEAD = 3,
     BODY = 5,
-    SIMPLE = 9,  ///< no variants to show
+    SIMPLE = 9, ///< no variants to show
 };
 
 struct Char
@@ -32,8 +33,8 @@ struct Char
 };
 
 extern const Char data[N_CHARS];
-inline constexpr Char EMPTY_CHAR { 0, 0, uint8_t(Kind::SIMPLE) };
-inline constexpr Char SIMPLE_CHAR { 1, 1, uint8_t(Kind::SIMPLE) };
+inline constexpr Char EMPTY_CHAR{0, 0, uint8_t(Kind::SIMPLE)};
+inline constexpr Char SIMPLE_CHAR{1, 1, uint8_t(Kind::SIMPLE)};
 
 /// A code point with its SignWriting row; code points outside the table get EMPTY_CHAR.
 struct Info

@@ -19,8 +19,14 @@ struct Continent
         QColor bgColor0, fgColor0, frameColor;
         bool swapInDark;
 
-        const QColor& bgColor(bool dark) const { return (dark && swapInDark) ? fgColor0 : bgColor0; }
-        const QColor& fgColor(bool dark) const { return (dark && swapInDark) ? bgColor0 : fgColor0; }
+        const QColor& bgColor(bool dark) const
+        {
+            return (dark && swapInDark) ? fgColor0 : bgColor0;
+        }
+        const QColor& fgColor(bool dark) const
+        {
+            return (dark && swapInDark) ? bgColor0 : fgColor0;
+        }
     } icon;
     /// Cells of collapsible blocks in the character table; invalid where no such block.
     struct Collapse

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "UcComplete.h"
+#include "UcLib.h"
+
+namespace {
+
+class LibTree : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool done = false;
+        if (!done) {
+            uc::completeData();
+            done = true;
+        }
+    }
+};
+
+TEST_F(LibTree, RootAndItsFolders)
+{
+    const auto& root = uc::libNodes[0];
+    EXPECT_EQ(root.iParent, 0);
+    EXPECT_TRUE(root.value.empty());
+    const std::u8string_view folders[] = {u8"Emoji",   u8"Typo",   u8"Numbers", u8"Latin",
+                                          u8"Latin2",  u8"Latin3", u8"Cyrl1",   u8"Business",
+                                          u8"Science", u8"Ui",     u8"Game",    u8"Strange"};
+    ASSERT_EQ(root.nChildren, int(std::size(folders)));
+    for (size_t i = 0; i < std::size(folders); ++i) {
+        const auto& f = root.children()[i];
+        EXPECT_TRUE(f.text == folders[i]) << i;
+        EXPECT_TRUE(f.flags.have(uc::Lfg::TRANSLATE)) << i;
+    }
+    EXPECT_EQ(uc::libNodes[1].nChildren, 10) << "emoji groups";
+}
+
+// Every row but the root is the child of exactly one node, in the contiguous range of its
+// parent; every sequence is made of encoded code points; emoji carry emoji versions.
+TEST_F(LibTree, ShapeAndContents)
+{
+    std::vector<int> timesChild(uc::N_LIB_NODES);
+    for (int i = 0; i < uc::N_LIB_NODES; ++i) {
+        const auto& node = uc::libNodes[i];
+        if (node.nChildren == 0) {
+            EXPECT_EQ(node.iFirstChild, -1) << i;
+        } else {
+            ASSERT_GT(node.iFirstChild, i) << i;
+            ASSERT_LE(node.iFirstChild + node.nChildren, uc::N_LIB_NODES) << i;
+            for (const auto& child : node.children()) {
+                EXPECT_EQ(child.iParent, i);
+                ++timesChild[&child - uc::libNodes];
+            }
+        }
+        for (auto c : node.value)
+            ASSERT_TRUE(c < 0x110000 && uc::cpsByCode[c]) << i << ": " << std::hex << unsigned(c);
+        for (auto c : node.altValue)
+            ASSERT_TRUE(c < 0x110000 && uc::cpsByCode[c]) << i << ": " << std::hex << unsigned(c);
+        if (i > 0)
+            EXPECT_EQ(node.value.empty(), node.flags.have(uc::Lfg::TRANSLATE)) << i;
+    }
+    EXPECT_EQ(timesChild[0], 0);
+    for (int i = 1; i < uc::N_LIB_NODES; ++i)
+        EXPECT_EQ(timesChild[i], 1) << i;
+
+    for (const auto& group : uc::libNodes[1].children())
+        for (const auto& sub : group.children())
+            for (const auto& emoji : sub.children()) {
+                EXPECT_GE(emoji.ecEmojiVersion, int(uc::EcVersion::V_6_0));
+                EXPECT_LE(emoji.ecEmojiVersion, int(uc::EcVersion::V_18_0));
+            }
+}
+
+uc::LibNode node(std::u32string_view value, uc::Lfg flags = {}, std::u8string_view text = {})
+{
+    return {value, text, 0, 0, -1, Flags<uc::Lfg>(flags), 0, {}};
+}
+
+TEST(LibNode, EmojiDraw)
+{
+    struct Case
+    {
+        std::u32string_view value;
+        uc::Lfg flags;
+        uc::EmojiDraw expected;
+    };
+    const Case cases[] = {
+        {U"\u270C\uFE0E", uc::Lfg::GRAPHIC_EMOJI, uc::EmojiDraw::TEXT}, // VS15 wins
+        {U"\u270C\uFE0F", uc::Lfg::GRAPHIC_EMOJI, uc::EmojiDraw::GRAPHIC},
+        {U"\u270C\uFE0F", {}, uc::EmojiDraw::CONSERVATIVE},
+        {U"\u270C\uFE0E\u0301", uc::Lfg::GRAPHIC_EMOJI, uc::EmojiDraw::GRAPHIC}, // three codes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(node(c.value, c.flags).emojiDraw(), c.expected) << int(c.value.size());
+}
+
+TEST(LibNode, EmojiPrevVersion)
+{
+    auto n = node(U"\U0001F600");
+    for (auto [version, prev] : {std::pair{0, 0}, {1, 0}, {2, 1}, {32, 31}}) {
+        n.ecEmojiVersion = uint8_t(version);
+        EXPECT_EQ(&n.emojiPrevVersion(), &uc::versionInfo[prev]) << version;
+    }
+}
+
+TEST_F(LibTree, ViewableTitle)
+{
+    // 12 code points: U+XXXX and 11 times +XXXX need 61 bytes, the buffer holds 50
+    const std::u32string_view longSeq = U"ABCDEFGHIJKL";
+    auto codes = node(longSeq, uc::Lfg::CODE_AS_NAME);
+    EXPECT_EQ(codes.viewableTitle(uc::TitleMode::CODES),
+              "U+0041+0042+0043+0044+0045+0046+0047+0048+0049+00");
+    const QString nameOfA = uc::cpsByCode[0x41]->viewableName();
+    EXPECT_FALSE(nameOfA.isEmpty());
+    EXPECT_EQ(codes.viewableTitle(uc::TitleMode::NAME), nameOfA);
+
+    EXPECT_EQ(node(U"AB", {}, u8"named").viewableTitle(uc::TitleMode::CODES), "named");
+    EXPECT_EQ(node(U"AB").viewableTitle(uc::TitleMode::CODES), nameOfA);
+    EXPECT_EQ(node(U"").viewableTitle(uc::TitleMode::NAME), "");
+    EXPECT_EQ(node(U"", uc::Lfg::TRANSLATE, u8"NoSuchFolder").viewableTitle(uc::TitleMode::NAME),
+              "[Lib.Group.NoSuchFolder]");
+}
+
+TEST(LibNode, SprintUplusKeepsToItsBuffer)
+{
+    char buf[12];
+    auto n = node(U"\U0001F468\u200D\U0001F469");
+    EXPECT_EQ(n.sprintUPLUS(buf, sizeof(buf)), 12u);
+    EXPECT_STREQ(buf, "U+1F468+200");
+}
+
+} // namespace
