@@ -49,6 +49,7 @@ LFG_GRAPHIC_EMOJI = 0x1
 LFG_SKIN_OR_COMPONENT = 0x2
 LFG_CODE_AS_NAME = 0x4
 LFG_TRANSLATE = 0x8
+LFG_HAS_TEXT = 0x10
 LFG_SEARCHABLE = 0x20
 LFG_SEQ_INDEXED = 0x40
 LFG_NO_COUNTER = 0x80
@@ -57,6 +58,7 @@ LFG_COUPLE = 0x800
 LFG_FAMILY_BOY_GIRL = 0x1000
 
 CURATED_FLAG_LETTERS = {'e': LFG_GRAPHIC_EMOJI, 'c': LFG_CODE_AS_NAME, 'w': LFG_SEARCHABLE}
+CURATED_FOLDER_LETTERS = {'t': LFG_HAS_TEXT}
 
 # Root folders in display order; "Emoji" is filled from emoji-test.txt.
 ROOT_FOLDERS = ['Emoji', 'Typo', 'Numbers', 'Latin', 'Latin2', 'Latin3', 'Cyrl1', 'Business',
@@ -289,13 +291,19 @@ def read_curated_library(path, is_encoded):
         parts = folder.split('/')
         if parts[0] not in ROOT_FOLDERS[1:] or not all(parts):
             raise InputError(path, no, f'unknown folder "{folder}"')
+        is_folder_row = codes == '-'
+        letter_flags = CURATED_FOLDER_LETTERS if is_folder_row else CURATED_FLAG_LETTERS
         flags = 0
         for ch in letters:
-            if ch not in CURATED_FLAG_LETTERS:
+            if ch not in letter_flags:
                 raise InputError(path, no, f'unknown flag letter "{ch}"')
-            flags |= CURATED_FLAG_LETTERS[ch]
-        seq = parse_codes(codes, path, no)
-        alt_seq = parse_codes(alt, path, no) if alt else []
+            flags |= letter_flags[ch]
+        seq, alt_seq = [], []
+        if not is_folder_row:
+            seq = parse_codes(codes, path, no)
+            alt_seq = parse_codes(alt, path, no) if alt else []
+        elif name or alt:
+            raise InputError(path, no, 'a folder row has neither name nor alt')
         for c in seq + alt_seq:
             if not is_encoded(c):
                 raise InputError(path, no, f'U+{c:04X} is not encoded')
@@ -306,7 +314,10 @@ def read_curated_library(path, is_encoded):
                 folders[key] = Node(text=parts[i], flags=LFG_TRANSLATE)
                 (parent.children if parent else roots).append(folders[key])
             parent = folders[key]
-        parent.children.append(Node(seq, name, flags, 0, alt_seq))
+        if is_folder_row:
+            parent.flags |= flags
+        else:
+            parent.children.append(Node(seq, name, flags, 0, alt_seq))
     by_name = {r.text: r for r in roots}
     missing = [f for f in ROOT_FOLDERS[1:] if f not in by_name]
     if missing:

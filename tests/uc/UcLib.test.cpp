@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QString>
 
 #include "UcComplete.h"
@@ -61,6 +63,9 @@ TEST_F(LibTree, ShapeAndContents)
         if (i > 0)
             EXPECT_EQ(node.value.empty(), node.flags.have(uc::Lfg::TRANSLATE)) << i;
     }
+    auto described = std::count_if(uc::libNodes, uc::libNodes + uc::N_LIB_NODES,
+                                   [](auto& n) { return n.flags.have(uc::Lfg::HAS_TEXT); });
+    EXPECT_EQ(described, 1);
     EXPECT_EQ(timesChild[0], 0);
     for (int i = 1; i < uc::N_LIB_NODES; ++i)
         EXPECT_EQ(timesChild[i], 1) << i;
