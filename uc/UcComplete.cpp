@@ -306,7 +306,7 @@ void uc::detail::completeData(const DataTables& t)
             if (icon.subj2 != 0)
                 checkIcon(block, icon.subj2, t.cpsByCode);
         }
-        if (!icon.flags.have(Ifg::CONTINENT_OK) &&
+        if (!icon.flags.have(Ifg::NO_CONTINENT_CHECK) &&
             icon.ecContinent != t.scripts[ix(block.ecScript)].ecContinent) {
             std::string line = "Continent mismatch: " + toStd(block.name) + "\n";
             fputs(line.c_str(), stdout);
@@ -316,7 +316,7 @@ void uc::detail::completeData(const DataTables& t)
             auto& keyScript = t.scripts[ix(block.alphaKey.ecScript)];
             if (block.ecScript != EcScript::Zyyy && block.ecScript == block.alphaKey.ecScript)
                 keyScript.mainBlock = &block;
-            else if (keyScript.flags.have(Sfg::SORT_KEY))
+            else if (keyScript.flags.have(Sfg::KEY_ONLY))
                 keyScript.mainBlock = &block;
         }
 

@@ -15,9 +15,6 @@ namespace uc {
 /// Runs once, before any window exists; throws std::logic_error on inconsistent tables.
 void completeData();
 
-/// The record of every code point, null where none; filled by completeData.
-extern const Cp* cpsByCode[0x110000];
-
 enum class EmojiClass : unsigned char
 {
     NONE,

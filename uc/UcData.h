@@ -664,6 +664,10 @@ struct SynthIcon
     EcContinent ecContinent = EcContinent::NONE;
     Flags<Ifg> flags{};
     SvgHint svgHint{};
+
+    /// MISSING_CONTINENT when the icon has Ifg::MISSING_CONTINENT, else its continent's row
+    /// (UcTables.h).
+    const struct Continent& maybeMissingContinent() const;
 };
 
 struct AlphaKey
@@ -732,6 +736,9 @@ extern Block blocks[N_BLOCKS];
 /// Block row of each run of 16 code points, -1 where none; filled at start-up.
 extern int16_t blocksByCode16[0x11000];
 const Block* blockOf(char32_t c);
+
+/// The record of every code point, null where none; filled at start-up (UcComplete.h).
+extern const Cp* cpsByCode[0x110000];
 
 struct PlaneInfo
 {

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include "LocDic.h"
-#include "UcComplete.h"
 
 std::span<const uc::LibNode> uc::allLibNodes()
 {

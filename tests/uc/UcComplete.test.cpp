@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "CompletedData.h"
 #include "UcComplete.h"
 #include "UcTables.h"
 
@@ -16,18 +17,7 @@ template <class Enum> size_t ix(Enum x)
     return static_cast<size_t>(x);
 }
 
-class CompleteData : public testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        static bool done = false;
-        if (!done) {
-            uc::completeData();
-            done = true;
-        }
-    }
-};
+using CompleteData = CompletedData;
 
 TEST_F(CompleteData, LookupArrays)
 {

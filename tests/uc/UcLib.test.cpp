@@ -4,23 +4,13 @@
 
 #include <QString>
 
+#include "CompletedData.h"
 #include "UcComplete.h"
 #include "UcLib.h"
 
 namespace {
 
-class LibTree : public testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        static bool done = false;
-        if (!done) {
-            uc::completeData();
-            done = true;
-        }
-    }
-};
+using LibTree = CompletedData;
 
 TEST_F(LibTree, RootAndItsFolders)
 {
@@ -60,8 +50,9 @@ TEST_F(LibTree, ShapeAndContents)
             ASSERT_TRUE(c < 0x110000 && uc::cpsByCode[c]) << i << ": " << std::hex << unsigned(c);
         for (auto c : node.altValue)
             ASSERT_TRUE(c < 0x110000 && uc::cpsByCode[c]) << i << ": " << std::hex << unsigned(c);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(node.value.empty(), node.flags.have(uc::Lfg::TRANSLATE)) << i;
+        }
     }
     auto described = std::count_if(uc::libNodes, uc::libNodes + uc::N_LIB_NODES,
                                    [](auto& n) { return n.flags.have(uc::Lfg::HAS_TEXT); });
