@@ -148,9 +148,10 @@ def strip_vs(seq):
 
 
 def is_couple(seq):
-    """Two persons joined by ZWJ whose swap is a different sequence."""
-    persons = [c for c in seq if c in ADULTS]
-    if len(persons) != 2 or ZWJ not in seq:
+    """Two adults and no children joined by ZWJ, whose swap is a different sequence."""
+    adults = [c for c in seq if c in ADULTS]
+    persons = [c for c in seq if c in PERSONS]
+    if len(adults) != 2 or len(persons) != 2 or ZWJ not in seq:
         return False
     return swap_persons(seq) != list(seq)
 
@@ -186,9 +187,15 @@ def emoji_flags(seq, name):
         flags |= LFG_MISRENDER_FAMILY
         if BOY in seq and GIRL in seq:
             flags |= LFG_FAMILY_BOY_GIRL
-    if is_couple(seq):
-        flags |= LFG_COUPLE
     return flags
+
+
+def mark_couples(nodes):
+    """Couples whose swapped form is no emoji of its own get found by it too."""
+    known = {tuple(n.seq) for n in nodes}
+    for n in nodes:
+        if is_couple(n.seq) and tuple(swap_persons(n.seq)) not in known:
+            n.flags |= LFG_COUPLE
 
 
 TEST_LINE = re.compile(
@@ -251,6 +258,7 @@ def read_emoji(ucd_dir, is_encoded, version_rows):
             subgroup.children.append(Node(seq, text, flags, version_rows[version]))
     if not root.children:
         raise InputError(path, 0, 'no emoji groups')
+    mark_couples([e for group in root.children for sub in group.children for e in sub.children])
     for group in root.children:
         for subgroup in group.children:
             nest_skin_tones(subgroup)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include <QFile>
 #include <QString>
 
 #include "CompletedData.h"
 #include "UcComplete.h"
+#include "UcCountries.h"
 #include "UcLib.h"
 
 namespace {
@@ -67,6 +70,44 @@ TEST_F(LibTree, ShapeAndContents)
                 EXPECT_GE(emoji.ecEmojiVersion, int(uc::EcVersion::V_6_0));
                 EXPECT_LE(emoji.ecEmojiVersion, int(uc::EcVersion::V_18_0));
             }
+}
+
+void walk(const uc::LibNode& node, const std::function<void(const uc::LibNode&)>& f)
+{
+    f(node);
+    for (const auto& child : node.children())
+        walk(child, f);
+}
+
+// The emoji tree holds every fully-qualified emoji and component of the emoji test data, and
+// every region flag among them has a row in the region table.
+TEST_F(LibTree, EmojiAgreeWithTestData)
+{
+    QFile file(GLYPHARY_UCD_DIR "/emoji/emoji-test.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int nListed = 0;
+    while (!file.atEnd()) {
+        auto line = file.readLine();
+        if (!line.startsWith('#') &&
+            (line.contains("; fully-qualified") || line.contains("; component")))
+            ++nListed;
+    }
+    int nEmoji = 0, nFlags = 0;
+    walk(uc::libNodes[1], [&](const uc::LibNode& n) {
+        if (n.value.empty())
+            return;
+        ++nEmoji;
+        auto isRegion = [](char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; };
+        if (n.value.size() == 2 && isRegion(n.value[0]) && isRegion(n.value[1])) {
+            ++nFlags;
+            auto key =
+                cou::twoLetters(char('A' + n.value[0] - 0x1F1E6), char('A' + n.value[1] - 0x1F1E6));
+            EXPECT_NE(cou::find(key), nullptr)
+                << n.value[0] - 0x1F1E6 << " " << n.value[1] - 0x1F1E6;
+        }
+    });
+    EXPECT_EQ(nEmoji, nListed);
+    EXPECT_EQ(nFlags, cou::N_COUNTRIES);
 }
 
 uc::LibNode node(std::u32string_view value, uc::Lfg flags = {}, std::u8string_view text = {})

@@ -1,0 +1,108 @@
+"""Checks of the library generator that the C++ tables cannot show."""
+
+import os
+import re
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import gen_library as g  # noqa: E402
+
+
+def node(codes, text=""):
+    return g.Node([int(c, 16) for c in codes.split()], text)
+
+
+class SkinTones(unittest.TestCase):
+    def test_variants_go_under_their_emoji(self):
+        sub = g.Node()
+        thumbs, kiss = node("1F44D"), node("1F469 200D 2764 FE0F 200D 1F48B 200D 1F468")
+        handshake = node("1F91D")
+        sub.children = [thumbs, node("1F44D 1F3FB"), kiss,
+                        node("1F469 1F3FB 200D 2764 FE0F 200D 1F48B 200D 1F468 1F3FC"),
+                        handshake, node("1F91D 1F3FB"),
+                        node("1FAF1 1F3FB 200D 1FAF2 1F3FC")]  # no toneless form: follows 1F91D
+        g.nest_skin_tones(sub)
+        self.assertEqual(sub.children, [thumbs, kiss, handshake])
+        self.assertEqual([len(n.children) for n in sub.children], [1, 1, 2])
+
+    def test_flags(self):
+        cases = [  # (codes, name, flags that must be set, flags that must be clear)
+            ("1F600", "grinning face", g.LFG_GRAPHIC_EMOJI, g.LFG_SEQ_INDEXED | g.LFG_SEARCHABLE),
+            ("2764 FE0F", "red heart", 0, g.LFG_SEQ_INDEXED),
+            ("1F44D 1F3FB", "thumbs up", g.LFG_SKIN_OR_COMPONENT | g.LFG_SEQ_INDEXED,
+             g.LFG_SEARCHABLE),
+            ("1F469 200D 2764 FE0F 200D 1F468", "couple with heart: woman, man",
+             g.LFG_SEARCHABLE, g.LFG_MISRENDER_FAMILY),
+            ("1F468 200D 1F469 200D 1F467 200D 1F466", "family: man, woman, girl, boy",
+             g.LFG_MISRENDER_FAMILY | g.LFG_FAMILY_BOY_GIRL, g.LFG_COUPLE),
+            ("1F468 200D 1F469 200D 1F467", "family: man, woman, girl",
+             g.LFG_MISRENDER_FAMILY, g.LFG_FAMILY_BOY_GIRL),
+        ]
+        for codes, name, must, must_not in cases:
+            flags = g.emoji_flags(node(codes).seq, name)
+            self.assertEqual(flags & must, must, name)
+            self.assertEqual(flags & must_not, 0, name)
+
+
+    def test_couples(self):
+        woman_man = node("1F469 200D 1F91D 200D 1F468")
+        tones = node("1F468 1F3FB 200D 1F91D 200D 1F468 1F3FC")
+        tones_swapped = node("1F468 1F3FC 200D 1F91D 200D 1F468 1F3FB")
+        same = node("1F468 200D 1F91D 200D 1F468")
+        family = node("1F468 200D 1F469 200D 1F467 200D 1F466")
+        g.mark_couples([woman_man, tones, tones_swapped, same, family])
+        self.assertEqual([bool(n.flags & g.LFG_COUPLE) for n in
+                          (woman_man, tones, tones_swapped, same, family)],
+                         [True, False, False, False, False])
+
+
+class FailsLoudly(unittest.TestCase):
+    def run_library(self, row):
+        with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
+            f.write("# header\n" + row + "\n")
+        try:
+            g.read_curated_library(f.name, lambda c: c != 0x378)
+        finally:
+            os.unlink(f.name)
+
+    def test_library_rows(self):
+        cases = [  # (row, message)
+            ("Typo/Q\t0041\t\tA\t", "root folders without rows"),  # Typo alone is not enough
+            ("Nowhere\t0041\t\t\t", 'unknown folder "Nowhere"'),
+            ("Typo\t0041\tx\t\t", 'unknown flag letter "x"'),
+            ("Typo\t0378\t\t\t", "U+0378 is not encoded"),
+            ("Typo\t00G1\t\t\t", "bad code point list"),
+            ("Typo\t0041\t\t", "expected 5 tab-separated fields"),
+            ("Typo\t-\tt\tname\t", "a folder row has neither name nor alt"),
+        ]
+        for row, message in cases:
+            with self.assertRaisesRegex(g.InputError, r"\.tsv:(2|0): .*" + re.escape(message), msg=row):
+                self.run_library(row)
+
+    def test_country_rows(self):
+        good = "DE\tRec\tEu\tAut\tDfl\t[De]utschland"
+        cases = [
+            ("DE\tRec\tMars\tAut\tDfl\t", 'unknown location "Mars"'),
+            ("DE\tRec\tEu\tAut\tDfl\tDeutschland", "explanation without bracketed letters"),
+            ("de\tRec\tEu\tAut\tDfl\t", 'bad region code "de"'),
+            (good + "\n" + good, '"DE" is out of order'),
+        ]
+        with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as iso:
+            iso.write('{"3166-1": [{"alpha_2": "DE"}]}')
+        try:
+            for rows, message in cases:
+                with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
+                    f.write(rows + "\n")
+                try:
+                    with self.assertRaisesRegex(g.InputError, r"\.tsv:\d: " + re.escape(message), msg=rows):
+                        g.read_countries(f.name, iso.name, {"DE"})
+                finally:
+                    os.unlink(f.name)
+        finally:
+            os.unlink(iso.name)
+
+
+if __name__ == "__main__":
+    unittest.main()
