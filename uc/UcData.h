@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "u_TypedFlags.h"
@@ -508,6 +509,9 @@ struct Category
     {
         std::u8string_view name, text;
     } loc{};
+
+    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
 };
 extern Category categoryInfo[static_cast<int>(EcCategory::NN)];
 
@@ -521,6 +525,9 @@ struct BidiClass
     {
         std::u8string_view name, shortName, text;
     } loc{};
+
+    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
 };
 extern BidiClass bidiClassInfo[static_cast<int>(EcBidiClass::NN)];
 
@@ -601,6 +608,17 @@ struct Version
         int nScriptsTotal = 0;
         EcVersion ecSelf = EcVersion::NONE;
     } stats{};
+
+    /// "v15.1", or "e13.1" for emoji-only rows
+    std::string techName() const;
+    /// prefix + "15.1", or prefix + "e13.1" for emoji-only rows: what findVersion accepts
+    std::u8string link(std::u8string_view prefix = {}) const;
+    /// The Unicode name without a trailing ".0" ("15")
+    std::u8string_view flexedName() const;
+    std::u8string locName() const;
+    std::u8string termName() const;
+    std::u8string locLongName() const;
+    bool isEmojiOnly() const { return name.empty(); }
 };
 inline constexpr int N_VERSIONS = static_cast<int>(EcVersion::NN);
 extern Version versionInfo[N_VERSIONS];
@@ -644,6 +662,11 @@ struct Script
     {
         std::u8string_view name, note, langs, description;
     } loc{};
+
+    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
+    /// "Block.Stock.<id>": pattern of the stock names of the script's blocks
+    int printfLocKeyStockN(char* buf, size_t size) const;
 
     static constexpr uint8_t SPECIAL_HANI = 1;
     static constexpr uint8_t SPECIAL_EGYP = 2;
@@ -726,6 +749,9 @@ struct Block
         uint8_t telltales = 0;
     } loc{};
 
+    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
+
     size_t permanentIndex() const;
     int nNonChars() const;
     void resizeHistory(const BlockResizeSink& sink) const;
@@ -793,6 +819,9 @@ struct Term
         std::u8string_view name, text;
         int16_t sortKey[40]{};
     } loc{};
+
+    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
 
     static constexpr uint8_t NO_ENG_NAME_IN_SOME = 1;
 };

@@ -1,0 +1,217 @@
+#include "uc.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "LocDic.h"
+#include "LocList.h"
+#include "u_SkewText.h"
+
+namespace {
+
+std::unordered_map<char32_t, int> alphabet(std::u32string_view letters)
+{
+    std::unordered_map<char32_t, int> r;
+    for (size_t i = 0; i < letters.size(); ++i)
+        r[letters[i]] = int(i);
+    return r;
+}
+
+std::vector<int16_t> keyOf(const uc::SortKey& key)
+{
+    return {std::begin(key), std::end(key)};
+}
+
+std::vector<int16_t> expectedKey(std::initializer_list<int16_t> ranks)
+{
+    std::vector<int16_t> r(ranks);
+    r.resize(uc::SORT_KEY_LEN, -1);
+    return r;
+}
+
+TEST(SortKey, Build)
+{
+    auto abc = alphabet(U"abcABC");
+    struct Case
+    {
+        std::u32string_view text;
+        std::vector<int16_t> key;
+        uint8_t telltale;
+        const char* why;
+    } cases[]{
+        {U"cab", expectedKey({2, 0, 1}), 0, "ranks in order"},
+        {U"a-b c", expectedKey({0, 1, 2}), 0, "unknown characters after a letter: no telltale"},
+        {U"1 abc", expectedKey({0, 1, 2}), 1, "a digit before the first letter"},
+        {U"\"Ab\"", expectedKey({3, 1}), 1, "a quotation mark before the first letter"},
+        {U"xyz", expectedKey({}), 1, "nothing known"},
+        {U"", expectedKey({}), 0, "empty"},
+    };
+    for (auto& c : cases) {
+        uc::SortKey key;
+        uint8_t telltale = 0;
+        uc::buildSortKey(c.text, abc, key, telltale);
+        EXPECT_EQ(keyOf(key), c.key) << c.why;
+        EXPECT_EQ(telltale, c.telltale) << c.why;
+    }
+
+    std::u32string longText(50, U'b');
+    uc::SortKey key;
+    uint8_t telltale = 0;
+    uc::buildSortKey(longText, abc, key, telltale);
+    EXPECT_EQ(keyOf(key), std::vector<int16_t>(uc::SORT_KEY_LEN, 1)) << "at most 40 ranks";
+}
+
+TEST(Versions, Names)
+{
+    auto& v151 = *uc::findVersion("15.1");
+    auto& v150 = *uc::findVersion("15.0");
+    auto& e131 = *uc::findVersion("e13.1");
+    EXPECT_EQ(v151.techName(), "v15.1");
+    EXPECT_EQ(e131.techName(), "e13.1");
+    EXPECT_EQ(v151.link(), u8"15.1");
+    EXPECT_EQ(e131.link(u8"pv:"), u8"pv:e13.1");
+    EXPECT_EQ(uc::findVersion(std::string_view(reinterpret_cast<const char*>(e131.link().data()),
+                                               e131.link().size())),
+              &e131);
+    EXPECT_EQ(v150.flexedName(), u8"15");
+    EXPECT_EQ(v151.flexedName(), u8"15.1");
+
+    loc::dic.clear();
+    loc::dic.add("Prop.Bullet.EmojiV", u8"Emoji {1}");
+    loc::dic.add("Prop.Head.Uc", u8"Unicode {1}");
+    EXPECT_EQ(v151.locName(), u8"15.1");
+    EXPECT_EQ(e131.locName(), u8"Emoji 13.1");
+    EXPECT_EQ(v151.locLongName(), u8"Unicode 15.1");
+    EXPECT_EQ(e131.termName(), u8"[TermCat.Ev]");
+}
+
+TEST(Translation, KeysOfRows)
+{
+    char buf[40];
+    uc::scriptInfo[0].printfLocKeyN(buf, sizeof(buf), "Name");
+    EXPECT_STREQ(buf, "Script.Zyyy.Name");
+    uc::blocks[0].printfLocKeyN(buf, sizeof(buf), "Text");
+    EXPECT_STREQ(buf, "Block.0000.Text");
+    uc::findScript("Latn")->printfLocKeyStockN(buf, sizeof(buf));
+    EXPECT_STREQ(buf, "Block.Stock.Latn");
+    uc::findCategory("Lu")->printfLocKeyN(buf, sizeof(buf), "Name");
+    EXPECT_STREQ(buf, "CharCat.Lu.Name");
+    uc::bidiClassInfo[0].printfLocKeyN(buf, sizeof(buf), "Short");
+    EXPECT_STREQ(buf, "Prop.Bidi.DIR.Short");
+    uc::findTerm("velmar")->printfLocKeyN(buf, sizeof(buf), "Name");
+    EXPECT_STREQ(buf, "Term.velmar.Name");
+}
+
+const uc::Block& blockAt(char32_t start)
+{
+    auto* b = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
+                           [start](auto& b) { return b.startingCp == start; });
+    EXPECT_NE(b, std::end(uc::blocks));
+    return *b;
+}
+
+// Dictionary and alphabet made for one test; finishTranslation runs on the real tables
+TEST(Translation, StockNamesAndBorrowedDescriptions)
+{
+    loc::dic.clear();
+    loc::dic.add("Block.Stock.Latn", u8"Latin ext. {1}");
+    loc::dic.add("Script.Merc.Text", u8"cursive text");
+    loc::dic.add("Script.Sogd.Text", u8"Sogdian text");
+    // Latin Extended-A and -B as the curated block list describes them
+    auto& latinA = const_cast<uc::Block&>(blockAt(0x0100));
+    auto& latinB = const_cast<uc::Block&>(blockAt(0x0180));
+    const auto savedA = latinA, savedB = latinB;
+    for (auto* b : {&latinA, &latinB}) {
+        b->flags.set(uc::Bfg::STOCK_NAME);
+        b->alphaKey = {uc::EcScript::Latn, uint8_t(b == &latinA ? 'A' : 'B')};
+    }
+    // Meroitic hieroglyphs and Old Sogdian follow the rows they share a description with
+    auto& mero = const_cast<uc::Script&>(*uc::findScript("Mero"));
+    auto& sogo = const_cast<uc::Script&>(*uc::findScript("Sogo"));
+    ASSERT_EQ(&mero - 1, uc::findScript("Merc"));
+    ASSERT_EQ(&sogo - 1, uc::findScript("Sogd"));
+    const auto savedMero = mero.flags, savedSogo = sogo.flags;
+    mero.flags.set(uc::Sfg::DESC_FROM_PREV);
+    sogo.flags.set(uc::Sfg::DESC_FROM_PREV);
+    uc::finishTranslation(alphabet(U"abc"), loc::EngTerms::NONE, U"", {});
+    EXPECT_EQ(latinA.loc.name, u8"Latin ext. A");
+    EXPECT_EQ(latinB.loc.name, u8"Latin ext. B");
+    latinA = savedA;
+    latinB = savedB;
+    EXPECT_EQ(blockAt(0x0000).loc.name, u8"[Block.0000.Name]");
+
+    EXPECT_EQ(uc::findScript("Mero")->loc.description, u8"cursive text");
+    EXPECT_EQ(uc::findScript("Sogo")->loc.description, u8"Sogdian text");
+    mero.flags = savedMero;
+    sogo.flags = savedSogo;
+    EXPECT_EQ(uc::findScript("Latn")->loc.description, u8"[Script.Latn.Text]");
+}
+
+TEST(Translation, Ellipsis)
+{
+    loc::dic.clear();
+    uc::finishTranslation(alphabet(U"abc"), loc::EngTerms::NONE, U"\u0080\u0180", {});
+    EXPECT_TRUE(blockAt(0x0080).loc.hasEllipsis);
+    EXPECT_TRUE(blockAt(0x0180).loc.hasEllipsis);
+    EXPECT_FALSE(blockAt(0x0100).loc.hasEllipsis);
+}
+
+uc::Term makeTerm(uc::EcTermCat cat, std::u8string_view name, std::u8string_view engName = {})
+{
+    uc::Term t;
+    t.ecCat = cat;
+    t.engName = engName;
+    t.loc.name = name;
+    return t;
+}
+
+TEST(Translation, TermSortKeys)
+{
+    auto abc = alphabet(U"abcz");
+    struct Case
+    {
+        std::u8string_view name, engName;
+        loc::EngTerms mode;
+        std::vector<int16_t> key;
+    } cases[]{
+        {u8"cab", u8"zz", loc::EngTerms::NONE, expectedKey({2, 0, 1})},
+        {u8"bb (zz)", {}, loc::EngTerms::SOME, expectedKey({1, 1})},
+        {u8"bb—az", {}, loc::EngTerms::NONE, expectedKey({1, 1})},
+        {u8"xy", {}, loc::EngTerms::NONE, expectedKey({})},
+        {u8"cab", u8"zz (a)", loc::EngTerms::ALL, expectedKey({3, 3})},
+    };
+    for (auto& c : cases) {
+        auto t = makeTerm(uc::EcTermCat::SCRIPTS, c.name, c.engName);
+        uc::buildTermSortKey(t, abc, c.mode);
+        EXPECT_EQ(keyOf(t.loc.sortKey), c.key) << std::string(c.name.begin(), c.name.end());
+    }
+}
+
+TEST(Translation, TermRuns)
+{
+    using Cat = uc::EcTermCat;
+    uc::Term list[]{
+        makeTerm(Cat::ENCODING, u8"c"),      makeTerm(Cat::ENCODING, u8"a"),
+        makeTerm(Cat::SERIALIZATION, u8"z"), makeTerm(Cat::SERIALIZATION, u8"b"),
+        makeTerm(Cat::SCRIPTS, u8"xx"),      makeTerm(Cat::SCRIPTS, u8"b"),
+        makeTerm(Cat::SCRIPTS, u8"x"),       makeTerm(Cat::SCRIPTS, u8"a"),
+        makeTerm(Cat::HIDDEN, u8"c"),        makeTerm(Cat::HIDDEN, u8"a"),
+    };
+    auto abc = alphabet(U"abcz");
+    std::vector<const uc::Term*> ptrs;
+    for (auto& t : list) {
+        uc::buildTermSortKey(t, abc, loc::EngTerms::NONE);
+        ptrs.push_back(&t);
+    }
+    uc::sortTermRuns(ptrs);
+    std::vector<int> order;
+    for (auto* p : ptrs)
+        order.push_back(int(p - list));
+    // "xx" and "x" know no letter: equal keys, smallest, and they keep their order;
+    // serialization and the unlisted category stay as they are
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 2, 3, 4, 6, 7, 5, 8, 9}));
+}
+
+} // namespace
