@@ -814,7 +814,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
     o.append(f"}};\nconst size_t nNumerics = {len(numerics)};\n\n")
 
     script_ids = [x["id"] for x in cur.scripts]
-    o.append("Version versionInfo[N_VERSIONS] = {\n")
+    o.append("constinit Version versionInfo[N_VERSIONS] = {\n")
     for v in cur.versions:
         split = v["scriptSplit"]
         split_cpp = (f"{{ EcScript({script_ids.index(split['old'])}), "
@@ -825,7 +825,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
                  f".emojiDate = {cpp_date(v['emojiDate'])}, .scriptSplit = {split_cpp} }},\n")
     o.append("};\n\n")
 
-    o.append("Script scriptInfo[N_SCRIPTS] = {\n")
+    o.append("constinit Script scriptInfo[N_SCRIPTS] = {\n")
     for sc in cur.scripts:
         d, lg = sc["dating"], sc["langs"]
         font_version = (VERSIONS.index(sc["fontVersion"]) if sc["fontVersion"]
@@ -845,7 +845,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
                  f"{lg['year2']} }} }},\n")
     o.append("};\n\n")
 
-    o.append("Term terms[N_TERMS] = {\n")
+    o.append("constinit Term terms[N_TERMS] = {\n")
     for t in cur.terms:
         q = t["query"]
         o.append(f'    {{ .key = "{t["key"]}", .ecCat = EcTermCat({t["ecCat"]}), '
@@ -861,7 +861,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
 
 def make_blocks_cpp(cur):
     o = [HEADER, '#include "UcData.h"\n\n', "namespace uc {\n\n",
-         "Block blocks[N_BLOCKS] = {\n"]
+         "constinit Block blocks[N_BLOCKS] = {\n"]
     for b in cur.blocks:
         ic = b["synthIcon"]
         h = ic["svgHint"]

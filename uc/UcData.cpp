@@ -10,7 +10,7 @@ namespace uc {
 
 using namespace std::string_view_literals;
 
-Category categoryInfo[static_cast<int>(EcCategory::NN)] = {
+constinit Category categoryInfo[static_cast<int>(EcCategory::NN)] = {
     {EcUpCategory::CONTROL, "Cc", false, true},    {EcUpCategory::FORMAT, "Cf", false, true},
     {EcUpCategory::LETTER, "Ll", true, true},      {EcUpCategory::LETTER, "Lm", true, true},
     {EcUpCategory::LETTER, "Lo", true, true},      {EcUpCategory::LETTER, "Lt", true, true},
@@ -28,7 +28,7 @@ Category categoryInfo[static_cast<int>(EcCategory::NN)] = {
 };
 
 // U+00A0 joins the parts of the technical texts, U+00AC negates
-BidiClass bidiClassInfo[static_cast<int>(EcBidiClass::NN)] = {
+constinit BidiClass bidiClassInfo[static_cast<int>(EcBidiClass::NN)] = {
     {"DIR", u8"FSI, LRE, LRI…", 3},
     {"AL", u8"AL", 2},
     {"AN", u8"AN", 1},
@@ -47,7 +47,7 @@ BidiClass bidiClassInfo[static_cast<int>(EcBidiClass::NN)] = {
     {"WS", u8"WS", 0},
 };
 
-BreakInfo breakInfo[static_cast<int>(BreakClass::NN)] = {
+constinit BreakInfo breakInfo[static_cast<int>(BreakClass::NN)] = {
     {"BK", "", 0, 0},   {"CM", "", 0, 0},   {"WJ", "", 0, 0},   {"ZW", "", 0, 0},
     {"GL", "", 1, 0},   {"SP", "", 0, 0},   {"ZWJ", "", 0, 0},  {"B2", "", 3, 0},
     {"BA", "", 3, 0},   {"BB", "", 3, 0},   {"HY", "", 3, 0},   {"HH", "", 3, 0},
