@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "CompletedData.h"
 #include "LocDic.h"
 #include "LocList.h"
 #include "u_SkewText.h"
+#include "UcLib.h"
+#include "UcOldInput.h"
 
 namespace {
 
@@ -212,6 +215,142 @@ TEST(Translation, TermRuns)
     // "xx" and "x" know no letter: equal keys, smallest, and they keep their order;
     // serialization and the unlisted category stay as they are
     EXPECT_EQ(order, (std::vector<int>{1, 0, 2, 3, 4, 6, 7, 5, 8, 9}));
+}
+
+} // namespace
+
+namespace {
+
+bool isShown(std::u8string_view s)
+{
+    return !s.empty() && !(s.starts_with(u8"[") && s.ends_with(u8"]"));
+}
+
+std::string str(std::u8string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+class English : public CompletedData
+{
+protected:
+    void SetUp() override
+    {
+        CompletedData::SetUp();
+        ASSERT_TRUE(
+            loc::parseLang(lang, std::filesystem::path(GLYPHARY_LANGUAGES_DIR) / "English"));
+        lang.forceLoad();
+        uc::finishTranslation(lang.alphaSort, lang.engTerms, lang.ellipsis.blocks, lang.alphaFixup);
+    }
+    void TearDown() override { lang.unload(); }
+
+    loc::Lang lang;
+};
+
+TEST_F(English, EveryRowHasItsTexts)
+{
+    for (auto& s : uc::scriptInfo) {
+        if (!s.flags.have(uc::Sfg::KEY_ONLY)) {
+            EXPECT_TRUE(isShown(s.loc.name)) << s.id << ": " << str(s.loc.name);
+        }
+        if (!s.flags.have(uc::Sfg::NO_LANGS)) {
+            EXPECT_TRUE(isShown(s.loc.langs)) << s.id << ": " << str(s.loc.langs);
+        }
+        if (s.dating.needsCustomNote()) {
+            EXPECT_TRUE(isShown(s.loc.note)) << s.id << ": " << str(s.loc.note);
+        }
+    }
+    for (auto& b : uc::blocks) {
+        EXPECT_TRUE(isShown(b.loc.name))
+            << std::hex << unsigned(b.startingCp) << ": " << str(b.loc.name);
+        EXPECT_NE(b.loc.sortKey[0], -1) << str(b.loc.name);
+        EXPECT_EQ(b.loc.telltales, 0) << str(b.loc.name);
+    }
+    for (auto& c : uc::categoryInfo)
+        EXPECT_TRUE(isShown(c.loc.name)) << c.id;
+    for (auto& b : uc::bidiClassInfo) {
+        EXPECT_TRUE(isShown(b.loc.name)) << b.id;
+        EXPECT_TRUE(isShown(b.loc.shortName)) << b.id;
+    }
+    for (auto& t : uc::terms) {
+        EXPECT_TRUE(isShown(t.loc.name)) << t.key;
+        EXPECT_NE(t.loc.sortKey[0], -1) << t.key;
+    }
+    for (auto& br : uc::breakInfo) {
+        auto key = "Brk." + std::string(br.id) + ".Name";
+        EXPECT_TRUE(isShown(loc::dic.get(key).text)) << key;
+    }
+    for (auto& tc : uc::termCats)
+        EXPECT_TRUE(isShown(loc::dic.get(tc.locKey).text)) << tc.locKey;
+    for (auto& v : uc::allVersions().subspan(1)) {
+        EXPECT_TRUE(isShown(v.locName())) << v.techName();
+        EXPECT_TRUE(isShown(v.locLongName())) << v.techName();
+        EXPECT_TRUE(isShown(v.termName())) << v.techName();
+    }
+    for (auto& comp : uc::old::allInfo())
+        EXPECT_TRUE(isShown(comp.locName())) << comp.key;
+    for (auto& node : uc::allLibNodes()) {
+        if (node.flags.have(uc::Lfg::TRANSLATE)) {
+            auto title = node.viewableTitle(uc::TitleMode::NAME).toStdString();
+            EXPECT_TRUE(isShown({reinterpret_cast<const char8_t*>(title.data()), title.size()}))
+                << title;
+        }
+    }
+}
+
+TEST_F(English, Names)
+{
+    auto nameAt = [](char32_t start) {
+        for (auto& b : uc::blocks) {
+            if (b.startingCp == start)
+                return str(b.loc.name);
+        }
+        return std::string();
+    };
+    EXPECT_EQ(nameAt(0x0000), "Basic Latin");
+    EXPECT_EQ(nameAt(0x0100), "Latin Extended-A");
+    EXPECT_EQ(nameAt(0x20000), "CJK Unified Ideographs Extension B");
+    EXPECT_EQ(str(uc::findScript("Latn")->loc.name), "Latin");
+    EXPECT_EQ(str(uc::findCategory("Lu")->loc.name), "Letter/uppercase");
+}
+
+TEST_F(English, StockNamesSortUnderTheirScript)
+{
+    auto& latin = *uc::findScript("Latn");
+    ASSERT_NE(latin.mainBlock, nullptr);
+    for (auto& b : uc::blocks) {
+        if (b.alphaKey.ecScript == uc::EcScript::Latn) {
+            EXPECT_EQ(keyOf(b.loc.sortKey), keyOf(latin.mainBlock->loc.sortKey)) << str(b.loc.name);
+        }
+    }
+    // The alphabet decides: A before B before C, whatever the case
+    auto keyOfName = [](std::string_view name) {
+        for (auto& b : uc::blocks) {
+            if (str(b.loc.name) == name)
+                return keyOf(b.loc.sortKey);
+        }
+        return std::vector<int16_t>();
+    };
+    EXPECT_LT(keyOfName("Arrows"), keyOfName("Basic Latin"));
+    EXPECT_LT(keyOfName("Basic Latin"), keyOfName("Cherokee"));
+}
+
+TEST_F(English, DatingExamples)
+{
+    uc::DatingLoc dl;
+    auto text = [](const char* key) { return std::u8string_view(loc::dic.get(key).text); };
+    dl.yBc = text("Dating.Name.YBc");
+    dl.century = text("Dating.Name.Century");
+    dl.centuryBc = text("Dating.Name.CenturyBc");
+    dl.firstInsc = text("Dating.StdComment.FirstInsc");
+    for (int i = 1; i <= uc::DatingLoc::MAX_CENTURY; ++i)
+        dl.centuries[i] = text(("Dating.Century." + std::to_string(i)).c_str());
+    auto& grek = *uc::findScript("Grek");
+    EXPECT_EQ(str(grek.dating.wikiText(dl, grek.loc.note)),
+              "9th century BC, 8th century BC (first inscriptions)");
+    EXPECT_EQ(str(uc::Dating{uc::DatingKind::CENTURY_RANGE, 2, 4}.wikiText(dl, {})),
+              "2nd–4th century");
+    EXPECT_EQ(str(uc::Dating{uc::DatingKind::YEAR, -300}.wikiText(dl, {})), "300 BC");
 }
 
 } // namespace
