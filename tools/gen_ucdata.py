@@ -265,6 +265,20 @@ def read_blocks(ucd):
     return blocks
 
 
+def unihan_lines(path):
+    """Yields (line number, first code, last code, values) of a Unihan file."""
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            code, _, vals = line.partition("\t")
+            lo, hi = parse_range(path, no, code.strip())
+            if not vals.split():
+                fail(path, no, "no value")
+            yield no, lo, hi, vals.split()
+
+
 def parse_fraction(path, no, text):
     n, _, d = text.partition("/")
     try:
@@ -288,18 +302,10 @@ def read_numerics(ucd, chars):
     unihan = {}
     for key in ("Primary", "Accounting", "Other", "Zhuang", "Vietnamese", "Tay"):
         path = os.path.join(ucd, "Unihan", f"k{key}Numeric.txt")
-        with open(path, encoding="utf-8") as f:
-            for no, line in enumerate(f, 1):
-                line = line.split("#", 1)[0].strip()
-                if not line:
-                    continue
-                code, _, vals = line.partition("\t")
-                lo, hi = parse_range(path, no, code.strip())
-                nums = [parse_fraction(path, no, v) for v in vals.split()]
-                if not nums:
-                    fail(path, no, "no value")
-                for cp in range(lo, hi + 1):
-                    unihan.setdefault(cp, {})[key] = nums
+        for no, lo, hi, vals in unihan_lines(path):
+            nums = [parse_fraction(path, no, v) for v in vals]
+            for cp in range(lo, hi + 1):
+                unihan.setdefault(cp, {})[key] = nums
     rows = [(0, 0, 0, 0)]
     index = {rows[0]: 0}
     for cp in sorted(set(values) | set(unihan)):
@@ -340,25 +346,19 @@ def read_radicals(ucd, chars, hani_row):
     """Kangxi radical and residual strokes of Hani code points."""
     path = os.path.join(ucd, "Unihan", "kRSUnicode.txt")
     rx = re.compile(r"^(\d+)'{0,3}\.(-?\d+)$")
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            code, _, vals = line.partition("\t")
-            lo, hi = parse_range(path, no, code.strip())
-            m = rx.match(vals.split()[0]) if vals.split() else None
-            if not m:
-                fail(path, no, f"bad radical-stroke value '{vals}'")
-            rad, strokes = int(m.group(1)), int(m.group(2))
-            if not 1 <= rad <= 214 or not -128 <= strokes <= 127:
-                fail(path, no, f"radical-stroke value out of range '{vals}'")
-            for cp in range(lo, hi + 1):
-                c = chars.get(cp)
-                if c is None:
-                    fail(path, no, f"unencoded U+{cp:04X}")
-                if c.script == hani_row:
-                    c.special1, c.special2 = rad, strokes
+    for no, lo, hi, vals in unihan_lines(path):
+        m = rx.match(vals[0])
+        if not m:
+            fail(path, no, f"bad radical-stroke value '{vals[0]}'")
+        rad, strokes = int(m.group(1)), int(m.group(2))
+        if not 1 <= rad <= 214 or not -128 <= strokes <= 127:
+            fail(path, no, f"radical-stroke value out of range '{vals[0]}'")
+        for cp in range(lo, hi + 1):
+            c = chars.get(cp)
+            if c is None:
+                fail(path, no, f"unencoded U+{cp:04X}")
+            if c.script == hani_row:
+                c.special1, c.special2 = rad, strokes
     # The radicals themselves carry their own number
     path = os.path.join(ucd, "CJKRadicals.txt")
     for no, f in data_lines(path):
