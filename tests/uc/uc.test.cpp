@@ -122,33 +122,15 @@ TEST(Translation, StockNamesAndBorrowedDescriptions)
     loc::dic.add("Block.Stock.Latn", u8"Latin ext. {1}");
     loc::dic.add("Script.Merc.Text", u8"cursive text");
     loc::dic.add("Script.Sogd.Text", u8"Sogdian text");
-    // Latin Extended-A and -B as the curated block list describes them
-    auto& latinA = const_cast<uc::Block&>(blockAt(0x0100));
-    auto& latinB = const_cast<uc::Block&>(blockAt(0x0180));
-    const auto savedA = latinA, savedB = latinB;
-    for (auto* b : {&latinA, &latinB}) {
-        b->flags.set(uc::Bfg::STOCK_NAME);
-        b->alphaKey = {uc::EcScript::Latn, uint8_t(b == &latinA ? 'A' : 'B')};
-    }
-    // Meroitic hieroglyphs and Old Sogdian follow the rows they share a description with
-    auto& mero = const_cast<uc::Script&>(*uc::findScript("Mero"));
-    auto& sogo = const_cast<uc::Script&>(*uc::findScript("Sogo"));
-    ASSERT_EQ(&mero - 1, uc::findScript("Merc"));
-    ASSERT_EQ(&sogo - 1, uc::findScript("Sogd"));
-    const auto savedMero = mero.flags, savedSogo = sogo.flags;
-    mero.flags.set(uc::Sfg::DESC_FROM_PREV);
-    sogo.flags.set(uc::Sfg::DESC_FROM_PREV);
     uc::finishTranslation(alphabet(U"abc"), loc::EngTerms::NONE, U"", {});
+    auto& latinA = blockAt(0x0100);
+    ASSERT_TRUE(latinA.flags.have(uc::Bfg::STOCK_NAME));
     EXPECT_EQ(latinA.loc.name, u8"Latin ext. A");
-    EXPECT_EQ(latinB.loc.name, u8"Latin ext. B");
-    latinA = savedA;
-    latinB = savedB;
+    EXPECT_EQ(blockAt(0x0180).loc.name, u8"Latin ext. B");
     EXPECT_EQ(blockAt(0x0000).loc.name, u8"[Block.0000.Name]");
 
     EXPECT_EQ(uc::findScript("Mero")->loc.description, u8"cursive text");
     EXPECT_EQ(uc::findScript("Sogo")->loc.description, u8"Sogdian text");
-    mero.flags = savedMero;
-    sogo.flags = savedSogo;
     EXPECT_EQ(uc::findScript("Latn")->loc.description, u8"[Script.Latn.Text]");
 }
 
@@ -333,6 +315,20 @@ TEST_F(English, StockNamesSortUnderTheirScript)
     };
     EXPECT_LT(keyOfName("Arrows"), keyOfName("Basic Latin"));
     EXPECT_LT(keyOfName("Basic Latin"), keyOfName("Cherokee"));
+}
+
+TEST_F(English, TermsSortedWithinCategories)
+{
+    for (size_t i = 1; i < std::size(uc::sortedTerms); ++i) {
+        auto *prev = uc::sortedTerms[i - 1], *cur = uc::sortedTerms[i];
+        if (prev->ecCat != cur->ecCat)
+            continue;
+        if (cur->ecCat < uc::EcTermCat::HIDDEN && uc::termCats[int(cur->ecCat)].sortByName) {
+            EXPECT_FALSE(uc::isTermLess(cur, prev)) << prev->key << " " << cur->key;
+        } else {
+            EXPECT_LT(prev, cur) << "unsorted runs keep table order";
+        }
+    }
 }
 
 TEST_F(English, DatingExamples)
