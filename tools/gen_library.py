@@ -66,10 +66,8 @@ ROOT_FOLDERS = ['Emoji', 'Typo', 'Numbers', 'Latin', 'Latin2', 'Latin3', 'Cyrl1'
 COMPONENT_GROUP = 'Component'
 
 SKIN_TONES = range(0x1F3FB, 0x1F3FF + 1)
-PERSONS = {0x1F466, 0x1F467, 0x1F468, 0x1F469, 0x1F9D1, 0x1F9D2}
-BOY, GIRL = 0x1F466, 0x1F467
+BOY, GIRL, MAN, WOMAN = 0x1F466, 0x1F467, 0x1F468, 0x1F469
 ZWJ, VS16 = 0x200D, 0xFE0F
-ADULTS = {0x1F468, 0x1F469, 0x1F9D1}
 
 TYPE_KEYS = ['Rec', 'NoMan', 'Union', 'Org', 'AuExt', 'GbOv', 'GbOv!', 'GbOvF', 'GbDep', 'CnSpec',
              'DkAuto', 'FiSpec', 'FrOv', 'FrUn', 'MuGb', 'NlDep', 'NlOv', 'NzAssoc', 'NoUn',
@@ -148,30 +146,8 @@ def strip_vs(seq):
 
 
 def is_couple(seq):
-    """Two adults and no children joined by ZWJ, whose swap is a different sequence."""
-    adults = [c for c in seq if c in ADULTS]
-    persons = [c for c in seq if c in PERSONS]
-    if len(adults) != 2 or len(persons) != 2 or ZWJ not in seq:
-        return False
-    return swap_persons(seq) != list(seq)
-
-
-def swap_persons(seq):
-    # A person is an adult code point with the skin tone right after it.
-    parts, i = [], 0
-    while i < len(seq):
-        if seq[i] in ADULTS:
-            j = i + 1
-            if j < len(seq) and seq[j] in SKIN_TONES:
-                j += 1
-            parts.append((i, j))
-            i = j
-        else:
-            i += 1
-    if len(parts) != 2:
-        return list(seq)
-    (a0, a1), (b0, b1) = parts
-    return list(seq[:a0]) + list(seq[b0:b1]) + list(seq[a1:b0]) + list(seq[a0:a1]) + list(seq[b1:])
+    """Man and woman joined by ZWJ: the search also finds the sequence with the two swapped."""
+    return MAN in seq and WOMAN in seq and ZWJ in seq
 
 
 def emoji_flags(seq, name):
@@ -187,15 +163,9 @@ def emoji_flags(seq, name):
         flags |= LFG_MISRENDER_FAMILY
         if BOY in seq and GIRL in seq:
             flags |= LFG_FAMILY_BOY_GIRL
+    if is_couple(seq):
+        flags |= LFG_COUPLE
     return flags
-
-
-def mark_couples(nodes):
-    """Couples whose swapped form is no emoji of its own get found by it too."""
-    known = {tuple(n.seq) for n in nodes}
-    for n in nodes:
-        if is_couple(n.seq) and tuple(swap_persons(n.seq)) not in known:
-            n.flags |= LFG_COUPLE
 
 
 TEST_LINE = re.compile(
@@ -258,7 +228,6 @@ def read_emoji(ucd_dir, is_encoded, version_rows):
             subgroup.children.append(Node(seq, text, flags, version_rows[version]))
     if not root.children:
         raise InputError(path, 0, 'no emoji groups')
-    mark_couples([e for group in root.children for sub in group.children for e in sub.children])
     for group in root.children:
         for subgroup in group.children:
             nest_skin_tones(subgroup)

@@ -34,9 +34,12 @@ class SkinTones(unittest.TestCase):
             ("1F44D 1F3FB", "thumbs up", g.LFG_SKIN_OR_COMPONENT | g.LFG_SEQ_INDEXED,
              g.LFG_SEARCHABLE),
             ("1F469 200D 2764 FE0F 200D 1F468", "couple with heart: woman, man",
-             g.LFG_SEARCHABLE, g.LFG_MISRENDER_FAMILY),
+             g.LFG_COUPLE | g.LFG_SEARCHABLE, g.LFG_MISRENDER_FAMILY),
+            ("1F468 1F3FB 200D 1F91D 200D 1F468 1F3FC", "men holding hands", 0, g.LFG_COUPLE),
             ("1F468 200D 1F469 200D 1F467 200D 1F466", "family: man, woman, girl, boy",
-             g.LFG_MISRENDER_FAMILY | g.LFG_FAMILY_BOY_GIRL, g.LFG_COUPLE),
+             g.LFG_MISRENDER_FAMILY | g.LFG_FAMILY_BOY_GIRL | g.LFG_COUPLE, 0),
+            ("1F469 200D 1F469 200D 1F467 200D 1F466", "family: woman, woman, girl, boy",
+             g.LFG_FAMILY_BOY_GIRL, g.LFG_COUPLE),
             ("1F468 200D 1F469 200D 1F467", "family: man, woman, girl",
              g.LFG_MISRENDER_FAMILY, g.LFG_FAMILY_BOY_GIRL),
         ]
@@ -44,18 +47,6 @@ class SkinTones(unittest.TestCase):
             flags = g.emoji_flags(node(codes).seq, name)
             self.assertEqual(flags & must, must, name)
             self.assertEqual(flags & must_not, 0, name)
-
-
-    def test_couples(self):
-        woman_man = node("1F469 200D 1F91D 200D 1F468")
-        tones = node("1F468 1F3FB 200D 1F91D 200D 1F468 1F3FC")
-        tones_swapped = node("1F468 1F3FC 200D 1F91D 200D 1F468 1F3FB")
-        same = node("1F468 200D 1F91D 200D 1F468")
-        family = node("1F468 200D 1F469 200D 1F467 200D 1F466")
-        g.mark_couples([woman_man, tones, tones_swapped, same, family])
-        self.assertEqual([bool(n.flags & g.LFG_COUPLE) for n in
-                          (woman_man, tones, tones_swapped, same, family)],
-                         [True, False, False, False, False])
 
 
 class FailsLoudly(unittest.TestCase):
