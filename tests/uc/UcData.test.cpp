@@ -1,5 +1,7 @@
 #include "UcData.h"
 
+#include "CompletedData.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -29,15 +31,6 @@ const uc::Cp& cpAt(char32_t code)
     if (!p)
         throw std::logic_error("no record");
     return *p;
-}
-
-// The start-up pass fills the block index; these tests need only that part of it.
-void fillBlockIndex()
-{
-    std::fill(std::begin(uc::blocksByCode16), std::end(uc::blocksByCode16), -1);
-    for (int i = 0; i < uc::N_BLOCKS; ++i)
-        for (auto j = uc::blocks[i].startingCp >> 4; j <= uc::blocks[i].endingCp >> 4; ++j)
-            uc::blocksByCode16[j] = static_cast<int16_t>(i);
 }
 
 std::u8string_view u8(std::string_view s)
@@ -120,9 +113,11 @@ TEST(UcData, BlocksAreAlignedAndNonEmpty)
     }
 }
 
-TEST(UcData, BlockLookups)
+// Lookups through the block index that the start-up pass fills
+using UcDataCompleted = CompletedData;
+
+TEST_F(UcDataCompleted, BlockLookups)
 {
-    fillBlockIndex();
     EXPECT_EQ(uc::blockOf(0x110000), nullptr);
     EXPECT_EQ(uc::blockOf(0x2FE0), nullptr);
     ASSERT_NE(uc::blockOf(0x0870), nullptr);
@@ -143,9 +138,8 @@ TEST(UcData, BlockLookups)
     EXPECT_EQ(nWithNonChars, 2);
 }
 
-TEST(UcData, BlockRows)
+TEST_F(UcDataCompleted, BlockRows)
 {
-    fillBlockIndex();
     struct Resize
     {
         uc::EcVersion version;
