@@ -269,8 +269,25 @@ TEST_F(English, EveryRowHasItsTexts)
         EXPECT_TRUE(isShown(v.locLongName())) << v.techName();
         EXPECT_TRUE(isShown(v.termName())) << v.techName();
     }
-    for (auto& comp : uc::old::allInfo())
+    auto oldProp = [](std::string_view family, std::string_view word) {
+        auto key = "OldComp.Prop." + std::string(family) + "." + std::string(word);
+        EXPECT_TRUE(isShown(loc::dic.get(key).text)) << key;
+    };
+    for (auto& comp : uc::old::allInfo()) {
         EXPECT_TRUE(isShown(comp.locName())) << comp.key;
+        oldProp("Country", uc::old::countryInfo[comp.ecCountry]);
+        oldProp("Type", uc::old::typeInfo[comp.ecType]);
+        if (comp.ecGraphics)
+            oldProp("Graphics", uc::old::graphicsInfo[comp.ecGraphics]);
+        if (comp.ecColor)
+            oldProp("Color", uc::old::colorInfo[comp.ecColor]);
+        if (comp.ecSales)
+            oldProp("Sales", uc::old::salesInfo[comp.ecSales]);
+        for (size_t i = 0; i < std::size(uc::old::charTypeInfo); ++i) {
+            if (comp.charTypes & (1u << i))
+                oldProp("Chars", uc::old::charTypeInfo[i]);
+        }
+    }
     for (auto& node : uc::allLibNodes()) {
         if (node.flags.have(uc::Lfg::TRANSLATE)) {
             auto title = node.viewableTitle(uc::TitleMode::NAME).toStdString();
