@@ -68,6 +68,19 @@ COMPONENT_GROUP = 'Component'
 SKIN_TONES = range(0x1F3FB, 0x1F3FF + 1)
 BOY, GIRL, MAN, WOMAN = 0x1F466, 0x1F467, 0x1F468, 0x1F469
 ZWJ, VS16 = 0x200D, 0xFE0F
+PERSON = 0x1F9D1
+
+# Single-character emoji of two or three people and the ZWJ sequences that mean the same
+# (UTS #51: "emoji zwj sequences ... that are equivalent"); pasting such a sequence finds the
+# single character. A skin tone of the character goes after each person of the sequence.
+EQUIVALENT_ZWJ = {
+    0x1F46A: [MAN, ZWJ, WOMAN, ZWJ, BOY],                      # family
+    0x1F46B: [WOMAN, ZWJ, 0x1F91D, ZWJ, MAN],                  # woman and man holding hands
+    0x1F46C: [MAN, ZWJ, 0x1F91D, ZWJ, MAN],                    # men holding hands
+    0x1F46D: [WOMAN, ZWJ, 0x1F91D, ZWJ, WOMAN],                # women holding hands
+    0x1F48F: [PERSON, ZWJ, 0x2764, VS16, ZWJ, 0x1F48B, ZWJ, PERSON],  # kiss
+    0x1F491: [PERSON, ZWJ, 0x2764, VS16, ZWJ, PERSON],         # couple with heart
+}
 
 TYPE_KEYS = ['Rec', 'NoMan', 'Union', 'Org', 'AuExt', 'GbOv', 'GbOv!', 'GbOvF', 'GbDep', 'CnSpec',
              'DkAuto', 'FiSpec', 'FrOv', 'FrUn', 'MuGb', 'NlDep', 'NlOv', 'NzAssoc', 'NoUn',
@@ -150,6 +163,21 @@ def is_couple(seq):
     return MAN in seq and WOMAN in seq and ZWJ in seq
 
 
+def equivalent_zwj(seq):
+    """The ZWJ sequence that means the same as a single emoji of people, or []."""
+    if not seq or seq[0] not in EQUIVALENT_ZWJ or len(seq) > 2:
+        return []
+    tone = seq[1:] if len(seq) == 2 and seq[1] in SKIN_TONES else []
+    if len(seq) == 2 and not tone:
+        return []
+    out = []
+    for c in EQUIVALENT_ZWJ[seq[0]]:
+        out.append(c)
+        if c in (MAN, WOMAN, BOY, PERSON):
+            out += tone
+    return out
+
+
 def emoji_flags(seq, name):
     flags = LFG_GRAPHIC_EMOJI
     multi = len(strip_vs(seq)) > 1
@@ -225,7 +253,8 @@ def read_emoji(ucd_dir, is_encoded, version_rows):
                 flags |= LFG_SKIN_OR_COMPONENT
             # Single characters take their names from the character records.
             text = name if len(strip_vs(seq)) > 1 else ''
-            subgroup.children.append(Node(seq, text, flags, version_rows[version]))
+            subgroup.children.append(
+                Node(seq, text, flags, version_rows[version], equivalent_zwj(seq)))
     if not root.children:
         raise InputError(path, 0, 'no emoji groups')
     for group in root.children:

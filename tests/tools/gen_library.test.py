@@ -14,7 +14,7 @@ def node(codes, text=""):
     return g.Node([int(c, 16) for c in codes.split()], text)
 
 
-class SkinTones(unittest.TestCase):
+class Emoji(unittest.TestCase):
     def test_variants_go_under_their_emoji(self):
         sub = g.Node()
         thumbs, kiss = node("1F44D"), node("1F469 200D 2764 FE0F 200D 1F48B 200D 1F468")
@@ -47,6 +47,19 @@ class SkinTones(unittest.TestCase):
             flags = g.emoji_flags(node(codes).seq, name)
             self.assertEqual(flags & must, must, name)
             self.assertEqual(flags & must_not, 0, name)
+
+
+    def test_equivalent_zwj(self):
+        cases = [  # (single emoji, its ZWJ equivalent or "")
+            ("1F46C", "1F468 200D 1F91D 200D 1F468"),
+            ("1F46B 1F3FD", "1F469 1F3FD 200D 1F91D 200D 1F468 1F3FD"),
+            ("1F48F 1F3FB", "1F9D1 1F3FB 200D 2764 FE0F 200D 1F48B 200D 1F9D1 1F3FB"),
+            ("1F46A", "1F468 200D 1F469 200D 1F466"),
+            ("1F46A FE0F", ""),
+            ("1F600", ""),
+        ]
+        for codes, expected in cases:
+            self.assertEqual(g.equivalent_zwj(node(codes).seq), node(expected).seq, codes)
 
 
 class FailsLoudly(unittest.TestCase):
