@@ -39,6 +39,16 @@ void appendFilled(std::u8string& s, std::u8string_view pattern, int64_t value)
     appendFilled(s, pattern, digits(value));
 }
 
+/// The pattern of our era with x, or the BC pattern with |x|
+void appendEra(std::u8string& s, int64_t x, std::u8string_view ce, std::u8string_view bc)
+{
+    if (x >= 0) {
+        appendFilled(s, ce, x);
+    } else {
+        appendFilled(s, bc, -x);
+    }
+}
+
 } // namespace
 
 std::u8string_view DatingLoc::formatCentury(int c) const
@@ -133,18 +143,10 @@ std::u8string Dating::wikiText(const DatingLoc& loc, std::u8string_view customNo
     case DatingKind::NONE:
         return u8"[NONE!!!!!!]";
     case DatingKind::YEAR:
-        if (x >= 0) {
-            appendDigits(r, x);
-        } else {
-            appendFilled(r, loc.yBc, -x);
-        }
+        appendEra(r, x, u8"$", loc.yBc);
         break;
     case DatingKind::BEFORE:
-        if (x >= 0) {
-            appendFilled(r, loc.yBefore, x);
-        } else {
-            appendFilled(r, loc.yBeforeBc, -x);
-        }
+        appendEra(r, x, loc.yBefore, loc.yBeforeBc);
         break;
     case DatingKind::YEAR_RANGE:
         if (x >= 0) {
@@ -161,11 +163,7 @@ std::u8string Dating::wikiText(const DatingLoc& loc, std::u8string_view customNo
         }
         break;
     case DatingKind::APPROX:
-        if (x >= 0) {
-            appendFilled(r, loc.yApprox, x);
-        } else {
-            appendFilled(r, loc.yApproxBc, -x);
-        }
+        appendEra(r, x, loc.yApprox, loc.yApproxBc);
         break;
     case DatingKind::DECADE:
         appendFilled(r, loc.decade, x);
