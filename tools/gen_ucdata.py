@@ -507,7 +507,10 @@ def build_texts(chars, aliases, informal, emoji_names, naming, curated_texts):
             raise DataError(f"NameAliases.txt: U+{c.cp:04X} has neither a name nor an alias")
         if main is None:
             main = c.name
-        alts += [a for a in informal.get(c.cp, ()) if a not in alts]
+        # "LINE FEED (LF)" adds nothing to the alias "line feed" and the abbreviation "LF"
+        known = {x.lower() for x in alts + [main or ""]}
+        alts += [a for a in informal.get(c.cp, ())
+                 if a.split(" (")[0].lower() not in known]
         texts = []
         if main is not None:
             texts.append(("MAIN_NAME", naming.exceptions.get(c.cp) or naming(main)))

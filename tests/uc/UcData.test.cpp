@@ -281,6 +281,16 @@ TEST(UcData, Names)
     EXPECT_EQ(nul.abbrev(), u8"NUL");
     EXPECT_EQ(cpAt(0x41).getText(uc::TextRole::ALT_NAME), u8"");
     EXPECT_EQ(cpAt(0x1F929).getText(uc::TextRole::EMOJI_NAME), u8"star-struck");
+
+    // Aliases that only repeat the name with its abbreviation are left out
+    std::vector<std::u8string_view> lfAliases;
+    cpAt(0x0A).traverseTexts(uc::AutoName::NO,
+                             uc::TextSinkT([&](uc::TextRole role, std::u8string_view text) {
+                                 if (role == uc::TextRole::ALT_NAME)
+                                     lfAliases.push_back(text);
+                                 return false;
+                             }));
+    EXPECT_EQ(lfAliases, (std::vector<std::u8string_view>{u8"new line", u8"end of line"}));
     EXPECT_EQ(cpAt(0x1F600).getText(uc::TextRole::EMOJI_NAME), u8""); // same as its name
     EXPECT_EQ(cpAt(0x2329).getText(uc::TextRole::DEP_INSTEAD), u8"\u27E8");
 
