@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Generates the compiled-in character database from the Unicode Character Database.
 
-    gen_ucdata.py --ucd UCD_DIR --out OUT_DIR [--curated CURATED_DIR]
+    gen_ucdata.py --ucd UCD_DIR --out OUT_DIR --curated CURATED_DIR
+
+The program's own curation (script, block, version and term rows, naming rules, per-character
+draw fields, flags and texts) comes from CURATED_DIR through its loader, curated.py, beside it.
 
 Writes into OUT_DIR:
 
