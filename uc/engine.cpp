@@ -82,15 +82,38 @@ inline std::string_view asChars(std::u8string_view s)
 const srh::DefaultComparator srh::DefaultComparator::INST;
 const srh::NonAsciiComparator srh::NonAsciiComparator::INST;
 
+// Rows of DIC_LOPRIO by first letter: nearly every word of a name is rejected by its first
+// letter or its length, without comparing any text.
+struct FirstLetterIndex
+{
+    std::array<uint8_t, 27> start{};
+    size_t maxLength = 0;
+
+    constexpr FirstLetterIndex()
+    {
+        size_t row = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            start[letter] = static_cast<uint8_t>(row);
+            while (row < DIC_LOPRIO.size() && DIC_LOPRIO[row].word[0] == 'A' + letter)
+                ++row;
+        }
+        start[26] = static_cast<uint8_t>(row);
+        for (auto& r : DIC_LOPRIO)
+            maxLength = std::max(maxLength, r.word.size());
+    }
+};
+constexpr FirstLetterIndex LOPRIO_INDEX;
+static_assert(LOPRIO_INDEX.start[26] == DIC_LOPRIO.size());
+
 Flags<srh::HaystackClass> srh::loPrioClasses(std::u8string_view word)
 {
-    auto it =
-        std::upper_bound(DIC_LOPRIO.begin(), DIC_LOPRIO.end(), word,
-                         [](std::u8string_view w, const LoPrioWord& row) { return w < row.word; });
-    if (it == DIC_LOPRIO.begin())
+    if (word.empty() || word.size() > LOPRIO_INDEX.maxLength || !lat::isUpper(word[0]))
         return {};
-    --it;
-    return (it->word == word) ? it->classes : Flags<HaystackClass>{};
+    int letter = word[0] - 'A';
+    for (size_t i = LOPRIO_INDEX.start[letter]; i < LOPRIO_INDEX.start[letter + 1]; ++i)
+        if (DIC_LOPRIO[i].word == word)
+            return DIC_LOPRIO[i].classes;
+    return {};
 }
 
 bool srh::stringsCiEq(std::u8string_view a, std::u8string_view b)
@@ -100,7 +123,27 @@ bool srh::stringsCiEq(std::u8string_view a, std::u8string_view b)
 
 void srh::splitWords(std::u8string_view text, std::vector<std::u8string_view>& out)
 {
-    str::detail::splitByAnySvTo<char8_t>(text, SEPARATORS, out, true);
+    // The same pieces as str::detail::splitByAnySvTo with SEPARATORS, in one pass over bytes.
+    static constexpr auto IS_SEPARATOR = [] {
+        std::array<bool, 256> r{};
+        for (auto c : SEPARATORS)
+            r[c] = true;
+        return r;
+    }();
+    size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && (str::isSpace(text[i]) || IS_SEPARATOR[text[i]]))
+            ++i;
+        size_t start = i;
+        while (i < n && !IS_SEPARATOR[text[i]])
+            ++i;
+        size_t end = i;
+        while (end > start && str::isSpace(text[end - 1]))
+            --end;
+        if (end > start)
+            out.push_back(text.substr(start, end - start));
+    }
 }
 
 ///// Comparators //////////////////////////////////////////////////////////////////////////////

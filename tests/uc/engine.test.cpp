@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "u_Strings.h"
+
 using srh::Grade;
 using srh::HaystackClass;
 using srh::Hit;
@@ -263,4 +265,15 @@ TEST(Engine, StringsCiEq)
     EXPECT_TRUE(srh::stringsCiEq(u8"", u8""));
     EXPECT_FALSE(srh::stringsCiEq(u8"&amp;", u8"&amp"));
     EXPECT_FALSE(srh::stringsCiEq(u8"é", u8"É")); // ASCII letters only
+}
+
+TEST(Engine, SplitLikeTheStringHelpers)
+{
+    for (std::u8string_view text : {u8"", u8"  ", u8"a", u8" left-arrow (x): y/z, w ", u8",():/",
+                                    u8"\tx\x01 y\x01\x02,z\t", u8"a\x01b", u8"é ü(ß)"}) {
+        std::vector<std::u8string_view> fast, plain;
+        srh::splitWords(text, fast);
+        str::detail::splitByAnySvTo<char8_t>(text, u8" ,():/", plain, true);
+        EXPECT_EQ(fast, plain) << std::string(text.begin(), text.end());
+    }
 }
