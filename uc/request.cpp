@@ -1,9 +1,31 @@
 #include "request.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
+#include <unordered_map>
 
+#include "GetCp.h"
+#include "UcLib.h"
+#include "UcTables.h"
 #include "u_Strings.h"
+
+using namespace std::string_view_literals;
+
+const std::string_view uc::searchErrorKeys[]{
+    ""sv, ""sv, "Search.NotFound"sv, "Search.BadCode"sv, "Search.BigCode"sv,
+};
+
+const std::string_view uc::cpTypeKeys[]{
+    ""sv,
+    "Search.NonChar"sv,
+    "Search.Private"sv,
+    "Search.Surrogate"sv,
+    "Search.Unassigned"sv,
+    "Search.Empty"sv,
+    "{LibNode}"sv,
+};
 
 bool uc::isNameChar(char32_t c)
 {
@@ -157,4 +179,816 @@ std::optional<std::array<char, 2>> uc::detail::parseFlagWords(QStringView text)
     if (code.empty())
         return std::nullopt;
     return std::array{lat::toUpper(code[0]), lat::toUpper(code[1])};
+}
+
+///// Results //////////////////////////////////////////////////////////////////////////////////
+
+const uc::SearchLine uc::SearchLine::STUB;
+
+uc::SearchLine::SearchLine(const SingleResult& r)
+    : code(r.code), type(r.type), cp(r.cp), node(r.node)
+{
+}
+
+uc::SearchLine::SearchLine(const Cp& aCp, std::u8string_view aTrigger)
+    : code(aCp.code.value()), type(CpType::EXISTING), cp(&aCp), trigger(aTrigger)
+{
+}
+
+uc::MultiResult::MultiResult(SafeVector<SearchLine>&& lines)
+{
+    if (lines.empty()) {
+        err = SearchError::NOT_FOUND;
+        return;
+    }
+    groups.emplace_back().lines = std::move(lines);
+}
+
+uc::MultiResult::MultiResult(const SingleResult& r) : err(r.err)
+{
+    if (err != SearchError::OK)
+        return;
+    auto& line = groups.emplace_back().lines.emplace_back(r);
+    line.prio.high = 10;
+}
+
+const uc::Cp* uc::MultiResult::one() const
+{
+    if (err != SearchError::OK || style != ReplyStyle::FLAT || groups.size() != 1)
+        return nullptr;
+    auto& lines = groups[0].lines;
+    if (lines.size() != 1 || lines[0].type != CpType::EXISTING)
+        return nullptr;
+    return lines[0].cp;
+}
+
+bool uc::MultiResult::isEmpty() const
+{
+    return groups.empty() || (groups.size() == 1 && groups[0].lines.empty());
+}
+
+///// Code lookup //////////////////////////////////////////////////////////////////////////////
+
+namespace {
+
+constexpr uc::SingleResult errorResult(uc::SearchError err)
+{
+    return {uc::NO_CODE, uc::CpType::NONCHARACTER, nullptr, nullptr, err};
+}
+
+uc::MultiResult errorMulti(uc::SearchError err)
+{
+    uc::MultiResult r;
+    r.err = err;
+    return r;
+}
+
+// The last record of the block below c, or its first record when c lies before it.
+const uc::Cp* nearestRecord(const uc::Block& block, char32_t c)
+{
+    if (!block.firstAllocated)
+        return nullptr;
+    auto first = block.firstAllocated;
+    auto last = block.lastAllocated + 1;
+    auto it = std::lower_bound(first, last, c,
+                               [](const uc::Cp& cp, char32_t x) { return cp.code.value() < x; });
+    return (it == first) ? first : it - 1;
+}
+
+} // namespace
+
+uc::SingleResult uc::findCode(unsigned long long code)
+{
+    if (code >= 0x110000)
+        return errorResult(SearchError::TOO_BIG);
+    auto c = static_cast<char32_t>(code);
+    if (auto cp = cpsByCode[c])
+        return {c, CpType::EXISTING, cp};
+    if ((c & 0xFFFF) >= 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF))
+        return {c, CpType::NONCHARACTER};
+    if ((c >= 0xE000 && c <= 0xF8FF) || c > 0xEFFFF)
+        return {c, CpType::PRIVATE_USE};
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return {c, CpType::SURROGATE};
+    if (auto block = blockOf(c); block && block->endingCp >= c)
+        return {c, CpType::RESERVED, nearestRecord(*block, c)};
+    return {c, CpType::UNALLOCATED};
+}
+
+uc::SingleResult uc::findStrCode(QStringView digits, int base, long long& value)
+{
+    bool ok = false;
+    auto number = digits.toLongLong(&ok, base);
+    if (!ok) {
+        value = -1;
+        return errorResult(SearchError::CONVERT_ERROR);
+    }
+    value = number;
+    if (number < 0 || number > 0x10FFFF)
+        return errorResult(SearchError::TOO_BIG);
+    return findCode(static_cast<unsigned long long>(number));
+}
+
+///// Emoji sequences //////////////////////////////////////////////////////////////////////////
+
+const uc::LibNode uc::UNKNOWN_FLAG{
+    .value = U"\uE001",
+    .text = u8"???",
+    .iParent = 0,
+    .nChildren = 0,
+    .iFirstChild = -1,
+    // The emoji bit, and a bit that no library row has.
+    .flags = Flags<Lfg>(uint16_t{0x8001}),
+    .ecEmojiVersion = 0,
+    .altValue = {},
+};
+
+namespace {
+
+constexpr char32_t MAN = 0x1F468, WOMAN = 0x1F469, BOY = 0x1F466, GIRL = 0x1F467;
+constexpr char32_t SKIN_FIRST = 0x1F3FB, SKIN_LAST = 0x1F3FF;
+
+srh::TrieRoot<const uc::LibNode*> trieRoot;
+std::unordered_map<char32_t, const uc::LibNode*> singleChars;
+
+bool isSkinAfter(std::u32string_view text, size_t pos)
+{
+    return pos + 1 < text.size() && text[pos + 1] >= SKIN_FIRST && text[pos + 1] <= SKIN_LAST;
+}
+
+// Exchanges the first a and the first b, with the skin tones that follow them.
+void swapTwo(std::u32string& text, char32_t a, char32_t b)
+{
+    auto posA = text.find(a);
+    if (posA == text.npos)
+        throw std::logic_error("[swapTwo] Char A not found");
+    auto posB = text.find(b);
+    if (posB == text.npos)
+        throw std::logic_error("[swapTwo] Char B not found");
+    bool skinA = isSkinAfter(text, posA);
+    bool skinB = isSkinAfter(text, posB);
+    if (skinA && !skinB)
+        throw std::logic_error("[swapTwo] A is skintone, B isn't");
+    if (!skinA && skinB)
+        throw std::logic_error("[swapTwo] A isn't skintone, B is");
+    std::swap(text[posA], text[posB]);
+    if (skinA)
+        std::swap(text[posA + 1], text[posB + 1]);
+}
+
+void addSwapped(std::u32string_view seq, const uc::LibNode* node, char32_t a, char32_t b)
+{
+    std::u32string copy(seq);
+    swapTwo(copy, a, b);
+    trieRoot.add(copy, node, srh::NodeType::ALTERNATE);
+}
+
+} // namespace
+
+void uc::ensureEmojiSearch()
+{
+    if (!trieRoot.isEmpty())
+        return;
+    for (auto& node : allLibNodes()) {
+        if (node.value.empty() || !node.flags.have(Lfg::GRAPHIC_EMOJI))
+            continue;
+        bool isCouple = node.flags.have(Lfg::COUPLE);
+        bool isFamily = node.flags.have(Lfg::FAMILY);
+        if (node.flags.have(Lfg::SEQ_INDEXED)) {
+            trieRoot.add(node.value, &node, srh::NodeType::MAIN);
+            if (node.altValue.empty()) {
+                if (isCouple) {
+                    std::u32string copy(node.value);
+                    swapTwo(copy, MAN, WOMAN);
+                    trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
+                    if (isFamily) {
+                        swapTwo(copy, BOY, GIRL);
+                        trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
+                        swapTwo(copy, MAN, WOMAN);
+                        trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
+                    }
+                } else if (isFamily) {
+                    addSwapped(node.value, &node, BOY, GIRL);
+                }
+            }
+        }
+        if (!node.altValue.empty()) {
+            trieRoot.add(node.altValue, &node, srh::NodeType::ALTERNATE);
+            if (isCouple)
+                addSwapped(node.altValue, &node, MAN, WOMAN);
+        }
+        if (auto single = GetCp::of(node.value); single.isSingle())
+            singleChars[single.cp] = &node;
+    }
+    trieRoot.addUnknownFlags(&UNKNOWN_FLAG);
+}
+
+std::vector<uc::DecodedEmoji> uc::decodeEmoji(std::u32string_view text)
+{
+    ensureEmojiSearch();
+    return trieRoot.decode(text);
+}
+
+const uc::LibNode* uc::findEmoji(char32_t c)
+{
+    ensureEmojiSearch();
+    auto it = singleChars.find(c);
+    return (it == singleChars.end()) ? nullptr : it->second;
+}
+
+///// Search ///////////////////////////////////////////////////////////////////////////////////
+
+namespace {
+
+using srh::HaystackClass;
+
+constexpr auto CJK_CONTINENT = static_cast<uc::EcContinent>(5);
+
+enum class High : int16_t
+{
+    WORD = 0,
+    NUMERIC = 4,
+    NUMERIC_FIRST = 5,
+    HTML_CASE = 6,
+    HTML = 7,
+    FLAG = 8,
+    DECIMAL = 9,
+    CODE = 10,
+};
+
+srh::Prio prioOf(High high)
+{
+    auto r = srh::Prio::EMPTY;
+    r.high = static_cast<int16_t>(high);
+    return r;
+}
+
+Flags<HaystackClass> haystackClasses(const uc::Cp& cp, const uc::Block& block)
+{
+    Flags<HaystackClass> r;
+    auto upCat = cp.category().upCategory;
+    const auto& script = uc::scriptInfo[static_cast<int>(cp.ecScript)];
+    if (cp.ecCategory == uc::EcCategory::Sk || upCat == uc::EcUpCategory::LETTER ||
+        upCat == uc::EcUpCategory::MARK || block.flags.have(uc::Bfg::LETTER_CLASS))
+        r.set(HaystackClass::LETTER);
+    else if (script.flags.have(uc::Sfg::NONSCRIPT))
+        r.set(HaystackClass::SYMBOL);
+    else
+        r.set(HaystackClass::LETTER);
+    if (block.synthIcon.ecContinent == CJK_CONTINENT)
+        r.set(HaystackClass::EAST_ASIAN | HaystackClass::HIEROGLYPHIC);
+    else if (uc::scriptTypeInfo[static_cast<int>(script.ecType)].isHieroglyphic)
+        r.set(HaystackClass::HIEROGLYPHIC);
+    if (!block.flags.have(uc::Bfg::NO_PREPOSITION))
+        r.set(HaystackClass::PREPOSITION);
+    if (!block.flags.have(uc::Bfg::NO_ON) && !cp.flags.have(uc::Cfg::NO_SEARCH_CLASS))
+        r.set(HaystackClass::ON);
+    if (block.flags.have(uc::Bfg::SQUARE_CLASS))
+        r.set(HaystackClass::SQUARE);
+    return r;
+}
+
+// A needle word that occurs nowhere in the upper-cased text cannot rate it above zero;
+// most texts fail this cheap test and are never split into words.
+bool mayMatch(const srh::Needle& needle, std::u8string_view text, bool withIndex)
+{
+    auto occurs = [text](std::u8string_view word) {
+        if (word.empty() || word.size() > text.size())
+            return false;
+        auto first = word[0];
+        auto firstLower = lat::toLower(first);
+        for (size_t i = 0, last = text.size() - word.size(); i <= last; ++i) {
+            auto c = text[i];
+            if (c != first && c != firstLower)
+                continue;
+            size_t j = 1;
+            while (j < word.size() && lat::toUpper(text[i + j]) == word[j])
+                ++j;
+            if (j == word.size())
+                return true;
+        }
+        return false;
+    };
+    for (auto& w : needle.words) {
+        if (occurs(w.word))
+            return true;
+        if (withIndex && (occurs(w.index2) || occurs(w.index3)))
+            return true;
+    }
+    return false;
+}
+
+bool isAscii(std::u8string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char8_t c) { return c < 0x80; });
+}
+
+struct RoleRule
+{
+    srh::RoleInfo info;
+    const srh::Comparator* comparator;
+    bool isEgyptDesc;
+};
+
+// How each text role is ranked; null comparator: not searched.
+const RoleRule* roleRule(uc::TextRole role)
+{
+    static const RoleRule MAIN{{2, 1}, &srh::DefaultComparator::INST, false};
+    static const RoleRule ALT{{2, 0}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule ABBREV{{3, 0}, &srh::DefaultComparator::INST, false};
+    static const RoleRule EMOJI{{2, 0}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule EGYP_DESC{{1, 0}, &srh::NonAsciiComparator::INST, true};
+    static const RoleRule EGYP_FUNCTION{{1, 0}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule EGYP_INDEX{{3, 2}, &srh::DefaultComparator::INST, false};
+    switch (role) {
+    case uc::TextRole::MAIN_NAME:
+        return &MAIN;
+    case uc::TextRole::ALT_NAME:
+        return &ALT;
+    case uc::TextRole::ABBREV:
+        return &ABBREV;
+    case uc::TextRole::EMOJI_NAME:
+        return &EMOJI;
+    case uc::TextRole::EGYP_SHORT:
+    case uc::TextRole::EGYP_DESC:
+        return &EGYP_DESC;
+    case uc::TextRole::EGYP_FUNCTION:
+        return &EGYP_FUNCTION;
+    case uc::TextRole::EGYP_INDEX:
+        return &EGYP_INDEX;
+    default:
+        return nullptr;
+    }
+}
+
+// A hit of the scan, kept small: a search for one letter finds tens of thousands.
+struct WordHit
+{
+    const uc::Cp* cp;
+    const uc::LibNode* node;
+    std::u8string_view trigger;
+    srh::Prio prio;
+
+    bool operator<(const WordHit& x) const { return prio > x.prio; }
+};
+
+// Everything about the query that the scan of all records reads.
+struct WordQuery
+{
+    std::u8string text; ///< the trimmed query, UTF-8
+    srh::Needle needle;
+    std::vector<bool> numerics; ///< rows of allNumerics asked for
+    bool hasNumerics = false;
+    mutable srh::HaystackCache cache;
+
+    explicit WordQuery(std::u8string aText) : text(std::move(aText)), needle(text) {}
+};
+
+// The entity name between "&" and ";" equals the query: 2 exactly, 1 but for ASCII case.
+int htmlMatch(std::u8string_view html, std::u8string_view query)
+{
+    if (html.size() != query.size() + 2 || html.front() != '&' || html.back() != ';')
+        return 0;
+    auto name = html.substr(1, query.size());
+    if (name == query)
+        return 2;
+    return srh::stringsCiEq(name, query) ? 1 : 0;
+}
+
+void rankNames(const uc::Cp& cp, const WordQuery& q, std::vector<WordHit>& hits)
+{
+    const uc::Block* block = nullptr;
+    Flags<HaystackClass> classes;
+    auto best = srh::Prio::EMPTY;
+    std::u8string_view bestText;
+    bool bestIsMain = false;
+    int htmlGrade = 0;
+    std::u8string_view htmlText;
+    auto sink = [&](uc::TextRole role, std::u8string_view text) {
+        if (role == uc::TextRole::HTML) {
+            if (auto g = htmlMatch(text, q.text)) {
+                htmlGrade = g;
+                htmlText = text;
+                return true;
+            }
+            return false;
+        }
+        auto rule = roleRule(role);
+        if (!rule)
+            return false;
+        bool isFolded = (rule->comparator != &srh::DefaultComparator::INST) && !isAscii(text);
+        if (!isFolded && !mayMatch(q.needle, text, true))
+            return false;
+        if (!block) {
+            block = uc::blockOf(cp.code.value());
+            classes = haystackClasses(cp, *block);
+        }
+        auto info = rule->info;
+        if (role == uc::TextRole::MAIN_NAME && block->flags.have(uc::Bfg::INDEX_ANY_WORD))
+            info.indexKind = 2;
+        auto textClasses = classes;
+        if (rule->isEgyptDesc)
+            textClasses.set(HaystackClass::EGYPT_DESC);
+        q.cache.load(text, info, textClasses, *rule->comparator);
+        auto prio = q.cache.findNeedle(q.needle);
+        if (prio > best) {
+            best = prio;
+            bestText = text;
+            bestIsMain = (role == uc::TextRole::MAIN_NAME);
+        }
+        return false;
+    };
+    cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
+    if (htmlGrade != 0) {
+        hits.push_back(
+            {&cp, nullptr, htmlText, prioOf(htmlGrade == 2 ? High::HTML : High::HTML_CASE)});
+    } else if (best > srh::Prio::EMPTY) {
+        hits.push_back({&cp, nullptr, bestIsMain ? std::u8string_view{} : bestText, best});
+    }
+}
+
+void appendCodeLine(const uc::SingleResult& r, High high, SafeVector<uc::SearchLine>& lines)
+{
+    lines.emplace_back(r).prio = prioOf(high);
+}
+
+void sortLines(SafeVector<uc::SearchLine>& lines)
+{
+    std::stable_sort(lines.begin(), lines.end());
+}
+
+std::u8string toU8(QStringView s)
+{
+    auto bytes = s.toUtf8();
+    return {reinterpret_cast<const char8_t*>(bytes.data()), static_cast<size_t>(bytes.size())};
+}
+
+// Lone surrogates are dropped.
+std::u32string toCodePoints(QStringView s)
+{
+    std::u32string r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t u = s[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            r.push_back(QChar::surrogateToUcs4(u, s[i + 1].unicode()));
+            ++i;
+        } else if (!QChar::isSurrogate(u)) {
+            r.push_back(u);
+        }
+    }
+    return r;
+}
+
+uc::MultiResult searchEntity(const std::string& mnemo)
+{
+    std::u8string_view m(reinterpret_cast<const char8_t*>(mnemo.data()), mnemo.size());
+    SafeVector<uc::SearchLine> lines;
+    for (size_t i = 0; i < uc::N_CPS; ++i) {
+        auto& cp = uc::cpInfo[i];
+        auto sink = [&](uc::TextRole role, std::u8string_view text) {
+            if (role != uc::TextRole::HTML)
+                return false;
+            if (text == m) {
+                lines.emplace_back(cp, text).prio = prioOf(High::HTML);
+                return true;
+            }
+            if (srh::stringsCiEq(text, m)) {
+                lines.emplace_back(cp, text).prio = prioOf(High::HTML_CASE);
+                return true;
+            }
+            return false;
+        };
+        cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
+    }
+    sortLines(lines);
+    return uc::MultiResult(std::move(lines));
+}
+
+void searchFlag(QStringView text, SafeVector<uc::SearchLine>& lines)
+{
+    auto code = uc::detail::parseFlagWords(text);
+    if (!code)
+        return;
+    uc::ensureEmojiSearch();
+    auto first = trieRoot.find(srh::REGIONAL_A + ((*code)[0] - 'A')).node;
+    if (!first)
+        return;
+    auto second = first->find(srh::REGIONAL_A + ((*code)[1] - 'A')).node;
+    if (!second || !second->value || second->type == srh::NodeType::NONE)
+        return;
+    auto& line = lines.emplace_back();
+    line.type = uc::CpType::LIBNODE;
+    line.node = second->value;
+    line.emojiLevel = static_cast<srh::EmojiLevel>(second->type);
+    line.ownedTrigger = std::make_unique<std::u8string>(code->begin(), code->end());
+    line.trigger = *line.ownedTrigger;
+    line.prio = prioOf(High::FLAG);
+}
+
+bool isPrintableAsciiWithoutDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        auto u = c.unicode();
+        return u >= 0x20 && u <= 0x7E && !(u >= '0' && u <= '9');
+    });
+}
+
+// Rows of allNumerics with this value; false when there is none to look for.
+bool findNumerics(const uc::detail::NumQuery& v, std::vector<bool>& rows)
+{
+    rows.assign(uc::nNumerics, false);
+    if (v.den == 0)
+        return false;
+    bool any = false;
+    for (size_t i = 1; i < uc::nNumerics; ++i) {
+        auto& n = uc::allNumerics[i];
+        if ((n.num == v.num && n.denom == v.den) ||
+            (v.den == 1 && v.num != 0 && n.altValue == v.num)) {
+            rows[i] = true;
+            any = true;
+        }
+    }
+    return any;
+}
+
+uc::MultiResult searchWords(QStringView trimmed)
+{
+    SafeVector<uc::SearchLine> lines;
+    const uc::Cp* skip[2]{};
+    std::optional<long long> decimal;
+    long long value;
+    if (trimmed.size() >= 2) {
+        auto hex = uc::findStrCode(trimmed, 16, value);
+        if (hex.err == uc::SearchError::OK) {
+            appendCodeLine(hex, High::CODE, lines);
+            if (hex.type == uc::CpType::EXISTING)
+                skip[0] = hex.cp;
+        }
+    }
+    auto dec = uc::findStrCode(trimmed, 10, value);
+    if (dec.err != uc::SearchError::CONVERT_ERROR)
+        decimal = value;
+    if (trimmed.size() >= 2 && dec.err == uc::SearchError::OK && value >= 10) {
+        appendCodeLine(dec, High::DECIMAL, lines);
+        if (dec.type == uc::CpType::EXISTING)
+            skip[1] = dec.cp;
+    }
+    if (isPrintableAsciiWithoutDigits(trimmed))
+        searchFlag(trimmed, lines);
+
+    WordQuery q(toU8(trimmed));
+    auto num = uc::detail::parseNumQuery(trimmed, decimal);
+    if (num.isZeroThirds) {
+        SafeVector<uc::SearchLine> zeroThirds;
+        zeroThirds.emplace_back(uc::findCode(0x2189)).prio = prioOf(High::WORD);
+        return uc::MultiResult(std::move(zeroThirds));
+    }
+    q.hasNumerics = findNumerics(num, q.numerics);
+
+    // Kept between searches so that its pages stay mapped.
+    static std::vector<WordHit> hits;
+    hits.clear();
+    for (size_t i = 0; i < uc::N_CPS; ++i) {
+        auto& cp = uc::cpInfo[i];
+        if (&cp == skip[0] || &cp == skip[1])
+            continue;
+        if (q.hasNumerics && q.numerics[cp.ecNumeric]) {
+            auto block = uc::blockOf(cp.code.value());
+            bool isFirst = block->flags.have(uc::Bfg::NUMERIC_FIRST) &&
+                           cp.techName().find(u8"ideograph") == std::u8string_view::npos;
+            hits.push_back(
+                {&cp, nullptr, {}, prioOf(isFirst ? High::NUMERIC_FIRST : High::NUMERIC)});
+            continue;
+        }
+        rankNames(cp, q, hits);
+    }
+
+    const Flags<HaystackClass> nodeClasses =
+        HaystackClass::EMOJI | HaystackClass::PREPOSITION | HaystackClass::ON;
+    for (auto& node : uc::allLibNodes()) {
+        if (!node.flags.have(uc::Lfg::SEARCHABLE))
+            continue;
+        if (isAscii(node.text) && !mayMatch(q.needle, node.text, false))
+            continue;
+        q.cache.load(node.text, srh::RoleInfo::EMOJI, nodeClasses, srh::NonAsciiComparator::INST);
+        auto prio = q.cache.findNeedle(q.needle);
+        if (prio > srh::Prio::EMPTY)
+            hits.push_back({nullptr, &node, {}, prio});
+    }
+
+    // The code and flag lines rank 8 and above, every hit of the scan 7 and below:
+    // they stay first, in the order made.
+    std::stable_sort(hits.begin(), hits.end());
+    lines.reserve(lines.size() + hits.size());
+    for (auto& hit : hits) {
+        if (hit.cp) {
+            lines.emplace_back(*hit.cp, hit.trigger).prio = hit.prio;
+        } else {
+            auto& line = lines.emplace_back();
+            line.type = uc::CpType::LIBNODE;
+            line.node = hit.node;
+            line.prio = hit.prio;
+        }
+    }
+    return uc::MultiResult(std::move(lines));
+}
+
+uc::MultiResult searchPasted(QStringView trimmed)
+{
+    auto text = toCodePoints(trimmed);
+    auto sequences = uc::decodeEmoji(text);
+    SafeVector<uc::SearchLine> lines;
+    lines.reserve(text.size() + sequences.size());
+    auto nextSeq = sequences.begin();
+    const uc::DecodedEmoji* lastSeq = nullptr;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (nextSeq != sequences.end() && nextSeq->index == i) {
+            auto& line = lines.emplace_back();
+            line.type = uc::CpType::LIBNODE;
+            line.node = nextSeq->node;
+            line.emojiLevel = nextSeq->level;
+            line.prio = prioOf(High::CODE);
+            lastSeq = &*nextSeq;
+            ++nextSeq;
+        }
+        auto& line = lines.emplace_back(uc::findCode(text[i]));
+        line.prio = prioOf(High::CODE);
+        line.inSequence = (lastSeq && i < lastSeq->index + lastSeq->length) ? 1 : 0;
+    }
+    return uc::MultiResult(std::move(lines));
+}
+
+} // namespace
+
+uc::MultiResult uc::doSearch(QString text)
+{
+    if (text.isEmpty())
+        return errorMulti(SearchError::NO_SEARCH);
+    if (text.size() <= 2) {
+        auto cps = toCodePoints(text);
+        if (cps.size() == 1 && text.size() == (cps[0] > 0xFFFF ? 2 : 1)) {
+            auto c = cps[0];
+            if (c == ' ' || !isNameChar(c))
+                return MultiResult(findCode(c));
+        }
+    }
+    auto trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return errorMulti(SearchError::NO_SEARCH);
+    if (trimmed.startsWith(u"U+", Qt::CaseInsensitive)) {
+        long long value;
+        return MultiResult(findStrCode(QStringView(trimmed).mid(2), 16, value));
+    }
+    if (auto mnemo = toMnemo(trimmed); !mnemo.empty())
+        return searchEntity(mnemo);
+    if (isNameChar(trimmed))
+        return searchWords(trimmed);
+    return searchPasted(trimmed);
+}
+
+///// Field requests ///////////////////////////////////////////////////////////////////////////
+
+const uc::RqAllChars uc::RqAllChars::INST;
+
+uc::EcVersion uc::CharFieldRequest::ecVersion() const
+{
+    if (auto v = std::get_if<EcVersion>(&field))
+        return *v;
+    return EcVersion::NONE;
+}
+
+uc::PrimaryObj uc::CharFieldRequest::primaryObj() const
+{
+    if (auto cat = std::get_if<EcCategory>(&field)) {
+        if (*cat == EcCategory::Nd || *cat == EcCategory::Nl || *cat == EcCategory::No)
+            return PrimaryObj::NUMERIC;
+    } else if (auto upCat = std::get_if<EcUpCategory>(&field)) {
+        if (*upCat == EcUpCategory::NUMBER)
+            return PrimaryObj::NUMERIC;
+    } else if (std::holds_alternative<NumbersOnly>(field)) {
+        return PrimaryObj::NUMERIC;
+    }
+    return PrimaryObj::CHAR;
+}
+
+bool uc::CharFieldRequest::isOk(const Cp& cp) const
+{
+    struct Visitor
+    {
+        const Cp& cp;
+        bool operator()(Everything) const { return true; }
+        bool operator()(EcScript x) const { return cp.ecScript == x; }
+        bool operator()(EcVersion x) const { return cp.ecVersion == x; }
+        bool operator()(EcCategory x) const { return cp.ecCategory == x; }
+        bool operator()(EcUpCategory x) const { return cp.category().upCategory == x; }
+        bool operator()(EcBidiClass x) const { return cp.ecBidiClass == x; }
+        bool operator()(Flags<Cfg> x) const { return cp.flags.have(x); }
+        bool operator()(Flags<OldComp> x) const { return cpOldComps(cp.code.value()).have(x); }
+        bool operator()(EgypReliability x) const
+        {
+            return scriptInfo[static_cast<int>(cp.ecScript)].specialKind == Script::SPECIAL_EGYP &&
+                   cp.egypReliability() == x;
+        }
+        bool operator()(BreakClass x) const { return cp.breakClass == x; }
+        bool operator()(NumbersOnly) const { return allNumerics[cp.ecNumeric].ecNumType != 0; }
+    };
+    return std::visit(Visitor{cp}, field);
+}
+
+bool uc::EmojiFieldRequest::isOk(const LibNode& node) const
+{
+    return fields.ecVersion == EcVersion::NONE ||
+           node.ecEmojiVersion == static_cast<uint8_t>(fields.ecVersion);
+}
+
+namespace {
+
+uc::SearchLine plainLine(const uc::Cp& cp)
+{
+    return uc::SearchLine(cp, {});
+}
+
+// Depth-first from the emoji folder; each direct child of it keys one group.
+void walkLibrary(const uc::Request& request, int index, int key, int& lastKey, uc::MultiResult& r)
+{
+    auto& node = uc::libNodes[index];
+    if (node.flags.have(uc::Lfg::NO_COUNTER))
+        return;
+    if (key < 0 && index != 1)
+        key = index;
+    if (!node.value.empty() && request.isOk(node)) {
+        if (key != lastKey || r.groups.empty()) {
+            r.groups.emplace_back().obj = &uc::libNodes[key];
+            lastKey = key;
+        }
+        auto& line = r.groups.back().lines.emplace_back();
+        line.type = uc::CpType::LIBNODE;
+        line.node = &node;
+    }
+    for (int i = 0; i < node.nChildren; ++i)
+        walkLibrary(request, node.iFirstChild + i, key, lastKey, r);
+}
+
+} // namespace
+
+uc::MultiResult uc::doRequest(const Request& request)
+{
+    MultiResult r;
+    r.style = ReplyStyle::GROUPED;
+    r.ecVersion = request.ecVersion();
+    r.primaryObj = request.primaryObj();
+    if (request.hasChars()) {
+        const Block* lastBlock = nullptr;
+        for (size_t i = 0; i < N_CPS; ++i) {
+            auto& cp = cpInfo[i];
+            if (!request.isOk(cp))
+                continue;
+            auto block = blockOf(cp.code.value());
+            if (block != lastBlock || r.groups.empty()) {
+                r.groups.emplace_back().obj = block;
+                lastBlock = block;
+            }
+            r.groups.back().lines.push_back(plainLine(cp));
+        }
+    }
+    if (request.hasEmoji()) {
+        int lastKey = -1;
+        walkLibrary(request, 1, -1, lastKey, r);
+    }
+    return r;
+}
+
+namespace {
+
+template <class Lang>
+uc::MultiResult altRequest(Lang lang, unsigned firstByte, uc::PrimaryObj primaryObj,
+                           char16_t (*decode)(const uc::OneByteInfo&, unsigned char))
+{
+    uc::MultiResult r;
+    r.primaryObj = primaryObj;
+    auto& lines = r.groups.emplace_back().lines;
+    auto& page = uc::oneByteInfo(lang);
+    for (unsigned b = firstByte; b <= 255; ++b) {
+        auto c = decode(page, static_cast<unsigned char>(b));
+        if (c == 0)
+            continue;
+        if (auto cp = uc::cpsByCode[c]) {
+            auto& line = lines.emplace_back(plainLine(*cp));
+            line.altCode = static_cast<uint8_t>(b);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+uc::MultiResult uc::doDosAltRequest(DosLang lang)
+{
+    return altRequest(lang, 1, PrimaryObj::DOS_ALT, dosAltDecode);
+}
+
+uc::MultiResult uc::doWinAltRequest(WinLang lang)
+{
+    return altRequest(lang, 128, PrimaryObj::WIN_ALT, winAltDecode);
 }
