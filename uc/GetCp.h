@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "UcLib.h"
+
 struct GetCp
 {
     static constexpr char32_t NONE = 0xFFFFFFFF;
@@ -14,6 +16,19 @@ struct GetCp
 
     constexpr bool isSingle() const { return cp != NONE; }
     constexpr bool operator==(const GetCp&) const = default;
+
+    /// Whether the sequence may be drawn as text under the user's emoji mode.
+    constexpr bool mayBeText(uc::EmojiDraw mode) const
+    {
+        switch (mode) {
+        case uc::EmojiDraw::TEXT:
+            return true;
+        case uc::EmojiDraw::GRAPHIC:
+            return false;
+        default:
+            return isSingle() && !vs16;
+        }
+    }
 
     static constexpr GetCp of(std::u32string_view text)
     {

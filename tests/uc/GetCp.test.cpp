@@ -25,3 +25,18 @@ TEST(GetCp, SingleCodePoint)
     EXPECT_FALSE(GetCp::of(U"").isSingle());
     EXPECT_EQ(GetCp{}.cp, 0xFFFFFFFFu);
 }
+
+TEST(GetCp, MayBeText)
+{
+    auto plain = GetCp::of(U"\u263A");
+    auto vs16 = GetCp::of(U"\u263A\uFE0F");
+    auto sequence = GetCp::of(U"\U0001F468\u200D\U0001F469");
+    for (auto mode : {uc::EmojiDraw::CONSERVATIVE, uc::EmojiDraw::MOSTLY_GRAPHIC}) {
+        EXPECT_TRUE(plain.mayBeText(mode));
+        EXPECT_FALSE(vs16.mayBeText(mode));
+        EXPECT_FALSE(sequence.mayBeText(mode));
+    }
+    EXPECT_TRUE(vs16.mayBeText(uc::EmojiDraw::TEXT));
+    EXPECT_TRUE(sequence.mayBeText(uc::EmojiDraw::TEXT));
+    EXPECT_FALSE(plain.mayBeText(uc::EmojiDraw::GRAPHIC));
+}
