@@ -41,7 +41,10 @@ BITS = ["0", "8", "16", "32"]
 NOTES = {"Sales": 0x1, "Year": 0x2, "More": 0x4, "Mem": 0x8}
 CHAR_TYPES = ["Typ", "Arr", "Mat", "Alp", "Dig", "Lin", "Blk", "Sha", "Con", "Gam", "Mul",
               "Eng", "Img", "UI"]
-N_COMPS = 25
+# Row order = bit order of uc::OldComp in uc/UcOldInput.h
+COMP_KEYS = ["AmstradCpc", "Apple2", "Aquarius", "Atari400", "AtariSt", "Minitel", "Msx", "Oric",
+             "C64", "RiscOs", "Zx80", "Teletext", "Trs80", "CoCo", "Korvet", "Smalltalk",
+             "SharpMz", "Ohio", "Robotron", "Hp", "Kaypro", "Ibm", "Mac", "Spectrum", "BbcMaster"]
 # A run of code points without computers longer than this starts a new span.
 SPAN_GAP = 16
 
@@ -188,8 +191,8 @@ def read_comps(path, ages_of_sets):
     comps = []
     for no, row in read_tsv(path):
         key = row["key"]
-        if not key.isalnum():
-            fail(path, no, f"bad key '{key}'")
+        if len(comps) >= len(COMP_KEYS) or key != COMP_KEYS[len(comps)]:
+            fail(path, no, f"'{key}' out of place: the rows follow uc::OldComp")
         notes = 0
         if row["notes"] != "-":
             for n in row["notes"].split(","):
@@ -229,8 +232,8 @@ def read_comps(path, ages_of_sets):
             "version": version, "notes": notes, "year": int(year), "types": types,
             "mem": mem1, "mem2": mem2,
         })
-    if len(comps) != N_COMPS:
-        fail(path, 0, f"{len(comps)} computers, {N_COMPS} expected")
+    if len(comps) != len(COMP_KEYS):
+        fail(path, 0, f"{len(comps)} computers, {len(COMP_KEYS)} expected")
     return comps
 
 
