@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
 
 namespace myht {
@@ -60,25 +61,32 @@ void test::setCaFile(std::string path)
     caFile = std::move(path);
 }
 
-ClientImpl::ClientImpl() : handle(curl_easy_init()) {}
+ClientImpl::ClientImpl() : share(curl_share_init())
+{
+    if (share)
+        curl_share_setopt(static_cast<CURLSH*>(share), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+}
 
 ClientImpl::~ClientImpl()
 {
-    curl_easy_cleanup(static_cast<CURL*>(handle));
+    curl_share_cleanup(static_cast<CURLSH*>(share));
 }
 
 Result ClientImpl::run(const std::string& url)
 {
     Result r;
-    auto* curl = static_cast<CURL*>(handle);
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
+                                                                   curl_easy_cleanup);
+    auto* curl = easy.get();
     if (!curl) {
         r.status = Status::FAILED;
         r.errorText = "Cannot create an HTTP client";
         return r;
     }
 
-    // Reset keeps the connection cache, so consecutive requests may reuse a connection.
-    curl_easy_reset(curl);
+    // The shared cache lets consecutive requests reuse a connection.
+    if (share)
+        curl_easy_setopt(curl, CURLOPT_SHARE, share);
     Sink sink;
     char errorBuf[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -105,8 +113,6 @@ Result ClientImpl::run(const std::string& url)
     CURLcode code = curl_easy_perform(curl);
     long httpCode = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
-    // The handle outlives this buffer.
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
 
     r.httpCode = static_cast<int>(httpCode);
     if (code == CURLE_OK) {

@@ -41,7 +41,9 @@ inline constexpr size_t MAX_BODY_SIZE = 8u << 20;
 // The User-Agent every request sends: the program's name and version.
 std::string_view userAgent();
 
-// Holds one library handle; reused by consecutive requests.
+// Keeps the connection cache between consecutive requests. Each request gets a
+// library handle of its own: a reused handle could carry a stale header of the
+// previous reply into the next one.
 class ClientImpl
 {
 public:
@@ -53,7 +55,7 @@ public:
     Result run(const std::string& url);
 
 private:
-    void* handle;
+    void* share; // connections shared by the requests; null if the library had no memory
 };
 
 // Blocks the calling thread for each request.

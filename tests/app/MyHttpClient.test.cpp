@@ -91,6 +91,8 @@ TEST(MyHttpSyncClient, PlainHttpOutcomes)
         {server.url("/missing"), {Status::RECEIVED, 404, "no such page"}},
         {server.url("/ua"), {Status::RECEIVED, 200, myht::userAgent()}},
         {server.url("/cut"), {Status::FAILED}},
+        // A broken reply, and no header of the previous reply may be left for it to continue.
+        {server.url("/folded"), {Status::FAILED}},
         {server.url(tooBig), {Status::FAILED}},
         // Redirects go to HTTPS only, so plain HTTP cannot be followed.
         {server.url("/hop/1"), {Status::FAILED}},

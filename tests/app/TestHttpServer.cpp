@@ -109,11 +109,14 @@ private:
         } else if (t.starts_with("/downgrade/")) {
             auto location = "http://127.0.0.1:" + QByteArray::fromStdString(target.substr(11));
             send(socket, response(302, "Found", {}, "Location: " + location + "/ok\r\n"));
+        } else if (t == "/folded") {
+            // A continuation line with no header before it.
+            send(socket, "HTTP/1.1 200 OK\r\n X-Folded: yes\r\nContent-Length: 5\r\n\r\nhello");
         } else if (t == "/cut") {
             send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial");
         } else if (t == "/slow") {
             QTimer::singleShot(TestHttpServer::SLOW_MS, socket, [this, socket] {
-                ++slowServed;  // before any byte can reach the client
+                ++slowServed; // before any byte can reach the client
                 send(socket, response(200, "OK", "late"));
             });
         } else if (t.starts_with("/size/")) {

@@ -9,6 +9,7 @@
 //   /hop/N         302 to /hop/N-1; /hop/0 is 200 "landed"
 //   /downgrade/P   302 to http://127.0.0.1:P/ok
 //   /cut           announces 100 bytes, sends 7 and closes
+//   /folded        200 "hello", its first header line a continuation line
 //   /slow          200 "late", after SLOW_MS
 //   /size/N        200 with N bytes
 //   /ua            200 with the request's User-Agent
