@@ -506,9 +506,10 @@ std::u8string OrdChannel::fmt(std::u8string_view numText) const
         return std::u8string(numText);
     uint64_t value = 0;
     for (size_t i = start; i < numText.size(); ++i) {
-        value = value * 10 + (numText[i] - u8'0');
-        if (value > static_cast<uint64_t>(INT64_MAX))
+        const unsigned digit = numText[i] - u8'0';
+        if (value > (static_cast<uint64_t>(INT64_MAX) - digit) / 10)
             return std::u8string(numText);
+        value = value * 10 + digit;
     }
     return fmt(static_cast<long long>(value), numText);
 }
