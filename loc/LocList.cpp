@@ -36,13 +36,21 @@ loc::NumFmt builtInNumFmt()
 
 } // namespace
 
+// The g++ build keeps the check; clang before 15 (the fuzz build) cannot constant-evaluate
+// the std::string constructor of libstdc++ 12.
+#if defined(__clang__) && __clang_major__ < 15
+#define STRINGS_CONSTINIT
+#else
+#define STRINGS_CONSTINIT constinit
+#endif
+
 namespace loc::active {
 
-constinit Design design;
+STRINGS_CONSTINIT Design design;
 // Never empty, so that code writing numbers may take the first format before any language
 NumFmt numfmt = builtInNumFmt();
-constinit NumFmtHelp numfmtHelp;
-constinit Punctuation punctuation;
+STRINGS_CONSTINIT NumFmtHelp numfmtHelp;
+STRINGS_CONSTINIT Punctuation punctuation;
 constinit EngTerms engTerms = EngTerms::NONE;
 
 } // namespace loc::active
