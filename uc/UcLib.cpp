@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "LocDic.h"
+#include "u_Qstrings.h"
 
 std::span<const uc::LibNode> uc::allLibNodes()
 {
@@ -46,8 +47,9 @@ QString uc::LibNode::viewableTitle(TitleMode mode) const
     if (flags.have(Lfg::TRANSLATE)) {
         std::string key = "Lib.Group.";
         key.append(reinterpret_cast<const char*>(text.data()), text.size());
-        const auto& s = loc::dic.get(key).text;
-        return QString::fromUtf8(reinterpret_cast<const char*>(s.data()), s.size());
+        QString r;
+        str::append(r, std::u8string_view(loc::dic.get(key).text));
+        return r;
     }
     if (mode == TitleMode::CODES && flags.have(Lfg::CODE_AS_NAME)) {
         char buf[50];
@@ -61,5 +63,7 @@ QString uc::LibNode::viewableTitle(TitleMode mode) const
         }
         return {};
     }
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), text.size());
+    QString r;
+    str::append(r, text);
+    return r;
 }
