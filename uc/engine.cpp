@@ -228,16 +228,34 @@ srh::Needle::Needle(std::u8string_view query)
     }
 }
 
-srh::HayWord::HayWord(std::u8string_view w) : word(w), loPrioClasses(srh::loPrioClasses(w)) {}
-
 void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
                               Flags<HaystackClass> newClasses, const Comparator& newComparator)
+{
+    comparator = &newComparator;
+    comparator->prepareHaystack(newText, text);
+    finishLoad(info, newClasses);
+}
+
+bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator& newComparator,
+                                    const Needle& needle, bool withIndex)
+{
+    comparator = &newComparator;
+    comparator->prepareHaystack(newText, text);
+    words.clear();
+    auto occurs = [this](const std::u8string& form) {
+        return !form.empty() && text.find(form) != text.npos;
+    };
+    for (auto& w : needle.words)
+        if (occurs(w.word) || (withIndex && (occurs(w.index2) || occurs(w.index3))))
+            return true;
+    return false;
+}
+
+void srh::HaystackCache::finishLoad(const RoleInfo& info, Flags<HaystackClass> newClasses)
 {
     rolePrio = info.rolePrio;
     indexKind = info.indexKind;
     classes = newClasses;
-    comparator = &newComparator;
-    comparator->prepareHaystack(newText, text);
     pieces.clear();
     splitWords(text, pieces);
     words.clear();
@@ -274,7 +292,7 @@ srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
             }
             [[fallthrough]];
         case Hit::START:
-            g = hay.loPrioClasses.have(classes) ? Grade::START_LOPRIO : Grade::START;
+            g = hay.loPrioClasses().have(classes) ? Grade::START_LOPRIO : Grade::START;
             break;
         case Hit::INSIDE:
             g = Grade::INSIDE;

@@ -120,9 +120,10 @@ struct Needle
 struct HayWord
 {
     std::u8string_view word;
-    Flags<HaystackClass> loPrioClasses;
 
-    explicit HayWord(std::u8string_view word);
+    explicit HayWord(std::u8string_view w) : word(w) {}
+    /// Looked up only when a word-start match needs it: most words never do.
+    Flags<HaystackClass> loPrioClasses() const { return srh::loPrioClasses(word); }
 };
 
 /// Rank of a text for a query; compared member by member, higher is better.
@@ -150,6 +151,13 @@ class HaystackCache
 public:
     void load(std::u8string_view text, const RoleInfo& info, Flags<HaystackClass> classes,
               const Comparator& comparator);
+    /// The first half of load, for a scan of many texts: prepares the text and tells whether
+    /// any needle word (or, with `withIndex`, a padded index form) occurs in it at all. When
+    /// none does, the text would rank with all counts zero and need not be finished.
+    bool prepareFor(std::u8string_view text, const Comparator& comparator, const Needle& needle,
+                    bool withIndex);
+    /// The second half of load.
+    void finishLoad(const RoleInfo& info, Flags<HaystackClass> classes);
     Prio findNeedle(const Needle& needle) const;
 
     Grade findWord(const NeedleWord& w) const;

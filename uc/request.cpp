@@ -448,41 +448,6 @@ Flags<HaystackClass> haystackClasses(const uc::Cp& cp, const uc::Block& block)
     return r;
 }
 
-// A needle word that occurs nowhere in the upper-cased text cannot rate it above zero;
-// most texts fail this cheap test and are never split into words.
-bool mayMatch(const srh::Needle& needle, std::u8string_view text, bool withIndex)
-{
-    auto occurs = [text](std::u8string_view word) {
-        if (word.empty() || word.size() > text.size())
-            return false;
-        auto first = word[0];
-        auto firstLower = lat::toLower(first);
-        for (size_t i = 0, last = text.size() - word.size(); i <= last; ++i) {
-            auto c = text[i];
-            if (c != first && c != firstLower)
-                continue;
-            size_t j = 1;
-            while (j < word.size() && lat::toUpper(text[i + j]) == word[j])
-                ++j;
-            if (j == word.size())
-                return true;
-        }
-        return false;
-    };
-    for (auto& w : needle.words) {
-        if (occurs(w.word))
-            return true;
-        if (withIndex && (occurs(w.index2) || occurs(w.index3)))
-            return true;
-    }
-    return false;
-}
-
-bool isAscii(std::u8string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char8_t c) { return c < 0x80; });
-}
-
 struct RoleRule
 {
     srh::RoleInfo info;
@@ -576,8 +541,8 @@ void rankNames(const uc::Cp& cp, const WordQuery& q, std::vector<WordHit>& hits)
         auto rule = roleRule(role);
         if (!rule)
             return false;
-        bool isFolded = (rule->comparator != &srh::DefaultComparator::INST) && !isAscii(text);
-        if (!isFolded && !mayMatch(q.needle, text, true))
+        // Most texts contain no needle word at all and are never split into words.
+        if (!q.cache.prepareFor(text, *rule->comparator, q.needle, rule->info.indexKind != 0))
             return false;
         if (!block) {
             block = uc::blockOf(cp.code.value());
@@ -589,7 +554,7 @@ void rankNames(const uc::Cp& cp, const WordQuery& q, std::vector<WordHit>& hits)
         auto textClasses = classes;
         if (rule->isEgyptDesc)
             textClasses.set(HaystackClass::EGYPT_DESC);
-        q.cache.load(text, info, textClasses, *rule->comparator);
+        q.cache.finishLoad(info, textClasses);
         auto prio = q.cache.findNeedle(q.needle);
         if (prio > best) {
             best = prio;
@@ -769,9 +734,9 @@ uc::MultiResult searchWords(QStringView trimmed)
     for (auto& node : uc::allLibNodes()) {
         if (!node.flags.have(uc::Lfg::SEARCHABLE))
             continue;
-        if (isAscii(node.text) && !mayMatch(q.needle, node.text, false))
+        if (!q.cache.prepareFor(node.text, srh::NonAsciiComparator::INST, q.needle, false))
             continue;
-        q.cache.load(node.text, srh::RoleInfo::EMOJI, nodeClasses, srh::NonAsciiComparator::INST);
+        q.cache.finishLoad(srh::RoleInfo::EMOJI, nodeClasses);
         auto prio = q.cache.findNeedle(q.needle);
         if (prio > srh::Prio::EMPTY)
             hits.push_back({nullptr, &node, {}, prio});

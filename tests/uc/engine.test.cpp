@@ -230,8 +230,15 @@ TEST(Engine, RankTexts)
     srh::HaystackCache cache;
     for (auto& c : rankCases) {
         SCOPED_TRACE(c.reason);
+        srh::Needle needle(c.query);
         cache.load(c.text, c.role, c.classes, srh::DefaultComparator::INST);
-        EXPECT_EQ(cache.findNeedle(srh::Needle(c.query)), c.expected);
+        EXPECT_EQ(cache.findNeedle(needle), c.expected);
+        // The quick test of a scan never skips a text that would rank above zero counts.
+        bool isFound =
+            cache.prepareFor(c.text, srh::DefaultComparator::INST, needle, c.role.indexKind != 0);
+        if (!isFound) {
+            EXPECT_EQ(c.expected, (Prio{.rolePrio = c.role.rolePrio}));
+        }
     }
 }
 
