@@ -157,9 +157,22 @@ void srh::DefaultComparator::prepareHaystack(std::u8string_view text, std::u8str
 srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_view needleWord,
                                       bool isShortIndex) const
 {
-    if (needleWord.size() > hayWord.size() || hayWord.empty())
+    if (needleWord.size() > hayWord.size() || hayWord.empty() || needleWord.empty())
         return Hit::NO;
-    auto pos = hayWord.find(needleWord);
+    // Words are a few bytes long: a plain loop beats the library's memchr and memcmp calls.
+    size_t pos = hayWord.npos;
+    auto first = needleWord[0];
+    for (size_t i = 0, last = hayWord.size() - needleWord.size(); i <= last; ++i) {
+        if (hayWord[i] != first)
+            continue;
+        size_t j = 1;
+        while (j < needleWord.size() && hayWord[i + j] == needleWord[j])
+            ++j;
+        if (j == needleWord.size()) {
+            pos = i;
+            break;
+        }
+    }
     if (pos == hayWord.npos)
         return Hit::NO;
     if (pos != 0 && isAlnum(hayWord[pos - 1]))
