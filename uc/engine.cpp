@@ -241,10 +241,30 @@ srh::Needle::Needle(std::u8string_view query)
     }
 }
 
+void srh::HaystackCache::setComparator(const Comparator& c)
+{
+    comparator = &c;
+    // The singletons are known without a cast, which would cost more than the search it saves.
+    if (&c == &DefaultComparator::INST)
+        defaultFind = &DefaultComparator::INST;
+    else if (&c == &NonAsciiComparator::INST)
+        defaultFind = &NonAsciiComparator::INST;
+    else
+        defaultFind = nullptr;
+}
+
+inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8string_view needleWord,
+                                         bool isShortIndex) const
+{
+    if (defaultFind)
+        return defaultFind->DefaultComparator::find(hayWord, needleWord, isShortIndex);
+    return comparator->find(hayWord, needleWord, isShortIndex);
+}
+
 void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
                               Flags<HaystackClass> newClasses, const Comparator& newComparator)
 {
-    comparator = &newComparator;
+    setComparator(newComparator);
     comparator->prepareHaystack(newText, text);
     finishLoad(info, newClasses);
 }
@@ -252,7 +272,7 @@ void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
 bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator& newComparator,
                                     const Needle& needle, bool withIndex)
 {
-    comparator = &newComparator;
+    setComparator(newComparator);
     comparator->prepareHaystack(newText, text);
     words.clear();
     auto occurs = [this](const std::u8string& form) {
@@ -291,11 +311,14 @@ bool srh::HaystackCache::checkIndex(size_t wordIndex) const
 
 srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
 {
+    // Our find rates a word only where it occurs: one pass over the text rules most words out.
+    if (defaultFind && text.find(w.word) == text.npos)
+        return Grade::NONE;
     Grade best = Grade::NONE;
     for (size_t i = 0; i < words.size(); ++i) {
         auto& hay = words[i];
         Grade g = Grade::NONE;
-        switch (comparator->find(hay.word, w.word, w.isShortIndex)) {
+        switch (rate(hay.word, w.word, w.isShortIndex)) {
         case Hit::WHOLE:
             return w.loPrioClasses.have(classes) ? Grade::WHOLE_LOPRIO : Grade::WHOLE;
         case Hit::START_SUFFIXED:
@@ -320,12 +343,12 @@ srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
 
 srh::Grade srh::HaystackCache::findIndexWord(std::u8string_view indexForm, bool isShortIndex) const
 {
-    if (indexForm.empty())
+    if (indexForm.empty() || (defaultFind && text.find(indexForm) == text.npos))
         return Grade::NONE;
     if (indexKind == 1) {
         if (words.empty())
             return Grade::NONE;
-        switch (comparator->find(words.back().word, indexForm, isShortIndex)) {
+        switch (rate(words.back().word, indexForm, isShortIndex)) {
         case Hit::WHOLE:
             return Grade::WHOLE;
         case Hit::START:
@@ -336,7 +359,7 @@ srh::Grade srh::HaystackCache::findIndexWord(std::u8string_view indexForm, bool 
         }
     }
     for (auto& hay : words) {
-        switch (comparator->find(hay.word, indexForm, isShortIndex)) {
+        switch (rate(hay.word, indexForm, isShortIndex)) {
         case Hit::WHOLE:
             return Grade::WHOLE;
         case Hit::START:

@@ -69,7 +69,7 @@ class DefaultComparator : public Comparator
 public:
     void prepareHaystack(std::u8string_view text, std::u8string& out) const override;
     Hit find(std::u8string_view hayWord, std::u8string_view needleWord,
-             bool isShortIndex) const override;
+             bool isShortIndex) const final;
     static const DefaultComparator INST;
 };
 
@@ -168,6 +168,10 @@ public:
     const std::vector<HayWord>& hayWords() const { return words; }
 
 private:
+    /// The comparator's find, called directly when it is DefaultComparator's own.
+    Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
+    void setComparator(const Comparator& c);
+
     std::u8string text;
     std::vector<std::u8string_view> pieces;
     std::vector<HayWord> words;
@@ -175,6 +179,7 @@ private:
     uint8_t indexKind = 0;
     Flags<HaystackClass> classes;
     const Comparator* comparator = &DefaultComparator::INST;
+    const DefaultComparator* defaultFind = &DefaultComparator::INST; ///< or null
 };
 
 /// Splits at the separators of names and queries: space, comma, parentheses, colon, slash.
