@@ -1,5 +1,5 @@
-// A plural rule element of arbitrary XML, read as a cardinal rule and as an ordinal
-// channel, then asked for numbers around every boundary the lines can name.
+// A plural rule element of arbitrary XML, read as the rule of an ordinal channel, then
+// asked for numbers around every boundary the lines can name.
 
 #include "LocFmt.h"
 
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -47,12 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const pugi::xml_node x = doc.document_element();
 
+    // The forms are fixed: what is fuzzed is the rule that picks among them.
     loc::OrdChannel ch;
-    ch.name = x.attribute("name").as_string();
-    for (size_t i = 0; i < loc::pluralNames.size(); ++i) {
-        auto form = std::string_view(x.attribute(loc::pluralNames[i].data()).as_string());
-        ch.forms[i].assign(form.begin(), form.end());
-    }
+    for (auto [p, form] : {std::pair{loc::Plural::ONE, u8"#st"},
+                           {loc::Plural::TWO, u8"#nd"},
+                           {loc::Plural::FEW, u8"#rd"},
+                           {loc::Plural::A, u8"#a#"},
+                           {loc::Plural::REST, u8"#th"}})
+        ch.forms[static_cast<size_t>(p)] = form;
     ch.rule.reset(new loc::CustomRule1);
     loc::loadPluralRules(x, *ch.rule);
     const loc::CustomRule& rule = *ch.rule;
