@@ -13,7 +13,6 @@ constexpr char32_t MAX_CP = 0x10FFFF;
 constexpr char32_t ZWJ = 0x200D;
 constexpr char32_t VS16 = 0xFE0F;
 constexpr char32_t KEYCAP = 0x20E3;
-constexpr char32_t RIGHT_ARROW = 0x27A1;
 constexpr char32_t BLACK_FLAG = 0x1F3F4;
 constexpr char32_t CANCEL_TAG = 0xE007F;
 constexpr char32_t FEMALE_SIGN = 0x2640;
