@@ -140,6 +140,21 @@ struct Prio
 
     static const Prio EMPTY;
 
+    /// Two integers in the order of the members, cheaper to compare when sorting many hits.
+    struct Key
+    {
+        uint64_t hi, lo;
+        std::strong_ordering operator<=>(const Key&) const = default;
+    };
+    constexpr Key key() const
+    {
+        auto biasedHigh = static_cast<uint16_t>(static_cast<uint16_t>(high) ^ 0x8000u);
+        return {uint64_t{biasedHigh} << 48 | uint64_t{nWhole} << 32 | uint64_t{nWholeLoPrio} << 16 |
+                    nStart,
+                uint64_t{nStartLoPrio} << 40 | uint64_t{nIndex} << 24 | uint64_t{nInside} << 8 |
+                    rolePrio};
+    }
+
     std::strong_ordering operator<=>(const Prio&) const = default;
     bool operator==(const Prio&) const = default;
 };

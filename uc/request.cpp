@@ -493,8 +493,15 @@ struct WordHit
     const uc::LibNode* node;
     std::u8string_view trigger;
     srh::Prio prio;
+};
 
-    bool operator<(const WordHit& x) const { return prio > x.prio; }
+// Best first; equal ranks keep the order of the scan.
+struct HitOrder
+{
+    srh::Prio::Key key;
+    uint32_t index;
+
+    bool operator<(const HitOrder& x) const { return key > x.key; }
 };
 
 // Everything about the query that the scan of all records reads.
@@ -744,9 +751,15 @@ uc::MultiResult searchWords(QStringView trimmed)
 
     // The code and flag lines rank 8 and above, every hit of the scan 7 and below:
     // they stay first, in the order made.
-    std::stable_sort(hits.begin(), hits.end());
+    static std::vector<HitOrder> order;
+    order.clear();
+    order.reserve(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        order.push_back({hits[i].prio.key(), static_cast<uint32_t>(i)});
+    std::stable_sort(order.begin(), order.end());
     lines.reserve(lines.size() + hits.size());
-    for (auto& hit : hits) {
+    for (auto& o : order) {
+        auto& hit = hits[o.index];
         if (hit.cp) {
             lines.emplace_back(*hit.cp, hit.trigger).prio = hit.prio;
         } else {

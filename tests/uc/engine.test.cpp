@@ -266,6 +266,30 @@ TEST(Engine, PrioOrder)
     EXPECT_EQ(Prio::EMPTY, Prio::EMPTY);
 }
 
+TEST(Engine, PrioKeyKeepsTheOrder)
+{
+    const Prio samples[]{
+        {},
+        Prio::EMPTY,
+        {.high = -1, .nWhole = 5},
+        {.high = INT16_MIN},
+        {.high = INT16_MAX},
+        {.high = 1},
+        {.nWhole = UINT16_MAX},
+        {.nWhole = 1, .nWholeLoPrio = 5},
+        {.nWholeLoPrio = UINT16_MAX, .nStart = 1},
+        {.nStart = UINT16_MAX},
+        {.nStartLoPrio = UINT16_MAX, .nIndex = 3},
+        {.nIndex = UINT16_MAX, .nInside = 1},
+        {.nInside = UINT16_MAX, .rolePrio = 1},
+        {.rolePrio = 255},
+    };
+    for (auto& a : samples)
+        for (auto& b : samples)
+            EXPECT_EQ(a.key() <=> b.key(), a <=> b)
+                << a.high << ' ' << a.nWhole << ' ' << b.high << ' ' << b.nWhole;
+}
+
 TEST(Engine, StringsCiEq)
 {
     EXPECT_TRUE(srh::stringsCiEq(u8"&amp;", u8"&AMP;"));
