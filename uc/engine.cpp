@@ -121,37 +121,58 @@ bool srh::stringsCiEq(std::u8string_view a, std::u8string_view b)
     return lat::areCaseEqual(a, b);
 }
 
-void srh::splitWords(std::u8string_view text, std::vector<std::u8string_view>& out)
+namespace {
+
+enum class ByteKind : uint8_t
 {
-    // The same pieces as str::detail::splitByAnySvTo with SEPARATORS, in one pass over bytes.
-    static constexpr auto IS_SEPARATOR = [] {
-        std::array<bool, 256> r{};
-        for (auto c : SEPARATORS)
-            r[c] = true;
-        return r;
-    }();
+    WORD,
+    SPACE,
+    SEPARATOR
+};
+
+constexpr auto BYTE_KINDS = [] {
+    std::array<ByteKind, 256> r{};
+    for (int c = 0; c < 256; ++c)
+        if (str::isSpace(static_cast<char8_t>(c)))
+            r[c] = ByteKind::SPACE;
+    for (auto c : SEPARATORS)
+        r[c] = ByteKind::SEPARATOR;
+    return r;
+}();
+
+// The same pieces as str::detail::splitByAnySvTo with SEPARATORS, in one pass over bytes.
+template <class Out> void splitInto(std::u8string_view text, Out& out)
+{
     size_t n = text.size();
     size_t i = 0;
     while (i < n) {
-        while (i < n && (str::isSpace(text[i]) || IS_SEPARATOR[text[i]]))
+        while (i < n && BYTE_KINDS[text[i]] != ByteKind::WORD)
             ++i;
         size_t start = i;
-        while (i < n && !IS_SEPARATOR[text[i]])
+        while (i < n && BYTE_KINDS[text[i]] != ByteKind::SEPARATOR)
             ++i;
         size_t end = i;
         while (end > start && str::isSpace(text[end - 1]))
             --end;
         if (end > start)
-            out.push_back(text.substr(start, end - start));
+            out.emplace_back(text.substr(start, end - start));
     }
+}
+
+} // namespace
+
+void srh::splitWords(std::u8string_view text, std::vector<std::u8string_view>& out)
+{
+    splitInto(text, out);
 }
 
 ///// Comparators //////////////////////////////////////////////////////////////////////////////
 
 void srh::DefaultComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
 {
-    out.assign(text);
-    str::toUpperInPlace(out);
+    // One pass that the compiler can vectorise, instead of a copy and a call.
+    out.resize(text.size());
+    std::transform(text.begin(), text.end(), out.begin(), lat::toUpper<char8_t>);
 }
 
 srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_view needleWord,
@@ -188,12 +209,14 @@ srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_
 
 void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
 {
-    out.clear();
+    // Every code point gives at most one byte: write into a buffer as long as the text.
+    out.resize(text.size());
+    auto q = out.begin();
     auto p = text.begin();
     auto end = text.end();
     while (p != end) {
         if (*p < 0x80) {
-            out.push_back(lat::toUpper(*p++));
+            *q++ = lat::toUpper(*p++);
             continue;
         }
         char32_t c;
@@ -203,8 +226,9 @@ void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8st
         if (step != skewtext::detail::Step::CP)
             continue;
         if (auto folded = foldNonAscii(c))
-            out.push_back(lat::toUpper(static_cast<char8_t>(folded)));
+            *q++ = lat::toUpper(static_cast<char8_t>(folded));
     }
+    out.erase(q, out.end());
 }
 
 ///// Needle and haystack //////////////////////////////////////////////////////////////////////
@@ -266,6 +290,7 @@ void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
 {
     setComparator(newComparator);
     comparator->prepareHaystack(newText, text);
+    formsNeedle = nullptr;
     finishLoad(info, newClasses);
 }
 
@@ -278,10 +303,25 @@ bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator
     auto occurs = [this](const std::u8string& form) {
         return !form.empty() && text.find(form) != text.npos;
     };
-    for (auto& w : needle.words)
-        if (occurs(w.word) || (withIndex && (occurs(w.index2) || occurs(w.index3))))
-            return true;
-    return false;
+    // Every word is looked for, not just up to the first found: the rating needs them all.
+    forms.clear();
+    bool isAny = false;
+    for (auto& w : needle.words) {
+        uint8_t f = occurs(w.word) ? FORM_WORD : 0;
+        if (withIndex) {
+            if (occurs(w.index2))
+                f |= FORM_INDEX2;
+            if (occurs(w.index3))
+                f |= FORM_INDEX3;
+        } else {
+            f |= FORM_INDEX_UNKNOWN;
+        }
+        isAny |= (f & ~FORM_INDEX_UNKNOWN) != 0;
+        forms.push_back(f);
+    }
+    // Only our own find is sure to fail where the text lacks a word.
+    formsNeedle = defaultFind ? &needle : nullptr;
+    return isAny;
 }
 
 void srh::HaystackCache::finishLoad(const RoleInfo& info, Flags<HaystackClass> newClasses)
@@ -289,12 +329,8 @@ void srh::HaystackCache::finishLoad(const RoleInfo& info, Flags<HaystackClass> n
     rolePrio = info.rolePrio;
     indexKind = info.indexKind;
     classes = newClasses;
-    pieces.clear();
-    splitWords(text, pieces);
     words.clear();
-    words.reserve(pieces.size());
-    for (auto piece : pieces)
-        words.emplace_back(piece);
+    splitInto(text, words);
 }
 
 bool srh::HaystackCache::checkIndex(size_t wordIndex) const
@@ -309,10 +345,28 @@ bool srh::HaystackCache::checkIndex(size_t wordIndex) const
     }
 }
 
-srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
+uint8_t srh::HaystackCache::formsOf(const NeedleWord& w) const
 {
     // Our find rates a word only where it occurs: one pass over the text rules most words out.
-    if (defaultFind && text.find(w.word) == text.npos)
+    bool mayOccur = !defaultFind || text.find(w.word) != text.npos;
+    return (mayOccur ? FORM_WORD : 0) | FORM_INDEX_UNKNOWN;
+}
+
+bool srh::HaystackCache::mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const
+{
+    if (forms & FORM_INDEX_UNKNOWN)
+        return !indexForm.empty() && (!defaultFind || text.find(indexForm) != text.npos);
+    return forms & form;
+}
+
+srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
+{
+    return rateNormalWord(w, formsOf(w) & FORM_WORD);
+}
+
+srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, bool mayOccur) const
+{
+    if (!mayOccur)
         return Grade::NONE;
     Grade best = Grade::NONE;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -343,7 +397,13 @@ srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
 
 srh::Grade srh::HaystackCache::findIndexWord(std::u8string_view indexForm, bool isShortIndex) const
 {
-    if (indexForm.empty() || (defaultFind && text.find(indexForm) == text.npos))
+    return rateIndexWord(indexForm, isShortIndex, mayOccur(indexForm, FORM_INDEX_UNKNOWN, 0));
+}
+
+srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool isShortIndex,
+                                             bool mayOccur) const
+{
+    if (!mayOccur)
         return Grade::NONE;
     if (indexKind == 1) {
         if (words.empty())
@@ -374,13 +434,19 @@ srh::Grade srh::HaystackCache::findIndexWord(std::u8string_view indexForm, bool 
 
 srh::Grade srh::HaystackCache::findWord(const NeedleWord& w) const
 {
-    auto a = findNormalWord(w);
+    return rateWord(w, formsOf(w));
+}
+
+srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, uint8_t forms) const
+{
+    auto a = rateNormalWord(w, forms & FORM_WORD);
     if (a > Grade::START || indexKind == 0)
         return a;
-    auto b = findIndexWord(w.index2, w.isShortIndex);
+    auto b = rateIndexWord(w.index2, w.isShortIndex, mayOccur(w.index2, forms, FORM_INDEX2));
     if (b > a)
         return b;
-    return std::max(a, findIndexWord(w.index3, w.isShortIndex));
+    return std::max(
+        a, rateIndexWord(w.index3, w.isShortIndex, mayOccur(w.index3, forms, FORM_INDEX3)));
 }
 
 srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
@@ -388,8 +454,10 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
     Prio r;
     r.rolePrio = rolePrio;
     bool isStrong = false;
-    for (auto& w : needle.words) {
-        switch (findWord(w)) {
+    bool isFormsKnown = (formsNeedle == &needle);
+    for (size_t i = 0; i < needle.words.size(); ++i) {
+        auto& w = needle.words[i];
+        switch (rateWord(w, isFormsKnown ? forms[i] : formsOf(w))) {
         case Grade::NONE:
             break;
         case Grade::INSIDE:

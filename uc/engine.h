@@ -183,13 +183,25 @@ public:
     const std::vector<HayWord>& hayWords() const { return words; }
 
 private:
+    /// Bits of `forms`: which forms of a needle word occur in the text.
+    static constexpr uint8_t FORM_WORD = 1, FORM_INDEX2 = 2, FORM_INDEX3 = 4,
+                             FORM_INDEX_UNKNOWN = 8; ///< index forms not looked for
+
+    /// The forms of a word that may occur, found now.
+    uint8_t formsOf(const NeedleWord& w) const;
+    bool mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const;
+    Grade rateWord(const NeedleWord& w, uint8_t forms) const;
+    Grade rateNormalWord(const NeedleWord& w, bool mayOccur) const;
+    Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex, bool mayOccur) const;
     /// The comparator's find, called directly when it is DefaultComparator's own.
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
     void setComparator(const Comparator& c);
 
     std::u8string text;
-    std::vector<std::u8string_view> pieces;
     std::vector<HayWord> words;
+    /// What prepareFor found of each word of `formsNeedle`; null when the forms are not known.
+    std::vector<uint8_t> forms;
+    const Needle* formsNeedle = nullptr;
     uint8_t rolePrio = 0;
     uint8_t indexKind = 0;
     Flags<HaystackClass> classes;
