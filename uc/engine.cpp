@@ -300,6 +300,7 @@ bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator
     setComparator(newComparator);
     comparator->prepareHaystack(newText, text);
     words.clear();
+    isSplit = false;
     auto occurs = [this](const std::u8string& form) {
         return !form.empty() && text.find(form) != text.npos;
     };
@@ -330,19 +331,79 @@ void srh::HaystackCache::finishLoad(const RoleInfo& info, Flags<HaystackClass> n
     indexKind = info.indexKind;
     classes = newClasses;
     words.clear();
-    splitInto(text, words);
+    isSplit = false;
+}
+
+const std::vector<srh::HayWord>& srh::HaystackCache::hayWords() const
+{
+    if (!isSplit) {
+        words.clear();
+        splitInto(text, words);
+        isSplit = true;
+    }
+    return words;
 }
 
 bool srh::HaystackCache::checkIndex(size_t wordIndex) const
 {
     switch (indexKind) {
     case 1:
-        return wordIndex + 1 == words.size();
+        return wordIndex + 1 == hayWords().size();
     case 2:
         return true;
     default:
         return false;
     }
+}
+
+namespace {
+
+// A needle word that splitting a text can leave whole: no separator inside, no space at its
+// ends. Such a word occurs in a text only inside one of the text's words.
+bool isPlainWord(std::u8string_view word)
+{
+    if (word.empty() || BYTE_KINDS[word.front()] != ByteKind::WORD || str::isSpace(word.back()))
+        return false;
+    return std::none_of(word.begin(), word.end(),
+                        [](char8_t c) { return BYTE_KINDS[c] == ByteKind::SEPARATOR; });
+}
+
+} // namespace
+
+std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
+{
+    // The piece between separators, without its leading and trailing spaces, as splitting cuts it.
+    size_t start = pos;
+    while (start > 0 && BYTE_KINDS[text[start - 1]] != ByteKind::SEPARATOR)
+        --start;
+    while (BYTE_KINDS[text[start]] != ByteKind::WORD)
+        ++start;
+    size_t end = pos;
+    while (end < text.size() && BYTE_KINDS[text[end]] != ByteKind::SEPARATOR)
+        ++end;
+    while (end > start && str::isSpace(text[end - 1]))
+        --end;
+    return {start, end};
+}
+
+srh::Grade srh::HaystackCache::gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
+                                       bool isIndexPlace) const
+{
+    switch (hit) {
+    case Hit::WHOLE:
+        return w.loPrioClasses.have(classes) ? Grade::WHOLE_LOPRIO : Grade::WHOLE;
+    case Hit::START_SUFFIXED:
+        if (isIndexPlace)
+            return Grade::INDEX;
+        [[fallthrough]];
+    case Hit::START:
+        return srh::loPrioClasses(hayWord).have(classes) ? Grade::START_LOPRIO : Grade::START;
+    case Hit::INSIDE:
+        return Grade::INSIDE;
+    case Hit::NO:
+        break;
+    }
+    return Grade::NONE;
 }
 
 uint8_t srh::HaystackCache::formsOf(const NeedleWord& w) const
@@ -369,27 +430,39 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, bool mayOccur
     if (!mayOccur)
         return Grade::NONE;
     Grade best = Grade::NONE;
-    for (size_t i = 0; i < words.size(); ++i) {
-        auto& hay = words[i];
-        Grade g = Grade::NONE;
-        switch (rate(hay.word, w.word, w.isShortIndex)) {
-        case Hit::WHOLE:
-            return w.loPrioClasses.have(classes) ? Grade::WHOLE_LOPRIO : Grade::WHOLE;
-        case Hit::START_SUFFIXED:
-            if (checkIndex(i)) {
-                g = Grade::INDEX;
+    if (defaultFind && isPlainWord(w.word)) {
+        // Our find rates a word by its first occurrence: visit only the words that have one,
+        // found in the whole text, without splitting it.
+        std::u8string_view all = text;
+        for (size_t from = 0;;) {
+            auto pos = all.find(w.word, from);
+            if (pos == all.npos)
                 break;
-            }
-            [[fallthrough]];
-        case Hit::START:
-            g = hay.loPrioClasses().have(classes) ? Grade::START_LOPRIO : Grade::START;
-            break;
-        case Hit::INSIDE:
-            g = Grade::INSIDE;
-            break;
-        case Hit::NO:
-            break;
+            auto [start, end] = wordAround(pos);
+            auto hay = all.substr(start, end - start);
+            auto hit = rate(hay, w.word, w.isShortIndex);
+            // The last word: no other word begins after it.
+            bool isIndexPlace =
+                hit == Hit::START_SUFFIXED &&
+                (indexKind == 2 ||
+                 (indexKind == 1 && std::none_of(all.begin() + end, all.end(), [](char8_t c) {
+                      return BYTE_KINDS[c] == ByteKind::WORD;
+                  })));
+            auto g = gradeOf(hit, hay, w, isIndexPlace);
+            if (g >= Grade::WHOLE_LOPRIO)
+                return g;
+            best = std::max(best, g);
+            from = end;
         }
+        return best;
+    }
+    auto& hayList = hayWords();
+    for (size_t i = 0; i < hayList.size(); ++i) {
+        auto hay = hayList[i].word;
+        auto hit = rate(hay, w.word, w.isShortIndex);
+        auto g = gradeOf(hit, hay, w, hit == Hit::START_SUFFIXED && checkIndex(i));
+        if (g >= Grade::WHOLE_LOPRIO)
+            return g;
         best = std::max(best, g);
     }
     return best;
@@ -406,9 +479,10 @@ srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool 
     if (!mayOccur)
         return Grade::NONE;
     if (indexKind == 1) {
-        if (words.empty())
+        auto& hayList = hayWords();
+        if (hayList.empty())
             return Grade::NONE;
-        switch (rate(words.back().word, indexForm, isShortIndex)) {
+        switch (rate(hayList.back().word, indexForm, isShortIndex)) {
         case Hit::WHOLE:
             return Grade::WHOLE;
         case Hit::START:
@@ -418,7 +492,7 @@ srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool 
             return Grade::NONE;
         }
     }
-    for (auto& hay : words) {
+    for (auto& hay : hayWords()) {
         switch (rate(hay.word, indexForm, isShortIndex)) {
         case Hit::WHOLE:
             return Grade::WHOLE;

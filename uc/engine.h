@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "u_TypedFlags.h"
@@ -180,7 +181,8 @@ public:
     Grade findIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
     bool checkIndex(size_t wordIndex) const;
 
-    const std::vector<HayWord>& hayWords() const { return words; }
+    /// The words of the text, split when first asked for: most texts are rated without them.
+    const std::vector<HayWord>& hayWords() const;
 
 private:
     /// Bits of `forms`: which forms of a needle word occur in the text.
@@ -191,6 +193,10 @@ private:
     uint8_t formsOf(const NeedleWord& w) const;
     bool mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const;
     Grade rateWord(const NeedleWord& w, uint8_t forms) const;
+    /// Where the word holding the byte at `pos` starts and ends.
+    std::pair<size_t, size_t> wordAround(size_t pos) const;
+    Grade gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
+                  bool isIndexPlace) const;
     Grade rateNormalWord(const NeedleWord& w, bool mayOccur) const;
     Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex, bool mayOccur) const;
     /// The comparator's find, called directly when it is DefaultComparator's own.
@@ -198,7 +204,8 @@ private:
     void setComparator(const Comparator& c);
 
     std::u8string text;
-    std::vector<HayWord> words;
+    mutable std::vector<HayWord> words;
+    mutable bool isSplit = false;
     /// What prepareFor found of each word of `formsNeedle`; null when the forms are not known.
     std::vector<uint8_t> forms;
     const Needle* formsNeedle = nullptr;

@@ -242,6 +242,50 @@ TEST(Engine, RankTexts)
     }
 }
 
+// The default text strategy under another type: the cache then rates every word it splits.
+class SplittingComparator : public srh::Comparator
+{
+public:
+    void prepareHaystack(std::u8string_view text, std::u8string& out) const override
+    {
+        srh::DefaultComparator::INST.prepareHaystack(text, out);
+    }
+    Hit find(std::u8string_view hayWord, std::u8string_view needleWord,
+             bool isShortIndex) const override
+    {
+        return srh::DefaultComparator::INST.find(hayWord, needleWord, isShortIndex);
+    }
+};
+
+TEST(Engine, RankWithoutSplittingAsWithSplitting)
+{
+    const std::u8string_view texts[]{
+        u8"  a1a ,b\t( A1 ) : x/ a01-  ",
+        u8"sign a-1 b1c sign\x01 a1",
+        u8"letter ab a: aa , ba/a",
+        u8"a1\t\t/ / a1b",
+        u8"man (woman) manly",
+        u8"\tA1-",
+    };
+    const std::u8string_view queries[]{u8"a",    u8"a1",    u8"a01",    u8"A1 b",
+                                       u8"sign", u8"man a", u8"a\x01b", u8"letter a"};
+    const SplittingComparator splitting;
+    srh::HaystackCache fast, plain;
+    for (auto text : texts) {
+        for (auto query : queries) {
+            for (uint8_t indexKind : {0, 1, 2}) {
+                SCOPED_TRACE(std::string(text.begin(), text.end()) + " | " +
+                             std::string(query.begin(), query.end()) + " | " +
+                             std::to_string(indexKind));
+                srh::Needle needle(query);
+                fast.load(text, {2, indexKind}, HaystackClass::ALL, srh::DefaultComparator::INST);
+                plain.load(text, {2, indexKind}, HaystackClass::ALL, splitting);
+                EXPECT_EQ(fast.findNeedle(needle), plain.findNeedle(needle));
+            }
+        }
+    }
+}
+
 TEST(Engine, RankFoldedTexts)
 {
     srh::HaystackCache cache;
