@@ -306,9 +306,12 @@ bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator
     };
     // Every word is looked for, not just up to the first found: the rating needs them all.
     forms.clear();
+    wordAt.clear();
     bool isAny = false;
     for (auto& w : needle.words) {
-        uint8_t f = occurs(w.word) ? FORM_WORD : 0;
+        auto at = w.word.empty() ? text.npos : text.find(w.word);
+        wordAt.push_back(at);
+        uint8_t f = (at != text.npos) ? FORM_WORD : 0;
         if (withIndex) {
             if (occurs(w.index2))
                 f |= FORM_INDEX2;
@@ -406,11 +409,11 @@ srh::Grade srh::HaystackCache::gradeOf(Hit hit, std::u8string_view hayWord, cons
     return Grade::NONE;
 }
 
-uint8_t srh::HaystackCache::formsOf(const NeedleWord& w) const
+size_t srh::HaystackCache::firstAt(const NeedleWord& w) const
 {
     // Our find rates a word only where it occurs: one pass over the text rules most words out.
-    bool mayOccur = !defaultFind || text.find(w.word) != text.npos;
-    return (mayOccur ? FORM_WORD : 0) | FORM_INDEX_UNKNOWN;
+    // Another comparator may see a word where it does not occur: 0 stands for "maybe".
+    return defaultFind ? text.find(w.word) : 0;
 }
 
 bool srh::HaystackCache::mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const
@@ -422,22 +425,19 @@ bool srh::HaystackCache::mayOccur(std::u8string_view indexForm, uint8_t forms, u
 
 srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
 {
-    return rateNormalWord(w, formsOf(w) & FORM_WORD);
+    return rateNormalWord(w, firstAt(w));
 }
 
-srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, bool mayOccur) const
+srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) const
 {
-    if (!mayOccur)
+    if (at == text.npos)
         return Grade::NONE;
     Grade best = Grade::NONE;
     if (defaultFind && isPlainWord(w.word)) {
         // Our find rates a word by its first occurrence: visit only the words that have one,
         // found in the whole text, without splitting it.
         std::u8string_view all = text;
-        for (size_t from = 0;;) {
-            auto pos = all.find(w.word, from);
-            if (pos == all.npos)
-                break;
+        for (auto pos = at; pos != all.npos; pos = all.find(w.word, pos)) {
             auto [start, end] = wordAround(pos);
             auto hay = all.substr(start, end - start);
             auto hit = rate(hay, w.word, w.isShortIndex);
@@ -452,7 +452,7 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, bool mayOccur
             if (g >= Grade::WHOLE_LOPRIO)
                 return g;
             best = std::max(best, g);
-            from = end;
+            pos = end;
         }
         return best;
     }
@@ -508,12 +508,12 @@ srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool 
 
 srh::Grade srh::HaystackCache::findWord(const NeedleWord& w) const
 {
-    return rateWord(w, formsOf(w));
+    return rateWord(w, FORM_INDEX_UNKNOWN, firstAt(w));
 }
 
-srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, uint8_t forms) const
+srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, uint8_t forms, size_t at) const
 {
-    auto a = rateNormalWord(w, forms & FORM_WORD);
+    auto a = rateNormalWord(w, at);
     if (a > Grade::START || indexKind == 0)
         return a;
     auto b = rateIndexWord(w.index2, w.isShortIndex, mayOccur(w.index2, forms, FORM_INDEX2));
@@ -531,7 +531,9 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
     bool isFormsKnown = (formsNeedle == &needle);
     for (size_t i = 0; i < needle.words.size(); ++i) {
         auto& w = needle.words[i];
-        switch (rateWord(w, isFormsKnown ? forms[i] : formsOf(w))) {
+        auto grade = isFormsKnown ? rateWord(w, forms[i], wordAt[i])
+                                  : rateWord(w, FORM_INDEX_UNKNOWN, firstAt(w));
+        switch (grade) {
         case Grade::NONE:
             break;
         case Grade::INSIDE:

@@ -189,15 +189,15 @@ private:
     static constexpr uint8_t FORM_WORD = 1, FORM_INDEX2 = 2, FORM_INDEX3 = 4,
                              FORM_INDEX_UNKNOWN = 8; ///< index forms not looked for
 
-    /// The forms of a word that may occur, found now.
-    uint8_t formsOf(const NeedleWord& w) const;
+    /// Where a word first occurs in the text, found now; npos when absent.
+    size_t firstAt(const NeedleWord& w) const;
     bool mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const;
-    Grade rateWord(const NeedleWord& w, uint8_t forms) const;
+    Grade rateWord(const NeedleWord& w, uint8_t forms, size_t at) const;
     /// Where the word holding the byte at `pos` starts and ends.
     std::pair<size_t, size_t> wordAround(size_t pos) const;
     Grade gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
                   bool isIndexPlace) const;
-    Grade rateNormalWord(const NeedleWord& w, bool mayOccur) const;
+    Grade rateNormalWord(const NeedleWord& w, size_t at) const;
     Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex, bool mayOccur) const;
     /// The comparator's find, called directly when it is DefaultComparator's own.
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
@@ -208,6 +208,7 @@ private:
     mutable bool isSplit = false;
     /// What prepareFor found of each word of `formsNeedle`; null when the forms are not known.
     std::vector<uint8_t> forms;
+    std::vector<size_t> wordAt; ///< where each word first occurs, or npos
     const Needle* formsNeedle = nullptr;
     uint8_t rolePrio = 0;
     uint8_t indexKind = 0;
