@@ -468,6 +468,8 @@ struct Cp
     int8_t special2;  ///< Hani: residual strokes
 
     std::u8string_view traverseTexts(AutoName autoName, const TextSink& sink) const;
+    /// Whether the pool holds any text of this record (an automatic name is not there).
+    bool hasPoolTexts() const { return allStrings[textOffset.value()] != 0; }
     std::u8string_view getText(TextRole role) const;
     std::u8string_view explicitMainName() const;
     std::u8string_view techName() const { return getText(TextRole::MAIN_NAME); }
