@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "u_SkewText.h"
 #include "nonAscii.h"
@@ -76,6 +77,75 @@ inline std::string_view asChars(std::u8string_view s)
 {
     return {reinterpret_cast<const char*>(s.data()), s.size()};
 }
+
+// Without a branch, so that loops over bytes are vectorised.
+inline char8_t upperByte(char8_t c)
+{
+    return static_cast<char8_t>(c - (static_cast<uint8_t>(c - u8'a') < 26u ? 0x20 : 0));
+}
+
+constexpr auto NPOS = std::u8string_view::npos;
+
+constexpr uint64_t EVERY_BYTE = 0x0101'0101'0101'0101u;
+constexpr uint64_t HIGH_BITS = 0x80 * EVERY_BYTE;
+
+// Eight bytes at once: bytes of 0x80 and above stay as they are.
+inline uint64_t upperAscii8(uint64_t x)
+{
+    uint64_t low7 = x & ~HIGH_BITS;
+    uint64_t atLeastA = low7 + (0x80 - 'a') * EVERY_BYTE; // high bit set where >= 'a'
+    uint64_t aboveZ = low7 + (0x7F - 'z') * EVERY_BYTE;   // high bit set where > 'z'
+    uint64_t isLower = atLeastA & ~aboveZ & ~x & HIGH_BITS;
+    return x ^ (isLower >> 2); // 0x80 >> 2 is the case bit 0x20
+}
+
+inline uint64_t load8(const char8_t* p)
+{
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+inline void store8(char8_t* p, uint64_t x)
+{
+    std::memcpy(p, &x, 8);
+}
+
+// The first occurrence of a non-empty word at or after `from`, as std::u8string_view::find.
+// Texts and words are short: the rest of the word is compared inline, not by a library call.
+size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
+{
+    size_t n = word.size();
+    if (n > hay.size() || from > hay.size() - n)
+        return NPOS;
+    auto data = hay.data();
+    auto p = data + from;
+    auto end = data + (hay.size() - n) + 1;
+    auto first = word[0];
+    while (true) {
+        p = static_cast<const char8_t*>(std::memchr(p, first, end - p));
+        if (!p)
+            return NPOS;
+        size_t j = 1;
+        while (j < n && p[j] == word[j])
+            ++j;
+        if (j == n)
+            return p - data;
+        if (++p == end)
+            return NPOS;
+    }
+}
+
+// ASCII a-z upper-cased, eight bytes at a time (the compiler at -O2 does not vectorise this).
+void upperAscii(const char8_t* src, size_t n, char8_t* dst)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        store8(dst + i, upperAscii8(load8(src + i)));
+    for (; i < n; ++i)
+        dst[i] = upperByte(src[i]);
+}
+
 
 } // namespace
 
@@ -170,9 +240,8 @@ void srh::splitWords(std::u8string_view text, std::vector<std::u8string_view>& o
 
 void srh::DefaultComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
 {
-    // One pass that the compiler can vectorise, instead of a copy and a call.
     out.resize(text.size());
-    std::transform(text.begin(), text.end(), out.begin(), lat::toUpper<char8_t>);
+    upperAscii(text.data(), text.size(), out.data());
 }
 
 srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_view needleWord,
@@ -215,8 +284,19 @@ void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8st
     auto p = text.begin();
     auto end = text.end();
     while (p != end) {
+        // Most texts are ASCII throughout: eight bytes at a time while they are.
+        while (end - p >= 8) {
+            auto x = load8(&*p);
+            if (x & HIGH_BITS)
+                break;
+            store8(&*q, upperAscii8(x));
+            p += 8;
+            q += 8;
+        }
+        if (p == end)
+            break;
         if (*p < 0x80) {
-            *q++ = lat::toUpper(*p++);
+            *q++ = upperByte(*p++);
             continue;
         }
         char32_t c;
@@ -302,16 +382,18 @@ bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator
     words.clear();
     isSplit = false;
     auto occurs = [this](const std::u8string& form) {
-        return !form.empty() && text.find(form) != text.npos;
+        return !form.empty() && findIn(text, form, 0) != NPOS;
     };
     // Every word is looked for, not just up to the first found: the rating needs them all.
-    forms.clear();
-    wordAt.clear();
+    auto nWords = needle.words.size();
+    forms.resize(nWords);
+    wordAt.resize(nWords);
     bool isAny = false;
-    for (auto& w : needle.words) {
-        auto at = w.word.empty() ? text.npos : text.find(w.word);
-        wordAt.push_back(at);
-        uint8_t f = (at != text.npos) ? FORM_WORD : 0;
+    for (size_t i = 0; i < nWords; ++i) {
+        auto& w = needle.words[i];
+        auto at = w.word.empty() ? NPOS : findIn(text, w.word, 0);
+        wordAt[i] = at;
+        uint8_t f = (at != NPOS) ? FORM_WORD : 0;
         if (withIndex) {
             if (occurs(w.index2))
                 f |= FORM_INDEX2;
@@ -321,7 +403,7 @@ bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator
             f |= FORM_INDEX_UNKNOWN;
         }
         isAny |= (f & ~FORM_INDEX_UNKNOWN) != 0;
-        forms.push_back(f);
+        forms[i] = f;
     }
     // Only our own find is sure to fail where the text lacks a word.
     formsNeedle = defaultFind ? &needle : nullptr;
@@ -413,13 +495,15 @@ size_t srh::HaystackCache::firstAt(const NeedleWord& w) const
 {
     // Our find rates a word only where it occurs: one pass over the text rules most words out.
     // Another comparator may see a word where it does not occur: 0 stands for "maybe".
-    return defaultFind ? text.find(w.word) : 0;
+    if (!defaultFind)
+        return 0;
+    return w.word.empty() ? NPOS : findIn(text, w.word, 0);
 }
 
 bool srh::HaystackCache::mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const
 {
     if (forms & FORM_INDEX_UNKNOWN)
-        return !indexForm.empty() && (!defaultFind || text.find(indexForm) != text.npos);
+        return !indexForm.empty() && (!defaultFind || findIn(text, indexForm, 0) != NPOS);
     return forms & form;
 }
 
@@ -430,17 +514,33 @@ srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
 
 srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) const
 {
-    if (at == text.npos)
+    if (at == NPOS)
         return Grade::NONE;
     Grade best = Grade::NONE;
     if (defaultFind && isPlainWord(w.word)) {
         // Our find rates a word by its first occurrence: visit only the words that have one,
         // found in the whole text, without splitting it.
         std::u8string_view all = text;
-        for (auto pos = at; pos != all.npos; pos = all.find(w.word, pos)) {
+        auto n = w.word.size();
+        for (auto pos = at; pos != NPOS; pos = findIn(all, w.word, pos)) {
+            // The search went on from the end of the last word visited, so this is the first
+            // occurrence in its word, the one our find rates.
+            if (pos != 0 && isAlnum(all[pos - 1])) {
+                best = std::max(best, Grade::INSIDE);
+                pos += n;
+                while (pos < all.size() && BYTE_KINDS[all[pos]] != ByteKind::SEPARATOR)
+                    ++pos;
+                continue;
+            }
             auto [start, end] = wordAround(pos);
             auto hay = all.substr(start, end - start);
-            auto hit = rate(hay, w.word, w.isShortIndex);
+            auto after = pos + n;
+            auto hit = Hit::START;
+            if (pos == start && after == end)
+                hit = Hit::WHOLE;
+            else if (w.isShortIndex && after != end &&
+                     (lat::isLetter(all[after]) || all[after] == '-'))
+                hit = Hit::START_SUFFIXED;
             // The last word: no other word begins after it.
             bool isIndexPlace =
                 hit == Hit::START_SUFFIXED &&

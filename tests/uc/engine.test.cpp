@@ -189,6 +189,22 @@ TEST(Engine, PrepareHaystack)
     // The default strategy touches ASCII letters only.
     srh::DefaultComparator::INST.prepareHaystack(u8"café ý", out);
     EXPECT_EQ(out, u8"CAFé ý");
+
+    // Texts are upper-cased several bytes at a time: every byte at every place of a block.
+    std::u8string all;
+    for (int c = 0; c < 256; ++c)
+        all += static_cast<char8_t>(c);
+    for (size_t shift = 0; shift < 8; ++shift) {
+        auto text = std::u8string(shift, u8'x') + all;
+        std::u8string expected;
+        for (auto c : text)
+            expected += static_cast<char8_t>(lat::toUpper(c));
+        srh::DefaultComparator::INST.prepareHaystack(text, out);
+        EXPECT_EQ(out, expected);
+    }
+    // A long ASCII run before and after a folded letter.
+    srh::NonAsciiComparator::INST.prepareHaystack(u8"abcdefghijklmnopq é rstuvwxyz{|}~@[`", out);
+    EXPECT_EQ(out, u8"ABCDEFGHIJKLMNOPQ E RSTUVWXYZ{|}~@[`");
 }
 
 TEST(Engine, NeedleWords)
@@ -266,6 +282,8 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
         u8"a1\t\t/ / a1b",
         u8"man (woman) manly",
         u8"\tA1-",
+        u8"xa-a ba a-b aa",
+        u8"bab abab-a b",
     };
     const std::u8string_view queries[]{u8"a",    u8"a1",    u8"a01",    u8"A1 b",
                                        u8"sign", u8"man a", u8"a\x01b", u8"letter a"};
