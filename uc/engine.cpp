@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "u_SkewText.h"
 #include "nonAscii.h"
@@ -112,29 +116,46 @@ inline void store8(char8_t* p, uint64_t x)
 }
 
 // The first occurrence of a non-empty word at or after `from`, as std::u8string_view::find.
-// Texts and words are short: the rest of the word is compared inline, not by a library call.
+// `hay` must be followed by 16 readable bytes (the cache pads its text).
+#if defined(__SSE2__)
+// Texts are tens of bytes: sixteen places are tested at once for the first two bytes of the
+// word, and the rest is compared inline, where a library call would cost more than the test.
 size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
 {
     size_t n = word.size();
     if (n > hay.size() || from > hay.size() - n)
         return NPOS;
     auto data = hay.data();
-    auto p = data + from;
-    auto end = data + (hay.size() - n) + 1;
-    auto first = word[0];
-    while (true) {
-        p = static_cast<const char8_t*>(std::memchr(p, first, end - p));
-        if (!p)
-            return NPOS;
-        size_t j = 1;
-        while (j < n && p[j] == word[j])
-            ++j;
-        if (j == n)
-            return p - data;
-        if (++p == end)
-            return NPOS;
+    size_t last = hay.size() - n; // the last place where the word may start
+    auto first = _mm_set1_epi8(static_cast<char>(word[0]));
+    // A one-byte word tests its first byte twice: the byte after it is read, never matched.
+    auto second = _mm_set1_epi8(static_cast<char>(word[n > 1 ? 1 : 0]));
+    size_t secondAt = (n > 1) ? 1 : 0;
+    for (size_t base = from; base <= last; base += 16) {
+        auto p = reinterpret_cast<const __m128i*>(data + base);
+        auto q = reinterpret_cast<const __m128i*>(data + base + secondAt);
+        auto same = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(p), first),
+                                  _mm_cmpeq_epi8(_mm_loadu_si128(q), second));
+        auto found = static_cast<unsigned>(_mm_movemask_epi8(same));
+        if (last - base < 15)
+            found &= (2u << (last - base)) - 1;
+        for (; found != 0; found &= found - 1) {
+            size_t pos = base + std::countr_zero(found);
+            size_t j = 2;
+            while (j < n && data[pos + j] == word[j])
+                ++j;
+            if (j >= n)
+                return pos;
+        }
     }
+    return NPOS;
 }
+#else
+size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
+{
+    return hay.find(word, from);
+}
+#endif
 
 // ASCII a-z upper-cased, eight bytes at a time (the compiler at -O2 does not vectorise this).
 void upperAscii(const char8_t* src, size_t n, char8_t* dst)
@@ -365,11 +386,19 @@ inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8stri
     return comparator->find(hayWord, needleWord, isShortIndex);
 }
 
+void srh::HaystackCache::prepare(std::u8string_view newText)
+{
+    comparator->prepareHaystack(newText, text);
+    auto n = text.size();
+    text.append(FIND_PADDING, u8'\0');
+    hay = {text.data(), n};
+}
+
 void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
                               Flags<HaystackClass> newClasses, const Comparator& newComparator)
 {
     setComparator(newComparator);
-    comparator->prepareHaystack(newText, text);
+    prepare(newText);
     formsNeedle = nullptr;
     finishLoad(info, newClasses);
 }
@@ -378,11 +407,11 @@ bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator
                                     const Needle& needle, bool withIndex)
 {
     setComparator(newComparator);
-    comparator->prepareHaystack(newText, text);
+    prepare(newText);
     words.clear();
     isSplit = false;
     auto occurs = [this](const std::u8string& form) {
-        return !form.empty() && findIn(text, form, 0) != NPOS;
+        return !form.empty() && findIn(hay, form, 0) != NPOS;
     };
     // Every word is looked for, not just up to the first found: the rating needs them all.
     auto nWords = needle.words.size();
@@ -391,7 +420,7 @@ bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator
     bool isAny = false;
     for (size_t i = 0; i < nWords; ++i) {
         auto& w = needle.words[i];
-        auto at = w.word.empty() ? NPOS : findIn(text, w.word, 0);
+        auto at = w.word.empty() ? NPOS : findIn(hay, w.word, 0);
         wordAt[i] = at;
         uint8_t f = (at != NPOS) ? FORM_WORD : 0;
         if (withIndex) {
@@ -423,7 +452,7 @@ const std::vector<srh::HayWord>& srh::HaystackCache::hayWords() const
 {
     if (!isSplit) {
         words.clear();
-        splitInto(text, words);
+        splitInto(hay, words);
         isSplit = true;
     }
     return words;
@@ -459,14 +488,14 @@ std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
 {
     // The piece between separators, without its leading and trailing spaces, as splitting cuts it.
     size_t start = pos;
-    while (start > 0 && BYTE_KINDS[text[start - 1]] != ByteKind::SEPARATOR)
+    while (start > 0 && BYTE_KINDS[hay[start - 1]] != ByteKind::SEPARATOR)
         --start;
-    while (BYTE_KINDS[text[start]] != ByteKind::WORD)
+    while (BYTE_KINDS[hay[start]] != ByteKind::WORD)
         ++start;
     size_t end = pos;
-    while (end < text.size() && BYTE_KINDS[text[end]] != ByteKind::SEPARATOR)
+    while (end < hay.size() && BYTE_KINDS[hay[end]] != ByteKind::SEPARATOR)
         ++end;
-    while (end > start && str::isSpace(text[end - 1]))
+    while (end > start && str::isSpace(hay[end - 1]))
         --end;
     return {start, end};
 }
@@ -497,13 +526,13 @@ size_t srh::HaystackCache::firstAt(const NeedleWord& w) const
     // Another comparator may see a word where it does not occur: 0 stands for "maybe".
     if (!defaultFind)
         return 0;
-    return w.word.empty() ? NPOS : findIn(text, w.word, 0);
+    return w.word.empty() ? NPOS : findIn(hay, w.word, 0);
 }
 
 bool srh::HaystackCache::mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const
 {
     if (forms & FORM_INDEX_UNKNOWN)
-        return !indexForm.empty() && (!defaultFind || findIn(text, indexForm, 0) != NPOS);
+        return !indexForm.empty() && (!defaultFind || findIn(hay, indexForm, 0) != NPOS);
     return forms & form;
 }
 
@@ -520,7 +549,7 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
     if (defaultFind && isPlainWord(w.word)) {
         // Our find rates a word by its first occurrence: visit only the words that have one,
         // found in the whole text, without splitting it.
-        std::u8string_view all = text;
+        auto all = hay;
         auto n = w.word.size();
         for (auto pos = at; pos != NPOS; pos = findIn(all, w.word, pos)) {
             // The search went on from the end of the last word visited, so this is the first

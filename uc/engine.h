@@ -203,7 +203,13 @@ private:
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
     void setComparator(const Comparator& c);
 
-    std::u8string text;
+    /// Prepares a text into `text` and points `hay` at it.
+    void prepare(std::u8string_view newText);
+
+    /// Bytes after the prepared text, so that a word search may read a block at a time.
+    static constexpr size_t FIND_PADDING = 16;
+    std::u8string text;     ///< the prepared text, then FIND_PADDING zero bytes
+    std::u8string_view hay; ///< the prepared text alone
     mutable std::vector<HayWord> words;
     mutable bool isSplit = false;
     /// What prepareFor found of each word of `formsNeedle`; null when the forms are not known.
