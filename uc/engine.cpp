@@ -297,11 +297,13 @@ srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_
     return (lat::isLetter(next) || next == '-') ? Hit::START_SUFFIXED : Hit::START;
 }
 
-void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
+namespace {
+
+// Latin folding into `out`, which has room for text.size() bytes: every code point gives at
+// most one byte. Returns the length written.
+size_t foldInto(std::u8string_view text, char8_t* out)
 {
-    // Every code point gives at most one byte: write into a buffer as long as the text.
-    out.resize(text.size());
-    auto q = out.begin();
+    auto q = out;
     auto p = text.begin();
     auto end = text.end();
     while (p != end) {
@@ -310,7 +312,7 @@ void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8st
             auto x = load8(&*p);
             if (x & HIGH_BITS)
                 break;
-            store8(&*q, upperAscii8(x));
+            store8(q, upperAscii8(x));
             p += 8;
             q += 8;
         }
@@ -326,10 +328,18 @@ void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8st
             break;
         if (step != skewtext::detail::Step::CP)
             continue;
-        if (auto folded = foldNonAscii(c))
+        if (auto folded = srh::foldNonAscii(c))
             *q++ = lat::toUpper(static_cast<char8_t>(folded));
     }
-    out.erase(q, out.end());
+    return q - out;
+}
+
+} // namespace
+
+void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
+{
+    out.resize(text.size());
+    out.resize(foldInto(text, out.data()));
 }
 
 ///// Needle and haystack //////////////////////////////////////////////////////////////////////
@@ -388,9 +398,22 @@ inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8stri
 
 void srh::HaystackCache::prepare(std::u8string_view newText)
 {
-    comparator->prepareHaystack(newText, text);
-    auto n = text.size();
-    text.append(FIND_PADDING, u8'\0');
+    // The buffer only grows: resizing a string for every text would clear its new bytes.
+    auto need = newText.size() + FIND_PADDING;
+    if (text.size() < need)
+        text.resize(std::max(need, text.size() * 2));
+    size_t n;
+    if (comparator == &NonAsciiComparator::INST) {
+        n = foldInto(newText, text.data());
+    } else if (comparator == &DefaultComparator::INST) {
+        upperAscii(newText.data(), newText.size(), text.data());
+        n = newText.size();
+    } else {
+        comparator->prepareHaystack(newText, text);
+        n = text.size();
+        text.resize(n + FIND_PADDING);
+    }
+    std::fill_n(text.data() + n, FIND_PADDING, u8'\0');
     hay = {text.data(), n};
 }
 
@@ -643,7 +666,8 @@ srh::Grade srh::HaystackCache::findWord(const NeedleWord& w) const
 srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, uint8_t forms, size_t at) const
 {
     auto a = rateNormalWord(w, at);
-    if (a > Grade::START || indexKind == 0)
+    // Without a padded form (index3 is empty then too) there is nothing more to look for.
+    if (a > Grade::START || indexKind == 0 || w.index3.empty())
         return a;
     auto b = rateIndexWord(w.index2, w.isShortIndex, mayOccur(w.index2, forms, FORM_INDEX2));
     if (b > a)

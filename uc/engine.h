@@ -208,7 +208,7 @@ private:
 
     /// Bytes after the prepared text, so that a word search may read a block at a time.
     static constexpr size_t FIND_PADDING = 16;
-    std::u8string text;     ///< the prepared text, then FIND_PADDING zero bytes
+    std::u8string text;     ///< buffer: the prepared text, then FIND_PADDING zero bytes
     std::u8string_view hay; ///< the prepared text alone
     mutable std::vector<HayWord> words;
     mutable bool isSplit = false;
