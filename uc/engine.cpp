@@ -157,10 +157,40 @@ size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
 }
 #endif
 
-// ASCII a-z upper-cased, eight bytes at a time (the compiler at -O2 does not vectorise this).
+#if defined(__SSE2__)
+inline __m128i upperAscii16(__m128i x)
+{
+    // 'a'..'z' moved to the bottom of the signed range, where one comparison finds them.
+    auto moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    auto isLower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    return _mm_sub_epi8(x, _mm_and_si128(isLower, _mm_set1_epi8(0x20)));
+}
+
+inline __m128i load16(const char8_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void store16(char8_t* p, __m128i x)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+}
+#endif
+
+// ASCII a-z upper-cased, several bytes at a time (the compiler at -O2 does not vectorise this).
 void upperAscii(const char8_t* src, size_t n, char8_t* dst)
 {
     size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16)
+            store16(dst + i, upperAscii16(load16(src + i)));
+        // The last block again, overlapping: the same bytes come out.
+        if (i < n)
+            store16(dst + n - 16, upperAscii16(load16(src + n - 16)));
+        return;
+    }
+#endif
     for (; i + 8 <= n; i += 8)
         store8(dst + i, upperAscii8(load8(src + i)));
     for (; i < n; ++i)
@@ -307,7 +337,17 @@ size_t foldInto(std::u8string_view text, char8_t* out)
     auto p = text.begin();
     auto end = text.end();
     while (p != end) {
-        // Most texts are ASCII throughout: eight bytes at a time while they are.
+        // Most texts are ASCII throughout: a block at a time while they are.
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            auto x = load16(&*p);
+            if (_mm_movemask_epi8(x) != 0)
+                break;
+            store16(q, upperAscii16(x));
+            p += 16;
+            q += 16;
+        }
+#endif
         while (end - p >= 8) {
             auto x = load8(&*p);
             if (x & HIGH_BITS)
@@ -344,9 +384,23 @@ void srh::NonAsciiComparator::prepareHaystack(std::u8string_view text, std::u8st
 
 ///// Needle and haystack //////////////////////////////////////////////////////////////////////
 
+namespace {
+
+// A needle word that splitting a text can leave whole: no separator inside, no space at its
+// ends. Such a word occurs in a text only inside one of the text's words.
+bool isPlainWord(std::u8string_view word)
+{
+    if (word.empty() || BYTE_KINDS[word.front()] != ByteKind::WORD || str::isSpace(word.back()))
+        return false;
+    return std::none_of(word.begin(), word.end(),
+                        [](char8_t c) { return BYTE_KINDS[c] == ByteKind::SEPARATOR; });
+}
+
+} // namespace
+
 srh::NeedleWord::NeedleWord(std::u8string w)
     : word(std::move(w)), isShortIndex(lat::isShortIndex(asChars(word))),
-      loPrioClasses(srh::loPrioClasses(word))
+      loPrioClasses(srh::loPrioClasses(word)), isPlain(isPlainWord(word))
 {
     if (!lat::isIndex(asChars(word)))
         return;
@@ -493,19 +547,6 @@ bool srh::HaystackCache::checkIndex(size_t wordIndex) const
     }
 }
 
-namespace {
-
-// A needle word that splitting a text can leave whole: no separator inside, no space at its
-// ends. Such a word occurs in a text only inside one of the text's words.
-bool isPlainWord(std::u8string_view word)
-{
-    if (word.empty() || BYTE_KINDS[word.front()] != ByteKind::WORD || str::isSpace(word.back()))
-        return false;
-    return std::none_of(word.begin(), word.end(),
-                        [](char8_t c) { return BYTE_KINDS[c] == ByteKind::SEPARATOR; });
-}
-
-} // namespace
 
 std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
 {
@@ -569,7 +610,7 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
     if (at == NPOS)
         return Grade::NONE;
     Grade best = Grade::NONE;
-    if (defaultFind && isPlainWord(w.word)) {
+    if (defaultFind && w.isPlain) {
         // Our find rates a word by its first occurrence: visit only the words that have one,
         // found in the whole text, without splitting it.
         auto all = hay;
@@ -684,6 +725,9 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
     bool isFormsKnown = (formsNeedle == &needle);
     for (size_t i = 0; i < needle.words.size(); ++i) {
         auto& w = needle.words[i];
+        // Most words of a query are not in a given text at all.
+        if (isFormsKnown && forms[i] == 0)
+            continue;
         auto grade = isFormsKnown ? rateWord(w, forms[i], wordAt[i])
                                   : rateWord(w, FORM_INDEX_UNKNOWN, firstAt(w));
         switch (grade) {

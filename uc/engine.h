@@ -105,6 +105,9 @@ struct NeedleWord
     std::u8string index3; ///< one or two digits padded to three ("A1" -> "A001"), or empty
     bool isShortIndex;
     Flags<HaystackClass> loPrioClasses;
+    /// No separator inside and no space at its ends, as every word split from a query: such a
+    /// word occurs in a text only inside one of the text's words.
+    bool isPlain;
 
     /// `word` must be upper-cased already.
     explicit NeedleWord(std::u8string word);

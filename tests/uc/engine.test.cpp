@@ -190,17 +190,21 @@ TEST(Engine, PrepareHaystack)
     srh::DefaultComparator::INST.prepareHaystack(u8"café ý", out);
     EXPECT_EQ(out, u8"CAFé ý");
 
-    // Texts are upper-cased several bytes at a time: every byte at every place of a block.
+    // Texts are upper-cased a block at a time: every byte at every place of a block, in texts
+    // shorter and longer than a block.
     std::u8string all;
     for (int c = 0; c < 256; ++c)
         all += static_cast<char8_t>(c);
-    for (size_t shift = 0; shift < 8; ++shift) {
-        auto text = std::u8string(shift, u8'x') + all;
-        std::u8string expected;
-        for (auto c : text)
-            expected += static_cast<char8_t>(lat::toUpper(c));
-        srh::DefaultComparator::INST.prepareHaystack(text, out);
-        EXPECT_EQ(out, expected);
+    all += all.substr(0x40, 0x40);
+    for (size_t start = 0; start < all.size(); start += 3) {
+        for (size_t length : {1, 7, 8, 9, 15, 16, 17, 31, 40}) {
+            auto text = std::u8string_view(all).substr(start, length);
+            std::u8string expected;
+            for (auto c : text)
+                expected += static_cast<char8_t>(lat::toUpper(c));
+            srh::DefaultComparator::INST.prepareHaystack(text, out);
+            ASSERT_EQ(out, expected);
+        }
     }
     // A long ASCII run before and after a folded letter.
     srh::NonAsciiComparator::INST.prepareHaystack(u8"abcdefghijklmnopq é rstuvwxyz{|}~@[`", out);
