@@ -82,7 +82,7 @@ inline std::string_view asChars(std::u8string_view s)
     return {reinterpret_cast<const char*>(s.data()), s.size()};
 }
 
-// Without a branch, so that loops over bytes are vectorised.
+// One byte, without a branch.
 inline char8_t upperByte(char8_t c)
 {
     return static_cast<char8_t>(c - (static_cast<uint8_t>(c - u8'a') < 26u ? 0x20 : 0));
@@ -196,7 +196,6 @@ void upperAscii(const char8_t* src, size_t n, char8_t* dst)
     for (; i < n; ++i)
         dst[i] = upperByte(src[i]);
 }
-
 
 } // namespace
 
@@ -546,7 +545,6 @@ bool srh::HaystackCache::checkIndex(size_t wordIndex) const
         return false;
     }
 }
-
 
 std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
 {

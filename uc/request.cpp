@@ -516,9 +516,8 @@ public:
         // Start of each rank in the output, ranks taken best first.
         byKey.resize(keys.size());
         std::iota(byKey.begin(), byKey.end(), 0u);
-        std::sort(byKey.begin(), byKey.end(), [this](uint32_t a, uint32_t b) {
-            return keys[a] > keys[b];
-        });
+        std::sort(byKey.begin(), byKey.end(),
+                  [this](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
         uint32_t start = 0;
         for (auto r : byKey) {
             auto n = counts[r];

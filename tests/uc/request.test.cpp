@@ -367,6 +367,23 @@ TEST_F(Search, WordRanking)
     EXPECT_EQ(lines[0].code, 0x41u);
     EXPECT_EQ(lines[1].code, 0x61u);
     EXPECT_EQ(lines[0].trigger, u8"");
+
+    // Tens of thousands of hits: best first, and equal ranks in the order of the scan
+    // (characters by code, then library nodes in tree order).
+    auto a = uc::doSearch("letter a");
+    auto& aLines = a.groups[0].lines;
+    ASSERT_GT(aLines.size(), 40'000u);
+    for (size_t i = 1; i < aLines.size(); ++i) {
+        auto& x = aLines[i - 1];
+        auto& y = aLines[i];
+        ASSERT_GE(x.prio, y.prio) << i;
+        if (x.prio == y.prio) {
+            bool isScanOrder = (x.cp && y.cp)     ? x.code < y.code
+                               : (!x.cp && !y.cp) ? x.node < y.node
+                                                  : x.cp != nullptr;
+            ASSERT_TRUE(isScanOrder) << i;
+        }
+    }
 }
 
 ///// Field requests ///////////////////////////////////////////////////////////////////////////
