@@ -42,6 +42,9 @@ import struct
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from curated import ucd_lines  # noqa: E402  (the curated tables' loader beside this file)
+
 UNICODE_VERSION = "18.0"
 N_CPS = 172873
 N_BLOCKS = 347
@@ -106,15 +109,6 @@ def fail(path, line, msg):
     raise DataError(f"{path}:{line}: {msg}")
 
 
-def data_lines(path):
-    """Yields (line number, fields) of a semicolon-separated UCD file, comments removed."""
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            body = line.split("#", 1)[0].strip()
-            if body:
-                yield no, [x.strip() for x in body.split(";")]
-
-
 def parse_range(path, no, text):
     a, _, b = text.partition("..")
     try:
@@ -130,7 +124,7 @@ def parse_range(path, no, text):
 def range_property(path, known=None):
     """Property file of 'range ; value' lines -> {cp: value}."""
     out = {}
-    for no, f in data_lines(path):
+    for no, f in ucd_lines(path):
         if len(f) < 2:
             fail(path, no, "expected 'range ; value'")
         lo, hi = parse_range(path, no, f[0])
@@ -143,7 +137,7 @@ def range_property(path, known=None):
 
 def binary_property(path, name):
     out = set()
-    for no, f in data_lines(path):
+    for no, f in ucd_lines(path):
         if len(f) >= 2 and f[1] == name:
             lo, hi = parse_range(path, no, f[0])
             out.update(range(lo, hi + 1))
@@ -181,7 +175,7 @@ def read_unicode_data(ucd):
     path = os.path.join(ucd, "UnicodeData.txt")
     chars = {}
     first = None
-    for no, f in data_lines(path):
+    for no, f in ucd_lines(path):
         if len(f) != 15:
             fail(path, no, "expected 15 fields")
         cp = int(f[0], 16)
@@ -215,7 +209,7 @@ def read_unicode_data(ucd):
 def read_name_aliases(ucd):
     path = os.path.join(ucd, "NameAliases.txt")
     out = {}
-    for no, f in data_lines(path):
+    for no, f in ucd_lines(path):
         if len(f) != 3 or f[2] not in ("correction", "control", "alternate", "figment",
                                        "abbreviation"):
             fail(path, no, "expected 'code;alias;type' with a known type")
@@ -227,7 +221,7 @@ def read_script_ids(ucd):
     """Long script name -> four-letter id, from PropertyValueAliases."""
     path = os.path.join(ucd, "PropertyValueAliases.txt")
     out = {}
-    for no, f in data_lines(path):
+    for no, f in ucd_lines(path):
         if f[0] == "sc":
             out[f[2]] = f[1]
     return out
@@ -253,7 +247,7 @@ def make_script_ids(ucd):
 def read_blocks(ucd):
     path = os.path.join(ucd, "Blocks.txt")
     blocks = []
-    for no, f in data_lines(path):
+    for no, f in ucd_lines(path):
         lo, hi = parse_range(path, no, f[0])
         name = f[1]
         if "Surrogates" in name or "Private Use" in name:
@@ -294,7 +288,7 @@ def read_numerics(ucd, chars):
     """Fills Char.numeric with rows of the returned table [(num, denom, alt, type)]."""
     values, types = {}, {}
     pv = os.path.join(ucd, "extracted", "DerivedNumericValues.txt")
-    for no, f in data_lines(pv):
+    for no, f in ucd_lines(pv):
         lo, hi = parse_range(pv, no, f[0])
         frac = parse_fraction(pv, no, f[3])
         for cp in range(lo, hi + 1):
@@ -364,7 +358,7 @@ def read_radicals(ucd, chars, hani_row):
                 c.special1, c.special2 = rad, strokes
     # The radicals themselves carry their own number
     path = os.path.join(ucd, "CJKRadicals.txt")
-    for no, f in data_lines(path):
+    for no, f in ucd_lines(path):
         m = re.match(r"^(\d+)'{0,3}$", f[0])
         if not m:
             fail(path, no, f"bad radical number '{f[0]}'")
@@ -418,7 +412,7 @@ def read_emoji(ucd, chars):
     component = binary_property(path, "Emoji_Component")
     vpath = os.path.join(ucd, "emoji", "emoji-variation-sequences.txt")
     with_vs = set()
-    for no, f in data_lines(vpath):
+    for no, f in ucd_lines(vpath):
         seq = f[0].split()
         if len(seq) != 2 or seq[1] not in ("FE0E", "FE0F"):
             fail(vpath, no, "expected 'code FE0E|FE0F'")
