@@ -141,6 +141,9 @@ struct Prio
     uint16_t nIndex = 0;
     uint16_t nInside = 0;
     uint8_t rolePrio = 0;
+    /// Always 0. A rank of 15 bytes is copied by overlapping moves, which stall the processor
+    /// when they read back what was just stored; 16 bytes are two plain moves.
+    uint8_t spare = 0;
 
     static const Prio EMPTY;
 
