@@ -1,4 +1,4 @@
-#include "MyHttpClient.h"
+#include "app/MyHttpClient.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "UpdateVer.h"
+#include "app/UpdateVer.h"
 
 namespace updatever {
 

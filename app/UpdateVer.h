@@ -2,7 +2,7 @@
 
 // What the update check compares with, and where it asks.
 
-#include "u_Version.h"
+#include "core/u_Version.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "parsers.h"
+#include "app/parsers.h"
 
-#include "u_Strings.h"
+#include "core/u_Strings.h"
 
 #include <rapidjson/document.h>
 

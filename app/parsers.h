@@ -3,7 +3,7 @@
 // Decides from a release list whether a newer version is published for this platform.
 // Pure: no I/O.
 
-#include "u_Version.h"
+#include "core/u_Version.h"
 
 #include <span>
 #include <string>

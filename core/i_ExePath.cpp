@@ -1,4 +1,4 @@
-#include "i_ExePath.h"
+#include "core/i_ExePath.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "i_OpenSave.h"
+#include "core/i_OpenSave.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "u_OpenSaveStrings.h"
+#include "core/u_OpenSaveStrings.h"
 
 class QWidget;
 class QLineEdit;

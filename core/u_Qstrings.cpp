@@ -1,4 +1,4 @@
-#include "u_Qstrings.h"
+#include "core/u_Qstrings.h"
 
 std::string_view str::toU8sv(const QString& s, std::string& buffer)
 {

@@ -1,4 +1,4 @@
-#include "u_SkewText.h"
+#include "core/u_SkewText.h"
 
 #include "auto_casefold.h"
 

@@ -1,4 +1,4 @@
-#include "u_Strings.h"
+#include "core/u_Strings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "LocDic.h"
+#include "loc/LocDic.h"
 
-#include "u_Strings.h"
+#include "core/u_Strings.h"
 
 #include <fstream>
 #include <iostream>

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "LocFmt.h"
+#include "loc/LocFmt.h"
 
 #include <QString>
 

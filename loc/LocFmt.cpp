@@ -1,6 +1,6 @@
-#include "LocFmt.h"
+#include "loc/LocFmt.h"
 
-#include "u_Strings.h"
+#include "core/u_Strings.h"
 
 #include <QString>
 #include <algorithm>

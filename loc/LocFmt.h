@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "u_SharedPtr.h"
+#include "core/u_SharedPtr.h"
 
 class QString;
 namespace pugi {

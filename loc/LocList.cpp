@@ -1,9 +1,9 @@
-#include "LocList.h"
+#include "loc/LocList.h"
 
-#include "LocDic.h"
-#include "LocManager.h"
-#include "u_Strings.h"
-#include "u_SkewText.h"
+#include "loc/LocDic.h"
+#include "loc/LocManager.h"
+#include "core/u_Strings.h"
+#include "core/u_SkewText.h"
 
 #include <QCoreApplication>
 #include <QLocale>

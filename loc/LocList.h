@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocFmt.h"
+#include "loc/LocFmt.h"
 
 #include <array>
 #include <climits>

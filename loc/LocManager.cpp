@@ -1,4 +1,4 @@
-#include "LocManager.h"
+#include "loc/LocManager.h"
 
 loc::Manager loc::man;
 

@@ -1,6 +1,6 @@
-#include "LocQt.h"
+#include "loc/LocQt.h"
 
-#include "LocDic.h"
+#include "loc/LocDic.h"
 
 #include <QAction>
 #include <QMetaProperty>

@@ -803,7 +803,7 @@ def cpp_date(d):
 
 
 def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
-    o = [HEADER, '#include "UcData.h"\n\n',
+    o = [HEADER, '#include "uc/UcData.h"\n\n',
          "// The big tables come in as bytes: fast to compile, laid out as the header says.\n",
          incbin("_ZN2uc6cpInfoE", cpinfo_path, '.data, \\"aw\\"', rec), "\n",
          incbin("_ZN2uc10allStringsE", strings_path, '.rodata, \\"a\\"', pool), "\n",
@@ -860,7 +860,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
 
 
 def make_blocks_cpp(cur):
-    o = [HEADER, '#include "UcData.h"\n\n', "namespace uc {\n\n",
+    o = [HEADER, '#include "uc/UcData.h"\n\n', "namespace uc {\n\n",
          "constinit Block blocks[N_BLOCKS] = {\n"]
     for b in cur.blocks:
         ic = b["synthIcon"]

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "UcLib.h"
+#include "uc/UcLib.h"
 
 struct GetCp
 {

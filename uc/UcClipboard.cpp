@@ -1,11 +1,11 @@
-#include "UcClipboard.h"
+#include "uc/UcClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
 
-#include "UcData.h"
-#include "UcLib.h"
+#include "uc/UcData.h"
+#include "uc/UcLib.h"
 
 namespace uc {
 

@@ -1,11 +1,11 @@
-#include "UcComplete.h"
+#include "uc/UcComplete.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
-#include "UcTables.h"
+#include "uc/UcTables.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "UcData.h"
-#include "UcLib.h"
+#include "uc/UcData.h"
+#include "uc/UcLib.h"
 
 namespace uc {
 

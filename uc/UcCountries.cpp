@@ -1,4 +1,4 @@
-#include "UcCountries.h"
+#include "uc/UcCountries.h"
 
 #include <algorithm>
 

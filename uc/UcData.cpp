@@ -1,4 +1,4 @@
-#include "UcData.h"
+#include "uc/UcData.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "u_TypedFlags.h"
-#include "UcDating.h"
+#include "core/u_TypedFlags.h"
+#include "uc/UcDating.h"
 
 class QString;
 

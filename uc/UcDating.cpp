@@ -1,4 +1,4 @@
-#include "UcDating.h"
+#include "uc/UcDating.h"
 
 #include <charconv>
 #include <cstdlib>

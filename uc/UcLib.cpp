@@ -1,12 +1,12 @@
-#include "UcLib.h"
+#include "uc/UcLib.h"
 
 #include <algorithm>
 #include <string>
 
 #include <QString>
 
-#include "LocDic.h"
-#include "u_Qstrings.h"
+#include "loc/LocDic.h"
+#include "core/u_Qstrings.h"
 
 std::span<const uc::LibNode> uc::allLibNodes()
 {

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "u_TypedFlags.h"
-#include "UcData.h"
+#include "core/u_TypedFlags.h"
+#include "uc/UcData.h"
 
 class QString;
 

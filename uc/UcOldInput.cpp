@@ -1,8 +1,8 @@
-#include "UcOldInput.h"
+#include "uc/UcOldInput.h"
 
 #include <cstdio>
 
-#include "LocDic.h"
+#include "loc/LocDic.h"
 
 namespace uc {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "UcData.h"
-#include "u_TypedFlags.h"
+#include "uc/UcData.h"
+#include "core/u_TypedFlags.h"
 
 namespace uc {
 

@@ -1,6 +1,6 @@
-#include "UcSutton.h"
+#include "uc/UcSutton.h"
 
-#include "UcData.h"
+#include "uc/UcData.h"
 
 sw::Info::Info(const uc::Cp& aCp) : cp(&aCp), sign(&EMPTY_CHAR)
 {

@@ -1,4 +1,4 @@
-#include "UcTables.h"
+#include "uc/UcTables.h"
 
 #include <algorithm>
 

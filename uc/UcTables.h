@@ -8,7 +8,7 @@
 
 #include <QColor>
 
-#include "UcData.h"
+#include "uc/UcData.h"
 
 namespace uc {
 

@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "uc/engine.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "u_SkewText.h"
-#include "nonAscii.h"
-#include "u_Strings.h"
+#include "core/u_SkewText.h"
+#include "uc/nonAscii.h"
+#include "core/u_Strings.h"
 
 namespace {
 

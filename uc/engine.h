@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "u_TypedFlags.h"
+#include "core/u_TypedFlags.h"
 
 namespace srh {
 

@@ -1,4 +1,4 @@
-#include "nonAscii.h"
+#include "uc/nonAscii.h"
 
 #include <unordered_map>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "request.h"
+#include "uc/request.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "GetCp.h"
-#include "UcLib.h"
-#include "UcTables.h"
-#include "u_Strings.h"
+#include "uc/GetCp.h"
+#include "uc/UcLib.h"
+#include "uc/UcTables.h"
+#include "core/u_Strings.h"
 
 using namespace std::string_view_literals;
 

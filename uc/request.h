@@ -13,11 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "UcData.h"
-#include "UcOldInput.h"
-#include "engine.h"
-#include "trie.h"
-#include "u_Vector.h"
+#include "uc/UcData.h"
+#include "uc/UcOldInput.h"
+#include "uc/engine.h"
+#include "uc/trie.h"
+#include "core/u_Vector.h"
 
 namespace uc {
 

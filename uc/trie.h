@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "u_SharedPtr.h"
+#include "core/u_SharedPtr.h"
 
 namespace srh {
 

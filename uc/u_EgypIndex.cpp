@@ -1,4 +1,4 @@
-#include "u_EgypIndex.h"
+#include "uc/u_EgypIndex.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "u_FunctionRef.h"
+#include "core/u_FunctionRef.h"
 
 namespace egyp {
 

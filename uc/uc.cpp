@@ -1,12 +1,12 @@
-#include "uc.h"
+#include "uc/uc.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-#include "LocDic.h"
-#include "LocList.h"
-#include "u_SkewText.h"
+#include "loc/LocDic.h"
+#include "loc/LocList.h"
+#include "core/u_SkewText.h"
 
 namespace uc {
 

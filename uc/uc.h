@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "UcData.h"
+#include "uc/UcData.h"
 
 namespace loc {
 enum class EngTerms : unsigned char;

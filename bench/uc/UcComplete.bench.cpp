@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "UcComplete.h"
+#include "uc/UcComplete.h"
 
 namespace {
 

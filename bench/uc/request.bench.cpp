@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "UcComplete.h"
-#include "request.h"
+#include "uc/UcComplete.h"
+#include "uc/request.h"
 
 namespace {
 

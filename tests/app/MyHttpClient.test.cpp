@@ -1,7 +1,7 @@
-#include "MyHttpClient.h"
+#include "app/MyHttpClient.h"
 #include "TestHttpServer.h"
-#include "UpdateVer.h"
-#include "parsers.h"
+#include "app/UpdateVer.h"
+#include "app/parsers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

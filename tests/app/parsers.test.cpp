@@ -1,4 +1,4 @@
-#include "parsers.h"
+#include "app/parsers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "i_MemStream.h"
+#include "core/i_MemStream.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "u_FunctionRef.h"
+#include "core/u_FunctionRef.h"
 
 #include <gtest/gtest.h>
 #include <string>

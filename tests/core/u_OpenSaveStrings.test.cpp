@@ -1,4 +1,4 @@
-#include "u_OpenSaveStrings.h"
+#include "core/u_OpenSaveStrings.h"
 
 #include <gtest/gtest.h>
 

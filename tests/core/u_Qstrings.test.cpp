@@ -1,4 +1,4 @@
-#include "u_Qstrings.h"
+#include "core/u_Qstrings.h"
 
 #include <gtest/gtest.h>
 

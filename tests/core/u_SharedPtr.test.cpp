@@ -1,4 +1,4 @@
-#include "u_SharedPtr.h"
+#include "core/u_SharedPtr.h"
 
 #include <gtest/gtest.h>
 #include <string>

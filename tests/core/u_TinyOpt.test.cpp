@@ -1,4 +1,4 @@
-#include "u_TinyOpt.h"
+#include "core/u_TinyOpt.h"
 
 #include <QRect>
 #include <gtest/gtest.h>

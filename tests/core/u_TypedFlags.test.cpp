@@ -1,4 +1,4 @@
-#include "u_TypedFlags.h"
+#include "core/u_TypedFlags.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "u_Vector.h"
+#include "core/u_Vector.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "u_Version.h"
+#include "core/u_Version.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Random format strings filled with random arguments, the same steps run on byte,
 // UTF-8 and wide strings: the code-unit width must change nothing but the width.
 
-#include "LocFmt.h"
+#include "loc/LocFmt.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,8 +5,8 @@
 // A loopback server answers every connection with the input. Proxies point to it as
 // well, so a redirect to any other host stays on this machine.
 
-#include "MyHttpClient.h"
-#include "parsers.h"
+#include "app/MyHttpClient.h"
+#include "app/parsers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

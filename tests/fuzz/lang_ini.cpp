@@ -1,6 +1,6 @@
 // A "lang.ini" file of arbitrary bytes, then every text it gave filled as a format string.
 
-#include "LocDic.h"
+#include "loc/LocDic.h"
 
 #include <cstdint>
 #include <cstdio>

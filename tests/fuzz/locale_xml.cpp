@@ -1,8 +1,8 @@
 // A "locale.xml" of arbitrary bytes read into a language, which then formats numbers
 // the way the program would.
 
-#include "LocFmt.h"
-#include "LocList.h"
+#include "loc/LocFmt.h"
+#include "loc/LocList.h"
 
 #include <pugixml.hpp>
 

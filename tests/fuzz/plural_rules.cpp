@@ -1,7 +1,7 @@
 // A plural rule element of arbitrary XML, read as the rule of an ordinal channel, then
 // asked for numbers around every boundary the lines can name.
 
-#include "LocFmt.h"
+#include "loc/LocFmt.h"
 
 #include <pugixml.hpp>
 

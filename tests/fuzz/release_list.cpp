@@ -1,7 +1,7 @@
 // A release list of arbitrary bytes against a running version and platform list
 // taken from the input.
 
-#include "parsers.h"
+#include "app/parsers.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,8 +1,8 @@
 // Arbitrary bytes typed or pasted into the search line, read as UTF-8 the way the
 // clipboard and the line edit hand them over.
 
-#include "UcComplete.h"
-#include "request.h"
+#include "uc/UcComplete.h"
+#include "uc/request.h"
 
 #include <QString>
 

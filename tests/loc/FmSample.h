@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocManager.h"
+#include "loc/LocManager.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "LocDic.h"
+#include "loc/LocDic.h"
 
 #include <gtest/gtest.h>
 

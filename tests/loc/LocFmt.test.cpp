@@ -1,4 +1,4 @@
-#include "LocFmt.h"
+#include "loc/LocFmt.h"
 
 #include <gtest/gtest.h>
 

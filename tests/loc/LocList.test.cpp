@@ -1,7 +1,7 @@
-#include "LocList.h"
+#include "loc/LocList.h"
 
 #include "FmSample.h"
-#include "LocDic.h"
+#include "loc/LocDic.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

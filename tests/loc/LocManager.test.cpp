@@ -1,4 +1,4 @@
-#include "LocManager.h"
+#include "loc/LocManager.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

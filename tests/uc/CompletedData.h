@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "UcComplete.h"
+#include "uc/UcComplete.h"
 
 // Tests that read what the start-up completion fills. It runs once per process; when it
 // throws, every such test fails with its message.

@@ -1,4 +1,4 @@
-#include "GetCp.h"
+#include "uc/GetCp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "UcClipboard.h"
+#include "uc/UcClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include "CompletedData.h"
-#include "UcLib.h"
+#include "uc/UcLib.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CompletedData.h"
-#include "UcComplete.h"
-#include "UcTables.h"
+#include "uc/UcComplete.h"
+#include "uc/UcTables.h"
 
 namespace {
 

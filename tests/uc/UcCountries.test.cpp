@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UcCountries.h"
+#include "uc/UcCountries.h"
 
 namespace {
 

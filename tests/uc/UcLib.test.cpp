@@ -7,9 +7,9 @@
 #include <QString>
 
 #include "CompletedData.h"
-#include "UcComplete.h"
-#include "UcCountries.h"
-#include "UcLib.h"
+#include "uc/UcComplete.h"
+#include "uc/UcCountries.h"
+#include "uc/UcLib.h"
 
 namespace {
 

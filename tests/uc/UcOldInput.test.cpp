@@ -1,4 +1,4 @@
-#include "UcOldInput.h"
+#include "uc/UcOldInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "UcSutton.h"
-#include "UcData.h"
+#include "uc/UcSutton.h"
+#include "uc/UcData.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UcTables.h"
+#include "uc/UcTables.h"
 
 namespace {
 

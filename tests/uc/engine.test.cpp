@@ -1,9 +1,9 @@
-#include "engine.h"
+#include "uc/engine.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-#include "u_Strings.h"
+#include "core/u_Strings.h"
 
 using srh::Grade;
 using srh::HaystackClass;

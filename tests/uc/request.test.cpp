@@ -1,11 +1,11 @@
-#include "request.h"
+#include "uc/request.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "CompletedData.h"
-#include "UcLib.h"
+#include "uc/UcLib.h"
 
 using uc::detail::NumQuery;
 

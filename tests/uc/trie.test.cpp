@@ -1,4 +1,4 @@
-#include "trie.h"
+#include "uc/trie.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "uc.h"
+#include "uc/uc.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "CompletedData.h"
-#include "LocDic.h"
-#include "LocList.h"
-#include "u_SkewText.h"
-#include "UcLib.h"
-#include "UcOldInput.h"
+#include "loc/LocDic.h"
+#include "loc/LocList.h"
+#include "core/u_SkewText.h"
+#include "uc/UcLib.h"
+#include "uc/UcOldInput.h"
 
 namespace {
 
