@@ -44,6 +44,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from curated import ucd_lines  # noqa: E402  (the curated tables' loader beside this file)
+import gen_fonts  # noqa: E402  (the font table, for the chain starts)
 
 UNICODE_VERSION = "18.0"
 N_CPS = 172873
@@ -84,6 +85,7 @@ CFG_ALT_FONT = 0x80
 CFG_STYLE_MASK = 0xF00
 CFG_MISRENDER = 0x1000
 CFG_NO_SEARCH_CLASS = 0x2000
+BFG_FORCE_FONT = 0x4
 DRAW_ABBREVIATION = 3
 DRAW_SVG_EMOJI = 5
 # Invisible characters with an abbreviation show the abbreviation in a dashed box
@@ -745,6 +747,7 @@ def main():
                 and c.flags & CFG_DRAW_MASK == 0:
             c.flags |= DRAW_ABBREVIATION
 
+    font_starts(args.curated, cur, blocks)
     apply_curated_chars(cur, chars)
     naming = NamingRules(curated_module, cur, long2id.keys())
     build_texts(chars, aliases, read_informal_aliases(ucd), read_emoji_names(ucd), naming,
@@ -837,7 +840,8 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
                  f".ecContinent = EcContinent({sc['ecContinent']}),\n"
                  f"      .dating = {{ DatingKind({d['kind']}), {d['value1']}, {d['value2']}, "
                  f"StdNote({d['note']}) }},\n"
-                 f"      .flags = Flags<Sfg>(uint8_t({sc['flags']})), "
+                 f"      .ecFont = EcFont({sc['ecFont']}), "
+                 f".flags = Flags<Sfg>(uint8_t({sc['flags']})), "
                  f".specialKind = {sc['specialKind']}, "
                  f".ecFontVersion = EcVersion({font_version}),\n"
                  f"      .langs = {{ {lg['mantissa']}, {lg['mantissa2']}, {exponent}, "
@@ -871,13 +875,44 @@ def make_blocks_cpp(cur):
                  f"{{ {h[0]}, {h[1]}, {h[2]}, {h[3]} }} }},\n"
                  f"      .name = {cpp_str(b['name'])},\n"
                  f"      .alphaKey = {{ EcScript({b['alphaKey']['ecScript']}), "
-                 f"{b['alphaKey']['subKey']} }}, .ecScript = EcScript({b['ecScript']}),\n"
+                 f"{b['alphaKey']['subKey']} }}, .ecScript = EcScript({b['ecScript']}), "
+                 f".ecFont = EcFont({b['ecFont']}),\n"
                  f"      .flags = Flags<Bfg>(0x{b['flags']:X}u), "
                  f".ecStyleChannel = EcGlyphStyleChannel({b['ecStyleChannel']}), "
                  f".oldEndingCp = 0x{b['oldEndingCp']:04X}, "
                  f".ecResizeVersion = EcVersion({b['ecResizeVersion']}) }},\n")
     o.append("};\n\n} // namespace uc\n")
     return "".join(o)
+
+
+def font_starts(curated_dir, cur, blocks):
+    """Fills ecFont of the script and block rows from the chain starts of the font table. Every
+    script starts a chain; a block starts one only where the table names it, else it takes its
+    script's (0). Terms all show their samples in row 0, the description font: none of their
+    samples is in a script that the description font lacks."""
+    try:
+        rows = gen_fonts.load_fonts(curated_dir, [v["name"] for v in cur.versions])
+    except gen_fonts.curated.CurationError as e:
+        raise DataError(str(e))
+    scripts, block_starts = gen_fonts.chain_starts(rows)
+    for sc in cur.scripts:
+        if sc["id"] not in scripts:
+            raise DataError(f"fonts.tsv: script {sc['id']} starts no font chain")
+        sc["ecFont"] = scripts.pop(sc["id"])
+    if scripts:
+        raise DataError(f"fonts.tsv: unknown scripts {sorted(scripts)}")
+    firsts = {lo for lo, _, _ in blocks}
+    unknown = sorted(cp for cp in block_starts if cp not in firsts)
+    if unknown:
+        raise DataError(f"fonts.tsv: no block starts at U+{unknown[0]:04X}")
+    for b in cur.blocks:
+        b["ecFont"] = block_starts.get(b["startingCp"], 0)
+        if b["ecFont"] == 0 and b["startingCp"] in block_starts \
+                and not b["flags"] & BFG_FORCE_FONT:
+            raise DataError(f"blocks.tsv:{b['line']}: block {b['name']} starts at font row 0 "
+                            f"and needs FORCE_FONT")
+    for t in cur.terms:
+        t["ecFont"] = 0
 
 
 def check_curated_rows(cur, script_ids, blocks):
