@@ -11,9 +11,10 @@ packages=(
     iso-codes openssl ca-certificates
     clang libclang-rt-14-dev
     locales
+    fonts-noto-core fonts-babelstone-han
     # System families standing in for the Windows ones of the font table
-    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-crosextra-caladea
-    fonts-liberation2 fonts-babelstone-han fonts-hanazono
+    fonts-noto-cjk fonts-noto-color-emoji fonts-crosextra-caladea
+    fonts-liberation2 fonts-hanazono
 )
 
 missing=()
