@@ -130,10 +130,10 @@ TEST_F(Fonts, ChainStartsOfScriptsAndBlocks)
     EXPECT_EQ(blockFont(0x0000), 0);
     EXPECT_TRUE(uc::blockOf(0x02B0)->flags.have(uc::Bfg::FORCE_FONT));
 
-    // A chain start is the table's first row or a row whose predecessor ends a chain, unless
-    // it lies inside a run (those the table lists are checked by the generator)
     for (auto& s : uc::scriptInfo)
         EXPECT_LT(static_cast<int>(s.ecFont), uc::N_FONTS) << s.id;
+    for (auto& b : uc::blocks)
+        EXPECT_LT(static_cast<int>(b.ecFont), uc::N_FONTS) << b.startingCp;
 
     int nKeep = 0, nSkip = 0, nForce = 0;
     for (auto& b : uc::blocks) {
