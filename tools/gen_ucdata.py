@@ -44,7 +44,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from curated import ucd_lines  # noqa: E402  (the curated tables' loader beside this file)
-import gen_fonts  # noqa: E402  (the font table, for the chain starts)
+import gen_fonttable  # noqa: E402  (the font table, for the chain starts)
 
 UNICODE_VERSION = "18.0"
 N_CPS = 172873
@@ -891,20 +891,20 @@ def font_starts(curated_dir, cur, blocks):
     script's (0). Terms all show their samples in row 0, the description font: none of their
     samples is in a script that the description font lacks."""
     try:
-        rows = gen_fonts.load_fonts(curated_dir, [v["name"] for v in cur.versions])
-    except gen_fonts.curated.CurationError as e:
+        rows = gen_fonttable.load_fonts(curated_dir, [v["name"] for v in cur.versions])
+    except gen_fonttable.curated.CurationError as e:
         raise DataError(str(e))
-    scripts, block_starts = gen_fonts.chain_starts(rows)
+    scripts, block_starts = gen_fonttable.chain_starts(rows)
     for sc in cur.scripts:
         if sc["id"] not in scripts:
-            raise DataError(f"fonts.tsv: script {sc['id']} starts no font chain")
+            raise DataError(f"fonttable.tsv: script {sc['id']} starts no font chain")
         sc["ecFont"] = scripts.pop(sc["id"])
     if scripts:
-        raise DataError(f"fonts.tsv: unknown scripts {sorted(scripts)}")
+        raise DataError(f"fonttable.tsv: unknown scripts {sorted(scripts)}")
     firsts = {lo for lo, _, _ in blocks}
     unknown = sorted(cp for cp in block_starts if cp not in firsts)
     if unknown:
-        raise DataError(f"fonts.tsv: no block starts at U+{unknown[0]:04X}")
+        raise DataError(f"fonttable.tsv: no block starts at U+{unknown[0]:04X}")
     for b in cur.blocks:
         b["ecFont"] = block_starts.get(b["startingCp"], 0)
         if b["ecFont"] == 0 and b["startingCp"] in block_starts \
