@@ -133,7 +133,7 @@ TEST_F(Fonts, ChainStartsOfScriptsAndBlocks)
     for (auto& s : uc::scriptInfo)
         EXPECT_LT(static_cast<int>(s.ecFont), uc::N_FONTS) << s.id;
     for (auto& b : uc::blocks)
-        EXPECT_LT(static_cast<int>(b.ecFont), uc::N_FONTS) << b.startingCp;
+        EXPECT_LT(static_cast<int>(b.ecFont), uc::N_FONTS) << std::hex << unsigned(b.startingCp);
 
     int nKeep = 0, nSkip = 0, nForce = 0;
     for (auto& b : uc::blocks) {
