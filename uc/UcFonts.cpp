@@ -222,8 +222,13 @@ bool LoadedFont::covers(char32_t cp) const
 {
     if (coverage)
         return coverage->has(cp);
-    if (probeMetrics)
-        return probeMetrics->inFontUcs4(cp);
+    if (!probeMetrics)
+        return false;
+    if (probeMetrics->inFontUcs4(cp))
+        return true;
+    for (auto& m : otherFamilyMetrics)
+        if (m.inFontUcs4(cp))
+            return true;
     return false;
 }
 
@@ -307,6 +312,11 @@ void Font::load(char32_t trigger) const
             !(admitsPlane(probeCp) && lf.probeMetrics->inFontUcs4(probeCp))) {
             lf.failed = failed = true;
             return;
+        }
+        for (qsizetype i = 1; i < lf.families.size(); ++i) {
+            QFont other(lf.families[i], BASE_POINT_SIZE, weightOf(flags), false);
+            other.setStyleStrategy(STRATEGY_PROBE);
+            lf.otherFamilyMetrics.emplace_back(other);
         }
     }
     lf.get(lf.normal, (flags2 & F2_NO_MERGING) ? STRATEGY_PROBE : STRATEGY_NORMAL, flags);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/u_SharedPtr.h"
 #include "core/u_TypedFlags.h"
@@ -118,6 +119,9 @@ struct LoadedFont : public dumb::SpTarget
     int tempId = SYSTEM_TEMP_ID;
     std::unique_ptr<QFont> probe, normal;
     std::unique_ptr<QFontMetrics> probeMetrics;
+    /// A system family list covers what any of its families has: a probe without merging
+    /// sees the first family only, so the others get metrics of their own
+    std::vector<QFontMetrics> otherFamilyMetrics;
     std::unique_ptr<FontCoverage> coverage;
     bool failed = false;
 

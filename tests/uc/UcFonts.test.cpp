@@ -335,6 +335,18 @@ TEST_F(Fonts, SystemProbesPass)
         fontInfo[row].load(uc::NO_TRIGGER);
         EXPECT_FALSE(fontInfo[row].failed) << row << " " << fontInfo[row].family;
     }
+    // Every family of a list counts, though the probe sees only the first
+    struct Case
+    {
+        char32_t c;
+        int row;
+    } cases[]{{0x102A0, 18}, {0x10450, 18}, {0x10400, 17}, {0x2800, 17}};
+    for (auto c : cases) {
+        EXPECT_EQ(rowOf(cp(c.c).font(match::NullForTofu::INST)), c.row)
+            << std::hex << unsigned(c.c);
+    }
+    EXPECT_FALSE(fontInfo[18].doesSupportChar(0x4E00));
+
     auto installed = QFontDatabase::families();
     for (auto& f : fontInfo) {
         if (f.isFileFont())
