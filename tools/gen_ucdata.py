@@ -855,7 +855,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
         o.append(f'    {{ .key = "{t["key"]}", .ecCat = EcTermCat({t["ecCat"]}), '
                  f'.engName = {cpp_u8(t["engName"])}, '
                  f'.borrowedTextKey = {cpp_plain(t["borrowedTextKey"]) if t["borrowedTextKey"] else "{}"}, '
-                 f'.flags = {t["flags"]},\n'
+                 f'.ecFont = EcFont({t["ecFont"]}), .flags = {t["flags"]},\n'
                  f"      .query = {{ EcCategory({q['ecCategory']}), EcUpCategory({q['ecUpCategory']}), "
                  f"Flags<Cfg>(uint16_t(0x{q['cfgMask']:X})), {int(q['numbersOnly'])} }} }},\n")
     o.append("};\n\n")
