@@ -2,7 +2,8 @@
 
 Input errors
     InputError(path, line, message)   the one error of bad input; prints as "path:line: message"
-                                      (line 0: the file as a whole)
+                                      (line 0: the file as a whole; None: no file, path names
+                                      the item, such as "U+0041")
     fail(path, line, message)         raises it
     run(prog, main)                   calls main(); an InputError becomes "prog: path:line: ..."
                                       on stderr and exit status 1
@@ -61,7 +62,7 @@ class InputError(Exception):
     """Input a generator does not understand, with its place."""
 
     def __init__(self, path, line, message):
-        super().__init__(f"{path}:{line}: {message}")
+        super().__init__(f"{path}: {message}" if line is None else f"{path}:{line}: {message}")
         self.path, self.line, self.message = path, line, message
 
 
@@ -172,9 +173,10 @@ def parse_range(path, no, text):
 def parse_codes(path, no, text):
     """A sequence of code points separated by spaces: '1F468 200D 1F469'."""
     codes = text.split()
-    if not codes:
+    if not codes or not all(re.fullmatch(r"[0-9A-Fa-f]{1,6}", c) and int(c, 16) <= 0x10FFFF
+                            for c in codes):
         fail(path, no, f"bad code point list '{text}'")
-    return [parse_code(path, no, c) for c in codes]
+    return [int(c, 16) for c in codes]
 
 
 UnicodeEntry = collections.namedtuple("UnicodeEntry", "line first last name fields")
