@@ -44,12 +44,15 @@ C++ output
     literal_lines(prefix, pieces)     a long literal as lines of adjacent literals
     enum_checks(cpp_enum, values)     [(C++ expression, value)] for each named enumerator
     static_asserts(origin, checks)    the static_assert lines of (expression, value) pairs
-    size_check(table, rows)           the check that a C++ table has exactly the rows written
+    size_check(table, rows, origin)   the check that a C++ table has exactly the rows written
+    incbin(symbol_macro, path, section, blob)   top-level asm that brings a blob file in as
+                                      the symbol a C++ declaration names with asm(symbol_macro)
     write_if_changed(path, data)      writes str (UTF-8, "\\n") or bytes atomically, and only
                                       when the file differs, so that builds see no change
 """
 
 import collections
+import hashlib
 import os
 import re
 import sys
@@ -449,6 +452,28 @@ def static_asserts(origin, checks, hexa=False):
 def size_check(table, rows, origin):
     """A C++ array larger than the rows written would zero-fill the rest silently."""
     return f'static_assert(std::size({table}) == {rows}, "{origin}: rows written");'
+
+
+# Sections of incbin: writable (the code fills fields at start-up) or read-only
+DATA_SECTION = '.data, \\"aw\\"'
+RODATA_SECTION = '.rodata, \\"a\\"'
+
+
+def incbin(symbol_macro, path, section, blob):
+    """Top-level asm that defines a blob's symbol as the bytes of the file at path (ELF). The
+    name is the C++ side's: symbol_macro is a macro of its header that holds the assembler
+    label of the declaration, so the name is written in one place. The digest of the bytes is
+    part of the source, so that a compiler cache sees every change of the file."""
+    digest = hashlib.sha256(blob).hexdigest()[:16]
+    p = path.replace("\\", "/").replace('"', '\\\\\\"')
+    return (f'asm(".pushsection {section}\\n"\n'
+            f'    ".balign 16\\n"\n'
+            f'    ".globl " {symbol_macro} "\\n"\n'
+            f'    ".type " {symbol_macro} ", @object\\n"\n'
+            f'    {symbol_macro} ":\\n"\n'
+            f'    ".incbin \\"{p}\\"  # content {digest}\\n"\n'
+            f'    ".size " {symbol_macro} ", {len(blob)}\\n"\n'
+            f'    ".popsection\\n");\n')
 
 
 def write_if_changed(path, data):
