@@ -152,9 +152,9 @@ def read_chars(ucd):
 def read_ages(ucd, chars):
     path = ucd.path("DerivedAge.txt")
     ages = gentools.read_ages(ucd)
-    if ucd.version is not None and max(ages.values(), key=version_key) != VERSIONS[-1]:
-        fail(path, 0, f"the last version row is {VERSIONS[-1]}, the data reaches "
-                      f"{max(ages.values(), key=version_key)}")
+    newest = max(ages.values(), key=version_key)
+    if newest != VERSIONS[-1]:
+        fail(path, 0, f"the last version row is {VERSIONS[-1]}, the data reaches {newest}")
     vrow = {v: i for i, v in enumerate(VERSIONS) if v}
     for c in chars.values():
         age = ages.get(c.cp)
