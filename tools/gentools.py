@@ -436,10 +436,8 @@ def literal_lines(prefix, pieces, width=100):
 def enum_checks(cpp_enum, values, cast="int"):
     """(expression, value) pairs that tie each enumerator of values ({name: value}, or a list
     whose index is the value) to the C++ enumeration."""
-    items = values.items() if isinstance(values, dict) else enumerate(values)
-    if not isinstance(values, dict):
-        items = ((name, i) for i, name in items)
-    return [(f"{cast}({cpp_enum}::{name})", value) for name, value in items]
+    pairs = values.items() if isinstance(values, dict) else ((n, i) for i, n in enumerate(values))
+    return [(f"{cast}({cpp_enum}::{name})", value) for name, value in pairs]
 
 
 def static_asserts(origin, checks, hexa=False):
