@@ -9,6 +9,7 @@ import unittest
 TOOLS = os.path.join(os.path.dirname(__file__), "..", "..", "tools")
 sys.path.insert(0, TOOLS)
 import curated  # noqa: E402
+import gentools  # noqa: E402
 import gen_fonttable  # noqa: E402
 
 CURATED = os.path.join(TOOLS, "curated")
@@ -52,7 +53,7 @@ class FontTable(unittest.TestCase):
         for row, column, value, message in cases:
             d, no = edited(row, column, value)
             try:
-                with self.assertRaises(curated.CurationError) as e:
+                with self.assertRaises(gentools.InputError) as e:
                     gen_fonttable.load_fonts(d, VERSIONS)
                 self.assertIn(message, str(e.exception))
                 if "differ" in message or "unknown" in message:
