@@ -1,5 +1,6 @@
 #include "uc/UcFonts.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -24,6 +25,14 @@ constexpr int BASE_POINT_SIZE = 50;
 std::unordered_map<std::string_view, dumb::Sp<LoadedFont>> loadedFonts;
 bool wantPreloadFonts = true;
 FontInstaller* installer = nullptr;
+bool wantReleaseAtExit = true;
+
+// The application object calls it before its own fonts go
+void releaseAtExit()
+{
+    unloadFonts();
+    wantReleaseAtExit = true;
+}
 
 // Windows families of the table and the families that stand for them here. A list starts with
 // a family that has the probe of the rows naming it: probes see the first family only.
@@ -284,6 +293,10 @@ void Font::load(char32_t trigger) const
         break;
     }
 
+    if (wantReleaseAtExit && QCoreApplication::instance()) {
+        wantReleaseAtExit = false;
+        qAddPostRoutine(releaseAtExit);
+    }
     newLoadedStruc();
     auto& lf = *loaded;
     if (isFileFont()) {

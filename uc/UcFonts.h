@@ -194,7 +194,8 @@ inline const Font& fontOf(EcFont ec)
 /// The program's symbol font at the size that get would give it.
 QFont funkyFont(FontPlace place, int size);
 
-/// Releases every loaded font. Call before the application object goes: no QFont may outlive it.
+/// Releases every loaded font; the records load afresh when asked again. The application
+/// object does it too as it goes (a post routine set at the first load): no QFont may outlive it.
 void unloadFonts();
 
 /// Strategy that decides whether a record supports a code point.
