@@ -161,8 +161,11 @@ struct Font
     void load(char32_t trigger) const;
     void newLoadedStruc() const;
     bool doesSupportChar(char32_t cp) const;
-    /// Family names of the first record from here on that loads.
+    /// Family names of the first record from here on that loads; a failed last row of the
+    /// table answers its own text.
     const QString& familiesComma() const;
+    /// The display font at a point size; cp (may be null) steers merging and shaping. A failed
+    /// record gives the default family at that size and the record's weight.
     QFont get(FontPlace place, int size, Flags<FontGetFg> flags, const Cp* cp) const;
     int computeSize(FontPlace place, int size) const;
 
