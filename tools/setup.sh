@@ -11,6 +11,9 @@ packages=(
     iso-codes openssl ca-certificates
     clang libclang-rt-14-dev
     locales
+    # Block icons are drawn from these fonts' outlines (tools/gen_icons.py)
+    python3-fonttools fonts-noto-core fonts-noto-cjk fonts-unifont fonts-ancient-scripts
+    fonts-babelstone-han fonts-hanazono
 )
 
 missing=()
