@@ -86,7 +86,7 @@ SMALL_PER_EM = 15.0  # ScSmall: units per em; the engine's floor is 13.8
 LONG_SIDE = 14.0     # ScLong: the engine shrinks anything shorter than 16
 DOTTED_CIRCLE = 0x25CC
 
-# Invisible format characters show a short name instead of their (empty) glyph
+# Format characters show a short name instead of their glyph
 FORMAT_NAMES = {0xFE00: "VS", 0xE0100: "VS", 0xE0001: "TAG", 0x1BCA0: "SH"}
 
 STYLE_WORDS = ("Bold", "Italic", "Light", "Thin", "Black", "Medium", "SemiBold",
@@ -210,16 +210,11 @@ def icon_outline(fonts, block):
     cps = [icon["subj"]] + ([icon["subj2"]] if icon["subj2"] else [])
     pieces = []
     for cp in cps:
-        o = glyph_outline(fonts, cp)
-        if o is None:
+        # Fonts draw format characters as dashed boxes, if at all; the engine draws the box
+        o = text_outline(fonts, FORMAT_NAMES[cp]) if cp in FORMAT_NAMES else glyph_outline(fonts, cp)
+        if o is None or not o.ops or bounds(o.ops) is None:
             return None
-        if not o.ops or bounds(o.ops) is None:
-            if cp not in FORMAT_NAMES:
-                return None
-            o = text_outline(fonts, FORMAT_NAMES[cp])
-            if o is None:
-                return None
-        elif icon["flags"] & IFG["DOTTED_CIRCLE"]:
+        if icon["flags"] & IFG["DOTTED_CIRCLE"] and cp not in FORMAT_NAMES:
             circle = glyph_outline(fonts, DOTTED_CIRCLE)
             if circle is not None:
                 # The mark centred over the circle: good enough without the font's anchors

@@ -386,9 +386,43 @@ TEST(IconBlocks, EveryIconHasInkAndNoPlaceholder)
     }
 }
 
+// The blocks of every engine but the standard one, at 16 and 24 px, light and dark, four times
+// enlarged without smoothing, so that pixel snapping shows
+QImage otherEnginesSheet()
+{
+    std::vector<const uc::Block*> blocks;
+    for (auto& block : uc::blocks)
+        if ((block.synthIcon.flags.numeric() & 7) != 0)
+            blocks.push_back(&block);
+    constexpr int ZOOM = 4, CELL = 24 * ZOOM + 4, PER_ROW = 12;
+    const int nRows = (int(blocks.size()) + PER_ROW - 1) / PER_ROW;
+    QImage sheet(PER_ROW * CELL, nRows * (4 * CELL + 12), QImage::Format_ARGB32);
+    sheet.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&sheet);
+    for (int mode = 0; mode < 2; ++mode) {
+        if (mode == 1)
+            dark::forceOn();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            std::unique_ptr<ie::Veng> engine(ie::newBlockEngine(*blocks[i]));
+            for (int size = 0; size < 2; ++size) {
+                int side = size ? 24 : 16;
+                auto image = engine->myScaledPixmap(QSize(side, side), QIcon::Normal, side / 16.0)
+                                     .toImage()
+                                     .scaled(side * ZOOM, side * ZOOM);
+                int row = int(i) / PER_ROW;
+                painter.drawImage((int(i) % PER_ROW) * CELL + 2,
+                                  row * (4 * CELL + 12) + (mode * 2 + size) * CELL + 2, image);
+            }
+        }
+        if (mode == 1)
+            dark::forceOff();
+    }
+    return sheet;
+}
+
 TEST(IconBlocks, Screenshot)
 {
-    auto sheet = allBlocksSheet();
     QDir().mkpath(GLYPHARY_BUILD_DIR "/screenshots");
-    EXPECT_TRUE(sheet.save(GLYPHARY_BUILD_DIR "/screenshots/block_icons.png"));
+    EXPECT_TRUE(allBlocksSheet().save(GLYPHARY_BUILD_DIR "/screenshots/block_icons.png"));
+    EXPECT_TRUE(otherEnginesSheet().save(GLYPHARY_BUILD_DIR "/screenshots/block_icons_other.png"));
 }
