@@ -318,8 +318,9 @@ Dashes dashesOf(const QRect& r, unsigned t)
 
 void util::drawLoResFormat(QPainter* painter, const QRect& r, unsigned t, const QColor& color)
 {
-    auto [e, count, n] = dashesOf(r, t);
-    auto square = [&](int x, int y) { painter->fillRect(QRect(x, y, e, e), color); };
+    const auto [e, count, n] = dashesOf(r, t);
+    const int side = e;
+    auto square = [&](int x, int y) { painter->fillRect(QRect(x, y, side, side), color); };
     const int xr = r.right() - e + 1, yb = r.bottom() - e + 1;
     for (int i = 0; i < count; i += 2) {
         square(r.left() + i * e, r.top());
