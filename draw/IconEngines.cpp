@@ -377,10 +377,10 @@ ie::Tall::Tall(const uc::Block& block)
       pixelCenter(block.synthIcon.flags.have(uc::Ifg::PIXEL_CENTER))
 {}
 
-ie::Tall::Tall(const uc::SynthIcon& icon, std::string_view path, unsigned char stem,
-               uc::ImbaX imbaX, bool pixelCenter)
-    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), stem(stem), imbaX(imbaX),
-      pixelCenter(pixelCenter)
+ie::Tall::Tall(const uc::SynthIcon& icon, std::string_view path, unsigned char stemPos,
+               uc::ImbaX imba, bool isPixelCenter)
+    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), stem(stemPos), imbaX(imba),
+      pixelCenter(isPixelCenter)
 {}
 
 void ie::Tall::paint1(QPainter* painter, const QRect& r, qreal)
@@ -444,9 +444,9 @@ ie::Small::Small(const uc::Block& block)
       imbaX(block.synthIcon.svgHint.horzImba)
 {}
 
-ie::Small::Small(const uc::SynthIcon& icon, std::string_view path, unsigned char stem,
-                 uc::ImbaX imbaX)
-    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), stem(stem), imbaX(imbaX)
+ie::Small::Small(const uc::SynthIcon& icon, std::string_view path, unsigned char stemPos,
+                 uc::ImbaX imba)
+    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), stem(stemPos), imbaX(imba)
 {}
 
 void ie::Small::paint1(QPainter* painter, const QRect& r, qreal)
@@ -469,9 +469,10 @@ void ie::Small::paint1(QPainter* painter, const QRect& r, qreal)
 
 ///// Custom engines ///////////////////////////////////////////////////////////
 
-ie::Margin::Margin(const uc::SynthIcon& icon, std::string_view path, int margin,
-                   Flags<Mfg> flags)
-    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), margin(margin), flags(flags)
+ie::Margin::Margin(const uc::SynthIcon& icon, std::string_view path, int marginOf160,
+                   Flags<Mfg> marginFlags)
+    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), margin(marginOf160),
+      flags(marginFlags)
 {}
 
 void ie::Margin::paint1(QPainter* painter, const QRect& r, qreal)
@@ -589,8 +590,9 @@ void ie::Ffi::paint1(QPainter* painter, const QRect& r, qreal scale)
     svg->get(Qt::IgnoreAspectRatio)->render(painter, target);
 }
 
-ie::CoarseImage::CoarseImage(const QColor& bg, const QSize& margins, const char* path)
-    : bg(bg), margins(margins), picture(QString::fromLatin1(path))
+ie::CoarseImage::CoarseImage(const QColor& background, const QSize& marginUnits,
+                             const char* path)
+    : bg(background), margins(marginUnits), picture(QString::fromLatin1(path))
 {}
 
 void ie::CoarseImage::paint1(QPainter* painter, const QRect& r, qreal scale)
@@ -646,8 +648,8 @@ void ie::Legacy::paint1(QPainter* painter, const QRect& r, qreal scale)
     painter->drawImage(QRect(x, y, wp, hp), *shown);
 }
 
-ie::PaintEmoji::PaintEmoji(const char* path, const char* find, const char* replace)
-    : path(path), find(find), replace(replace)
+ie::PaintEmoji::PaintEmoji(const char* fileName, const char* findText, const char* replaceText)
+    : path(fileName), find(findText), replace(replaceText)
 {}
 
 void ie::PaintEmoji::paint1(QPainter* painter, const QRect& r, qreal)
