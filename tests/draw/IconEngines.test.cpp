@@ -8,6 +8,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <typeinfo>
 #include <gtest/gtest.h>
 
 #include "uc/UcData.h"
@@ -331,18 +334,12 @@ QImage allBlocksSheet()
 
 } // namespace
 
-TEST(IconBlocks, EveryBlockHasItsEngineAndPicture)
+TEST(IconBlocks, EveryPictureExists)
 {
     int nCustom = 0;
     for (int i = 0; i < uc::N_BLOCKS; ++i) {
         const auto& block = uc::blocks[i];
-        std::unique_ptr<ie::Veng> engine(ie::newBlockEngine(block));
-        const bool isCustom = (block.synthIcon.flags.numeric() & 7) == 1;
-        if (isCustom) {
-            ++nCustom;
-            EXPECT_EQ(nullptr, dynamic_cast<ie::Hint*>(engine.get()))
-                    << "no custom engine for " << std::hex << unsigned(block.startingCp);
-        }
+        nCustom += (block.synthIcon.flags.numeric() & 7) == 1;
         auto path = pictureOf(block);
         EXPECT_TRUE(path.isEmpty() || QFile::exists(path)) << path.toStdString();
         if (block.synthIcon.flags.have(uc::Ifg::BIG_SVG)) {
@@ -355,6 +352,44 @@ TEST(IconBlocks, EveryBlockHasItsEngineAndPicture)
                        "chute.svg", "blockelem.png", "yijing.png", "aegean.png", "legacy.png",
                        "legacy2.png" })
         EXPECT_TRUE(QFile::exists(QString(":ScCustom/") + name)) << name;
+}
+
+TEST(IconBlocks, CustomEnginesByStart)
+{
+    struct Case { char32_t start; const std::type_info& type; };
+    const Case cases[] = {
+        { 0x1900, typeid(ie::Margin) },       { 0x2400, typeid(ie::ControlPic) },
+        { 0x2460, typeid(ie::OneCircle) },    { 0x2500, typeid(ie::BoxDraw) },
+        { 0x2580, typeid(ie::BlockElem) },    { 0x2FF0, typeid(ie::CjkStructure) },
+        { 0x4DC0, typeid(ie::CoarseImage) },  { 0xA640, typeid(ie::Margin) },
+        { 0xFB00, typeid(ie::Ffi) },          { 0x10100, typeid(ie::CoarseImage) },
+        { 0x104B0, typeid(ie::Margin) },      { 0x11A00, typeid(ie::Margin) },
+        { 0x11F00, typeid(ie::Margin) },      { 0x1CC00, typeid(ie::Legacy) },
+        { 0x1D300, typeid(ie::Taixu) },       { 0x1D360, typeid(ie::TallyMark) },
+        { 0x1F000, typeid(ie::Mahjong) },     { 0x1F0A0, typeid(ie::PlayingCard) },
+        { 0x1F100, typeid(ie::ThreeD) },      { 0x1F200, typeid(ie::SqIdeo) },
+        { 0x1FA70, typeid(ie::PaintEmoji) },  { 0x1FB00, typeid(ie::Legacy) },
+    };
+    for (auto& c : cases) {
+        auto block = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
+                                  [&](auto& b) { return b.startingCp == c.start; });
+        ASSERT_NE(std::end(uc::blocks), block) << std::hex << unsigned(c.start);
+        std::unique_ptr<ie::Veng> engine(ie::newBlockEngine(*block));
+        EXPECT_EQ(c.type, typeid(*engine)) << std::hex << unsigned(c.start);
+    }
+    // The other kinds
+    struct KindCase { unsigned kind; const std::type_info& type; };
+    const KindCase kinds[] = { { 0, typeid(ie::Hint) }, { 2, typeid(ie::Format) },
+                               { 3, typeid(ie::Tall) }, { 4, typeid(ie::ByLong) },
+                               { 5, typeid(ie::Small) } };
+    for (auto& k : kinds) {
+        auto block = std::find_if(std::begin(uc::blocks), std::end(uc::blocks), [&](auto& b) {
+            return (b.synthIcon.flags.numeric() & 7) == k.kind;
+        });
+        ASSERT_NE(std::end(uc::blocks), block) << k.kind;
+        std::unique_ptr<ie::Veng> engine(ie::newBlockEngine(*block));
+        EXPECT_EQ(k.type, typeid(*engine)) << k.kind;
+    }
 }
 
 TEST(IconBlocks, EveryIconHasInkAndNoPlaceholder)
