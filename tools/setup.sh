@@ -11,9 +11,41 @@ packages=(
     iso-codes openssl ca-certificates
     clang libclang-rt-14-dev
     locales
+    librsvg2-bin
 )
 
+# Pinned npm packages (name@version and the registry's dist.integrity), packed into
+# $GLYPHARY_DOWNLOAD_DIR/npm/ where the build reads them (CMake GLYPHARY_DOWNLOAD_DIR).
+download_dir=${GLYPHARY_DOWNLOAD_DIR:-/var/cache/glyphary}
+npm_packages=(
+    "@iconify-json/noto@1.2.9 sha512-DQiuXENbun41ch+XPSV55H9FaWKpHTyz46YIKtSaKYD4fIDDzL1tR6H4np/T38jfrTAeI3rcKF0mqHYeZVAuaw=="
+)
+
+fetch_npm() {
+    local entry spec integrity tgz got
+    mkdir -p "$download_dir/npm"
+    for entry in "${npm_packages[@]}"; do
+        spec=${entry%% *}
+        integrity=${entry#* }
+        # npm pack names scoped packages "scope-name-version.tgz"
+        tgz=$(printf '%s' "$spec" | sed -e 's/^@//' -e 's#/#-#' -e 's/@/-/').tgz
+        if [ ! -f "$download_dir/npm/$tgz" ]; then
+            echo "Fetching $spec"
+            (cd "$download_dir/npm" && npm pack --silent "$spec" >/dev/null)
+        fi
+        got=sha512-$(openssl dgst -sha512 -binary "$download_dir/npm/$tgz" | base64 -w0)
+        if [ "$got" != "$integrity" ]; then
+            echo "Integrity mismatch for $spec: $got" >&2
+            rm -f "$download_dir/npm/$tgz"
+            exit 1
+        fi
+    done
+}
+
 missing=()
+if ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
@@ -29,6 +61,7 @@ if ! locale -a 2>/dev/null | grep -qix 'tr_TR.iso88599'; then
 fi
 
 if [ ${#missing[@]} -eq 0 ] && [ $need_locale -eq 0 ]; then
+    fetch_npm
     exit 0
 fi
 
@@ -52,3 +85,5 @@ if [ $need_locale -eq 1 ]; then
     echo "Generating locale $test_locale"
     localedef -i tr_TR -f ISO-8859-9 "$test_locale"
 fi
+
+fetch_npm
