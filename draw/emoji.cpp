@@ -1,11 +1,11 @@
 #include "draw/emoji.h"
 
 #include "draw/routines.h"
+#include "draw/TempFont.h"
 #include "core/i_MemStream.h"
 #include "core/u_Strings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -167,11 +167,6 @@ constexpr const char* TAPE_NAME = "tape.bin";
 constexpr uint64_t TAPE_RECORD_HEAD = 2 + 4 + 4 + 2;
 constexpr size_t NAME_BUFFER = 80;
 constexpr size_t SUBTAPE_NAME_BUFFER = 20;
-
-QString emojiArchivePath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("Fonts/emoji.zip");
-}
 
 void shutdownEmp()
 {
@@ -399,7 +394,7 @@ void EmojiPainter::ensureTape()
     fArchive = std::make_unique<zippy::Archive>();
     if (this == &emp)
         qAddPostRoutine(shutdownEmp);
-    const QString path = fArchivePath.isEmpty() ? emojiArchivePath() : fArchivePath;
+    const QString path = fArchivePath.isEmpty() ? expandTempFontName("emoji.zip") : fArchivePath;
     if (!fArchive->open(path)) {
         reportError("Cannot open " + path.toStdString());
         return;

@@ -11,6 +11,7 @@ packages=(
     iso-codes openssl ca-certificates
     clang libclang-rt-14-dev
     locales
+    fonts-noto-core fonts-babelstone-han
     librsvg2-bin
 )
 
