@@ -42,8 +42,8 @@ struct ReplStep
 
 // Each step runs over the text the previous ones left.
 constexpr ReplStep REPL_STEPS[]{
-    {"#FFB300", 0},  {"#FFCA28", 1},  {"#FEC926", 1}, {"#EDA600", 2},  {"#543930", 3},
-    {STOP_HAIR, 4},  {"#6D4C41", 5},  {"#E59600", 6}, {"#E49600", 7},  {"#795548", 8},
+    {"#FFB300", 0},  {"#FFCA28", 1},  {"#FEC926", 1},  {"#EDA600", 2},  {"#543930", 3},
+    {STOP_HAIR, 4},  {"#6D4C41", 5},  {"#E59600", 6},  {"#E49600", 7},  {"#795548", 8},
     {"#404040", 9},  {"#FAA700", 10}, {"#B55E19", 11}, {"#F8AB17", 12}, {"#E89E07", 13},
     {"#E89D07", 13}, {"#CE5010", 14}, {"#7042A6", 15}, {"#277D71", 16}, {"#404141", 9},
     {"#76593F", 8},
@@ -275,8 +275,8 @@ bool RecolorInfo::runInterleaving(QByteArray& bytes) const
         const Span next = findTag(bytes, marker, pos);
         more = next.found();
         // A marker's end always lies beyond the search start, so pos only grows.
-        QByteArray piece = more ? bytes.sliced(pos, std::max<qsizetype>(0, next.start - pos))
-                                : bytes.sliced(pos);
+        QByteArray piece =
+            more ? bytes.sliced(pos, std::max<qsizetype>(0, next.start - pos)) : bytes.sliced(pos);
         if (more)
             pos = std::max(pos, next.end);
         const size_t person = pieces.size() % 2;
@@ -353,12 +353,11 @@ RecolorInfo EmojiPainter::checkForRecolor(std::u32string_view sequence)
 {
     if (sequence.size() <= 1)
         return {};
-    const size_t i1 = std::find_if(sequence.begin(), sequence.end(), isSkinTone) -
-                      sequence.begin();
+    const size_t i1 = std::find_if(sequence.begin(), sequence.end(), isSkinTone) - sequence.begin();
     if (i1 == sequence.size())
         return {};
-    const size_t i2 = std::find_if(sequence.begin() + i1 + 1, sequence.end(), isSkinTone) -
-                      sequence.begin();
+    const size_t i2 =
+        std::find_if(sequence.begin() + i1 + 1, sequence.end(), isSkinTone) - sequence.begin();
     if (i2 != sequence.size() &&
         std::find_if(sequence.begin() + i2 + 1, sequence.end(), isSkinTone) != sequence.end())
         return {}; // three tones are not recoloured
@@ -507,8 +506,8 @@ SvgThing EmojiPainter::getRenderer(std::u32string_view sequence)
     }
     if (sequence.empty())
         return {};
-    if (sequence.size() == 1 || (sequence.size() == 2 && (sequence[1] == VS15 ||
-                                                          sequence[1] == VS16)))
+    if (sequence.size() == 1 ||
+        (sequence.size() == 2 && (sequence[1] == VS15 || sequence[1] == VS16)))
         return {getRenderer(sequence[0]).renderer, mirror};
     if (auto it = fSeqRenderers.find(sequence); it != fSeqRenderers.end())
         return {it->second.get(), mirror};

@@ -15,7 +15,11 @@ class SvgChecker;
 }
 
 // Whether a stroked frame gets at least half a device pixel of inset
-enum class BareFrame : unsigned char { NO, YES };
+enum class BareFrame : unsigned char
+{
+    NO,
+    YES
+};
 
 // The rectangle to stroke with a pen of width 2 x halfPen so that the stroke's outer edges
 // fall on whole device pixels of the painter.

@@ -14,11 +14,14 @@ namespace testzip {
 
 using Entries = std::vector<std::pair<std::string, std::string>>; // name, bytes
 
-enum class Method { DEFLATE, STORE };
+enum class Method
+{
+    DEFLATE,
+    STORE
+};
 
 // True when the archive was written.
-inline bool write(const std::string& path, const Entries& entries,
-                  Method method = Method::DEFLATE)
+inline bool write(const std::string& path, const Entries& entries, Method method = Method::DEFLATE)
 {
     int error = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -27,8 +30,7 @@ inline bool write(const std::string& path, const Entries& entries,
     for (const auto& [name, bytes] : entries) {
         // libzip reads the buffer at zip_close; the entries outlive that
         zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-        const zip_int64_t index =
-            src ? zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE) : -1;
+        const zip_int64_t index = src ? zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE) : -1;
         if (index < 0) {
             zip_source_free(src);
             zip_discard(z);

@@ -33,8 +33,7 @@ TEST_F(ZippyTest, ReadsEntriesWhole)
 
 TEST_F(ZippyTest, OpensByNonAsciiPath)
 {
-    ASSERT_TRUE(testzip::write(QFile::encodeName(path("ёмодзи.zip")).toStdString(),
-                               {{"x", "y"}}));
+    ASSERT_TRUE(testzip::write(QFile::encodeName(path("ёмодзи.zip")).toStdString(), {{"x", "y"}}));
     zippy::Archive archive(path("ёмодзи.zip"));
     EXPECT_EQ(archive.read("x"), "y");
 }

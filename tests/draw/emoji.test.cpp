@@ -117,8 +117,9 @@ TEST(Recolor, Table)
         {"a self-closing marker is cut exactly from its < to its >",
          U"\U0001F9D1\U0001F3FB\u200D\U0001F91D\u200D\U0001F9D1\U0001F3FF",
          R"~(<g/><path fill="#00fefe" d="M1/2" /><rect/>)~", R"~(<g/><rect/>)~"},
-        {"no marker: colour-separated skins", U"\U0001F468\U0001F3FB\u200D\U0001F91D\u200D"
-                                              U"\U0001F468\U0001F3FE",
+        {"no marker: colour-separated skins",
+         U"\U0001F468\U0001F3FB\u200D\U0001F91D\u200D"
+         U"\U0001F468\U0001F3FE",
          R"~(#100002 #10000A #10000b #200002 #20000A #20000B #FFCA28)~",
          R"~(#F9DDBD #EFB682 #B26830 #A56C43 #824624 #422319 #FFCA28)~"},
         {"three tones are not recoloured",
@@ -268,8 +269,8 @@ TEST_F(EmojiArchive, MirrorsFacingRight)
     EmojiPainter painter(path());
     const std::u32string right = U"\U0001F3C3\u200D\u27A1\uFE0F";
     const QImage plain = drawn(painter, U'\U0001F3C3', {60, 40}, {10, 0, 40, 40}, 40);
-    const QImage mirrored = drawn(painter, std::u32string_view(right), {60, 40},
-                                  {10, 0, 40, 40}, 40);
+    const QImage mirrored =
+        drawn(painter, std::u32string_view(right), {60, 40}, {10, 0, 40, 40}, 40);
     EXPECT_EQ(qRed(plain.pixel(15, 20)), 255);
     EXPECT_EQ(qBlue(mirrored.pixel(15, 20)), 255) << "flipped";
     EXPECT_EQ(qRed(mirrored.pixel(45, 20)), 255);
@@ -286,20 +287,19 @@ TEST_F(EmojiArchive, RecoloursMissingSkinTones)
 {
     write({{"1f44d.svg", square("#FFCA28")}, {"1f44d-1f3fb.svg", square("#00FF00")}});
     EmojiPainter painter(path());
-    const QColor medium = drawn(painter, std::u32string_view(U"\U0001F44D\U0001F3FD"), {10, 10},
-                                {0, 0, 10, 10}, 10)
-                              .pixelColor(5, 5);
+    const QColor medium =
+        drawn(painter, std::u32string_view(U"\U0001F44D\U0001F3FD"), {10, 10}, {0, 0, 10, 10}, 10)
+            .pixelColor(5, 5);
     EXPECT_EQ(medium.name(), "#ba8d68");
-    const QColor own = drawn(painter, std::u32string_view(U"\U0001F44D\U0001F3FB"), {10, 10},
-                             {0, 0, 10, 10}, 10)
-                           .pixelColor(5, 5);
+    const QColor own =
+        drawn(painter, std::u32string_view(U"\U0001F44D\U0001F3FB"), {10, 10}, {0, 0, 10, 10}, 10)
+            .pixelColor(5, 5);
     EXPECT_EQ(own.name(), "#00ff00") << "a file of its own wins";
 
     const SvgThing first = painter.getRenderer(std::u32string_view(U"\U0001F44D\U0001F3FD"));
     EXPECT_EQ(painter.getRenderer(std::u32string_view(U"\U0001F44D\U0001F3FD")).renderer,
               first.renderer);
-    EXPECT_EQ(painter.getRenderer(std::u32string_view(U"\U0001F44E\U0001F3FD")).renderer,
-              nullptr)
+    EXPECT_EQ(painter.getRenderer(std::u32string_view(U"\U0001F44E\U0001F3FD")).renderer, nullptr)
         << "no base file";
     EXPECT_TRUE(painter.canDraw(0x1F44D));
     EXPECT_FALSE(painter.canDraw(0x1F44E));
@@ -342,8 +342,9 @@ TEST_F(EmojiArchive, DamageGivesTofu)
         {"offset plus length beyond 32 bits",
          {{"tape.bin", testzip::tape({{0, 0xFFFFFFF0u, 0x20, "1f601.svg"}})}, {"0.bin", svg}},
          "ERROR: Subtape too short!"},
-        {"a missing block", {{"tape.bin", testzip::tape({{1, 0, len, "1f601.svg"}})},
-                             {"0.bin", svg}}, nullptr},
+        {"a missing block",
+         {{"tape.bin", testzip::tape({{1, 0, len, "1f601.svg"}})}, {"0.bin", svg}},
+         nullptr},
         {"a block that is no zip entry but junk",
          {{"tape.bin", testzip::tape({{0, 0, len, "1f601.svg"}})}, {"0.bin", "junk"}},
          "ERROR: Subtape too short!"},
@@ -363,9 +364,9 @@ TEST_F(EmojiArchive, DamageGivesTofu)
         }
     }
     // the record before the cut still draws
-    ASSERT_TRUE(testzip::write(path().toStdString(),
-                               {{"tape.bin", twoRecords.substr(0, twoRecords.size() - 3)},
-                                {"0.bin", svg}}));
+    ASSERT_TRUE(testzip::write(
+        path().toStdString(),
+        {{"tape.bin", twoRecords.substr(0, twoRecords.size() - 3)}, {"0.bin", svg}}));
     EmojiPainter painter(path());
     EXPECT_EQ(painter.tapeSize(), 1u);
     EXPECT_NE(painter.getRenderer(U'\U0001F600').renderer, nullptr);
@@ -387,9 +388,9 @@ TEST_F(EmojiArchive, ShutdownReleasesRenderers)
     write({{"1f600.svg", square("#FF0000")}, {"1f600-1f600.svg", square("#FF0000")}});
     EmojiPainter painter(path());
     int alive = 0;
-    for (QSvgRenderer* r : {painter.getRenderer(U'\U0001F600').renderer,
-                            painter.getRenderer(std::u32string_view(U"\U0001F600\U0001F600"))
-                                .renderer}) {
+    for (QSvgRenderer* r :
+         {painter.getRenderer(U'\U0001F600').renderer,
+          painter.getRenderer(std::u32string_view(U"\U0001F600\U0001F600")).renderer}) {
         ASSERT_NE(r, nullptr);
         ++alive;
         QObject::connect(r, &QObject::destroyed, [&alive] { --alive; });
@@ -512,8 +513,8 @@ TEST(EmojiRealArchive, Screenshot)
     {
         QPainter p(&image);
         for (size_t i = 0; i < std::size(cells); ++i)
-            emp.draw(&p, QRect(int(i) * CELL, 0, CELL, CELL), std::u32string_view(cells[i].sequence),
-                     CELL * 4 / 5, Qt::black);
+            emp.draw(&p, QRect(int(i) * CELL, 0, CELL, CELL),
+                     std::u32string_view(cells[i].sequence), CELL * 4 / 5, Qt::black);
     }
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
