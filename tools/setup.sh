@@ -11,7 +11,10 @@ packages=(
     iso-codes openssl ca-certificates
     clang libclang-rt-14-dev
     locales
-    fonts-noto-core fonts-babelstone-han
+    python3-fonttools
+    fonts-noto-core fonts-noto-ui-extra fonts-dejavu-core fonts-sil-padauk fonts-sil-mingzat
+    fonts-sil-scheherazade fonts-nanum fonts-babelstone-han fonts-hanazono fonts-ancient-scripts
+    fonts-unifont
     librsvg2-bin
 )
 
@@ -19,6 +22,15 @@ packages=(
 # $GLYPHARY_DOWNLOAD_DIR/npm/ where the build reads them (CMake GLYPHARY_DOWNLOAD_DIR).
 download_dir=${GLYPHARY_DOWNLOAD_DIR:-/var/cache/glyphary}
 npm_packages=(
+    # Fonts of scripts newer than Debian's Noto files (tools/fonts.tsv; OFL-1.1).
+    "@fontsource/noto-sans-kawi@5.3.0 sha512-is10ka5Tfu/JKEB3YrjKaeaxCS+dJrAkZ37yJMR0AYmNjlu7gMcXPzdx5iV5uuzNowMYI0HvOQ9Nfah3d05HDg=="
+    "@fontsource/noto-sans-sunuwar@5.3.0 sha512-nJqCx3/i/C4uG53j8qXDk4h48kkTcAg4TxHuNMWgI5BIvhvX2RfjdYp7RIRMJFP99ZHXGy0spR10jIsUAmY1Pw=="
+    "@fontsource/noto-serif-dives-akuru@5.3.0 sha512-1BYkB6H3ZluekhrE7BZ7+tAKVD36hCjLrzNoydD0me1YgHEGKKn7hqGyM7pPLtS4bQBgADRDxdLENKkCaZTJcQ=="
+    "@fontsource/noto-serif-old-uyghur@5.3.0 sha512-wZ5UEgeM+C5yCQbG2PghAd/fdSkTb9udv9mkl6YEqs4+Qh2zBRPGq56leX9BwQhbNeycyyi1wl6so2Rgfy+6tA=="
+    "@fontsource/noto-sans-tangsa@5.3.0 sha512-g0eCc2onM/JygQlsR/V27wy1FtEnbTlYY3VIFlhzV/5txkttC6CsW1pClS1gYIiItAVTAKCdTYOLZUzMQ8/lDw=="
+    "@fontsource/kanchenjunga@5.3.0 sha512-6FjPdfHuIKkH1UIkR2++MMa5hPbHbGITxEXiUE6cIjnRXaHd4LcfisFypnR9Bw9QdPh5rhHcyEI2+OZga7LKgQ=="
+    "@fontsource/noto-serif-khitan-small-script@5.3.0 sha512-Zb0ma3XHfc+3NKf0aesK91HRc/zjiY0l/TmnnwmtvJadO/WmNQ/q5ijB5ZVRoy0bcqpQdcp6F1LHHzJGkiZZFg=="
+    # Emoji pictures (tools/gen_emoji.py; Apache-2.0).
     "@iconify-json/noto@1.2.9 sha512-DQiuXENbun41ch+XPSV55H9FaWKpHTyz46YIKtSaKYD4fIDDzL1tR6H4np/T38jfrTAeI3rcKF0mqHYeZVAuaw=="
 )
 

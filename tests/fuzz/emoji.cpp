@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -85,6 +86,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = new QGuiApplication(*argc, *argv);
+    // Broken pictures are expected here; their warnings would only flood the log.
+    QLoggingCategory::setFilterRules("qt.svg.warning=false");
     dir = std::make_unique<QTemporaryDir>();
     return 0;
 }
