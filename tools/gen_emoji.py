@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the emoji archive Fonts/emoji.zip that the emoji painter reads.
 
-Usage: gen_emoji.py --npm NOTO_TGZ --noto NOTO_DIR --ucd UCD_DIR --out ZIP
-                    [--rsvg rsvg-convert] [--jobs N]
+Usage: gen_emoji.py --npm NOTO_TGZ --noto NOTO_DIR --ucd UCD_DIR --unicode-version X.Y.Z
+                    --out ZIP [--rsvg rsvg-convert] [--jobs N]
 
 Inputs
   NOTO_TGZ                         npm package @iconify-json/noto (as `npm pack` leaves it):
@@ -51,6 +51,7 @@ Any input the builder does not understand stops it with the file (and line).
 import argparse
 import base64
 import concurrent.futures
+import io
 import json
 import os
 import re
@@ -58,11 +59,13 @@ import struct
 import subprocess
 import sys
 import tarfile
-import tempfile
 import time
 import zipfile
 
-EMOJI_VERSION = '18.0'
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gentools  # noqa: E402
+from gentools import InputError, fail  # noqa: E402
+
 VS16 = 0xFE0F
 BLOCK_SIZE = 256 * 1024
 PNG_SIZE = 512
@@ -99,26 +102,15 @@ GRADIENT_OWN = {'linearGradient': ('x1', 'y1', 'x2', 'y2'),
 STOP = re.compile(r'<stop\b[^>]*>')
 RGBA_STOP_COLOR = re.compile(
     r'stop-color="rgba\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*([0-9.]+)\s*\)"')
-TEST_LINE = re.compile(r'^([0-9A-F ]+?)\s*;\s*([a-z-]+)\s*#')
-
-
-class InputError(Exception):
-    def __init__(self, path, line, msg):
-        super().__init__('%s:%s: %s' % (path, line, msg) if line else '%s: %s' % (path, msg))
 
 
 def file_name(seq):
     return '-'.join('%x' % c for c in seq if c != VS16) + '.svg'
 
 
-def parse_hex_seq(text, sep, path, line=0):
-    try:
-        seq = tuple(int(p, 16) for p in text.split(sep))
-    except ValueError:
-        raise InputError(path, line, 'bad code point list "%s"' % text) from None
-    if not seq or any(c > 0x10FFFF for c in seq):
-        raise InputError(path, line, 'bad code point list "%s"' % text)
-    return seq
+def parse_hex_seq(text, sep, path):
+    """'1f468-200d-1f469' (with its separator) as a tuple of code points."""
+    return tuple(gentools.parse_codes(path, 0, text.replace(sep, ' ')))
 
 
 # ---- reading ----------------------------------------------------------------
@@ -138,14 +130,14 @@ def read_npm(tgz):
         seen = set()
         while name in aliases:
             if name in seen or set(aliases[name]) != {'parent'}:
-                raise InputError(tgz, 0, 'alias "%s" is a loop or transforms its icon' % name)
+                fail(tgz, 0, 'alias "%s" is a loop or transforms its icon' % name)
             seen.add(name)
             name = aliases[name]['parent']
         icon = bodies.get(name)
         if icon is None:
-            raise InputError(tgz, 0, 'chars.json names a missing icon "%s"' % name)
+            fail(tgz, 0, 'chars.json names a missing icon "%s"' % name)
         if set(icon) - {'body', 'hidden'}:
-            raise InputError(tgz, 0, 'icon "%s" has its own size or place' % name)
+            fail(tgz, 0, 'icon "%s" has its own size or place' % name)
         view_box = '0 0 %d %d' % (icon.get('width', size[0]), icon.get('height', size[1]))
         seq = parse_hex_seq(key, '-', tgz)
         out[seq] = SVG_OPEN % view_box + icon['body'] + '</svg>'
@@ -162,7 +154,7 @@ def read_noto(folder):
             m = NOTO_FILE.match(entry)
             if not m:
                 if entry.endswith('.svg'):
-                    raise InputError(os.path.join(path, entry), 0, 'unknown file name')
+                    fail(os.path.join(path, entry), 0, 'unknown file name')
                 continue
             seq = parse_hex_seq(m.group(1), '_', entry)
             with open(os.path.join(path, entry), encoding='utf-8') as f:
@@ -172,41 +164,29 @@ def read_noto(folder):
             elif '<svg' in text:
                 out[seq] = text
             else:
-                raise InputError(os.path.join(path, entry), 0, 'neither SVG nor an alias')
+                fail(os.path.join(path, entry), 0, 'neither SVG nor an alias')
         for seq, (target, entry) in aliases.items():
             if seq in FLAG_CLONES:
                 continue
             tseq = parse_hex_seq(NOTO_FILE.match(target).group(1), '_', entry)
             if tseq not in out:
-                raise InputError(os.path.join(path, entry), 0, 'alias of a missing file')
+                fail(os.path.join(path, entry), 0, 'alias of a missing file')
             out[seq] = out[tseq]
     return out
 
 
 def read_rgi(ucd):
     """Fully-qualified and component sequences of emoji-test.txt with their lines."""
-    path = os.path.join(ucd, 'emoji', 'emoji-test.txt')
+    path = ucd.path(os.path.join('emoji', 'emoji-test.txt'))
     seqs = []
-    with open(path, encoding='utf-8') as f:
-        for no, line in enumerate(f, 1):
-            line = line.rstrip('\n')
-            if line.startswith('# Version:'):
-                if line.split(':', 1)[1].strip() != EMOJI_VERSION:
-                    raise InputError(path, no, 'emoji version is not %s' % EMOJI_VERSION)
-                continue
-            if not line.strip() or line.startswith('#'):
-                continue
-            m = TEST_LINE.match(line)
-            if not m:
-                raise InputError(path, no, 'unknown line')
-            codes, status = m.groups()
-            if status in ('minimally-qualified', 'unqualified'):
-                continue
-            if status not in ('fully-qualified', 'component'):
-                raise InputError(path, no, 'unknown status "%s"' % status)
-            seqs.append((parse_hex_seq(codes, ' ', path, no), no))
+    for row in gentools.read_emoji_test(ucd):
+        if row.kind != 'emoji' or row.status in ('minimally-qualified', 'unqualified'):
+            continue
+        if row.status not in ('fully-qualified', 'component'):
+            fail(path, row.line, 'unknown status "%s"' % row.status)
+        seqs.append((tuple(row.codes), row.line))
     if not seqs:
-        raise InputError(path, 0, 'no emoji')
+        fail(path, 0, 'no emoji')
     return path, seqs
 
 
@@ -217,14 +197,14 @@ def png_in_svg(svg, rsvg, where):
     root = SVG_ELEMENT.search(svg)
     box = VIEW_BOX.search(root.group(0)) if root else None
     if not box:
-        raise InputError(where, 0, 'SVG without a view box')
+        fail(where, None, 'SVG without a view box')
     x, y, w, h = (float(v) for v in box.group(1).replace(',', ' ').split())
     scale = PNG_SIZE / max(w, h)
     run = subprocess.run(
         [rsvg, '--format=png', '--width=%d' % round(w * scale), '--height=%d' % round(h * scale)],
         input=svg.encode('utf-8'), capture_output=True)
     if run.returncode != 0 or not run.stdout.startswith(b'\x89PNG'):
-        raise InputError(where, 0, 'rsvg-convert failed: %s' % run.stderr.decode(errors='replace'))
+        fail(where, None, 'rsvg-convert failed: %s' % run.stderr.decode(errors='replace'))
     data = base64.b64encode(run.stdout).decode('ascii')
     return (SVG_OPEN % box.group(1)
             + '<image x="%g" y="%g" width="%g" height="%g" xlink:href="data:image/png;base64,%s"/>'
@@ -268,7 +248,7 @@ def plain_stop_colors(svg, where):
             return stop
         color = RGBA_STOP_COLOR.search(stop)
         if not color:
-            raise InputError(where, 0, 'unknown colour in %s' % stop)
+            fail(where, None, 'unknown colour in %s' % stop)
         r, g, b = (int(color.group(i)) for i in (1, 2, 3))
         new = 'stop-color="#%02x%02x%02x"' % (r, g, b)
         if 'stop-opacity=' not in stop:
@@ -306,7 +286,7 @@ def pack(files):
         if blocks[-1] and len(blocks[-1]) + len(data) > BLOCK_SIZE:
             blocks.append(bytearray())
         if len(blocks) > 0xFFFF or len(name) > 0xFFFF:
-            raise InputError(name, 0, 'too many blocks or too long a name for tape.bin')
+            fail(name, None, 'too many blocks or too long a name for tape.bin')
         records.append((len(blocks) - 1, len(blocks[-1]), len(data), name.encode('ascii')))
         blocks[-1] += data
     tape = bytearray(TAPE_COUNT.pack(len(records)))
@@ -316,55 +296,47 @@ def pack(files):
 
 
 def write_zip(path, tape, blocks):
-    folder = os.path.dirname(os.path.abspath(path))
-    os.makedirs(folder, exist_ok=True)
-    fd, tmp = tempfile.mkstemp(dir=folder, suffix='.tmp')
-    try:
-        with os.fdopen(fd, 'wb') as f, zipfile.ZipFile(f, 'w') as z:
-            for name, data in [('tape.bin', tape)] + [('%u.bin' % i, b)
-                                                      for i, b in enumerate(blocks)]:
-                info = zipfile.ZipInfo(name, ZIP_TIME)
-                info.compress_type = zipfile.ZIP_DEFLATED
-                z.writestr(info, bytes(data), compresslevel=9)
-        os.chmod(tmp, 0o644)
-        os.replace(tmp, path)
-    except BaseException:
-        os.unlink(tmp)
-        raise
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, 'w') as z:
+        for name, data in [('tape.bin', tape)] + [('%u.bin' % i, b) for i, b in enumerate(blocks)]:
+            info = zipfile.ZipInfo(name, ZIP_TIME)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, bytes(data), compresslevel=9)
+    gentools.write_if_changed(path, out.getvalue())
 
 
 def main(argv):
     ap = argparse.ArgumentParser(description='Builds Fonts/emoji.zip.')
     ap.add_argument('--npm', required=True)
     ap.add_argument('--noto', required=True)
-    ap.add_argument('--ucd', required=True)
+    gentools.add_ucd_arguments(ap)
     ap.add_argument('--out', required=True)
     ap.add_argument('--rsvg', default='rsvg-convert')
     ap.add_argument('--jobs', type=int, default=4)
     args = ap.parse_args(argv)
+    return gentools.run('gen_emoji.py', lambda: build(args))
+
+
+def build(args):
     start = time.monotonic()
-    try:
-        sources = read_npm(args.npm)
-        for seq, svg in read_noto(args.noto).items():
-            if seq in sources:
-                raise InputError(args.noto, 0, '%s is also in the npm package' % file_name(seq))
-            sources[seq] = svg
-        files = {}
-        for seq, svg in sources.items():
-            name = file_name(seq)
-            if name in files:
-                raise InputError(args.npm, 0, 'two sequences give the file name %s' % name)
-            files[name] = svg
-        test_path, rgi = read_rgi(args.ucd)
-        for seq, no in rgi:
-            if file_name(FLAG_CLONES.get(seq, seq)) not in files:
-                raise InputError(test_path, no, 'no picture for %s' % file_name(seq))
-        data, clipped = prepare(files, args.rsvg, args.jobs)
-        tape, blocks = pack(data)
-        write_zip(args.out, tape, blocks)
-    except InputError as e:
-        print('gen_emoji.py: %s' % e, file=sys.stderr)
-        return 1
+    sources = read_npm(args.npm)
+    for seq, svg in read_noto(args.noto).items():
+        if seq in sources:
+            fail(args.noto, 0, '%s is also in the npm package' % file_name(seq))
+        sources[seq] = svg
+    files = {}
+    for seq, svg in sources.items():
+        name = file_name(seq)
+        if name in files:
+            fail(args.npm, None, 'two sequences give the file name %s' % name)
+        files[name] = svg
+    test_path, rgi = read_rgi(gentools.ucd_of(args))
+    for seq, no in rgi:
+        if file_name(FLAG_CLONES.get(seq, seq)) not in files:
+            fail(test_path, no, 'no picture for %s' % file_name(seq))
+    data, clipped = prepare(files, args.rsvg, args.jobs)
+    tape, blocks = pack(data)
+    write_zip(args.out, tape, blocks)
     print('emoji.zip: %d files (%d as PNG), %d blocks, %d bytes, %.1f s'
           % (len(data), len(clipped), len(blocks), os.path.getsize(args.out),
              time.monotonic() - start))

@@ -117,23 +117,24 @@ class Build(unittest.TestCase):
         self.write("noto/flags/emoji_u1f1ed_1f1f2.svg", "emoji_u1f1e6_1f1fa.svg")  # HM: a copy
         self.write("noto/components/emoji_u1f3fb.svg", flag)
         self.test_lines = ["# Version: 18.0",
-                           "1F600 ; fully-qualified # grinning face",
-                           "2764 FE0F ; fully-qualified # red heart",
-                           "2764 ; unqualified # red heart",
-                           "1F1E7 1F1FB ; fully-qualified # flag: Bouvet Island",
-                           "1F3FB ; component # light skin tone"]
+                           "1F600 ; fully-qualified # \U0001F600 E1.0 grinning face",
+                           "2764 FE0F ; fully-qualified # \u2764\uFE0F E0.6 red heart",
+                           "2764 ; unqualified # \u2764 E0.6 red heart",
+                           "1F1E7 1F1FB ; fully-qualified # \U0001F1E7\U0001F1FB E2.0 flag: "
+                           "Bouvet Island",
+                           "1F3FB ; component # \U0001F3FB E1.0 light skin tone"]
         self.out = os.path.join(self.dir, "Fonts", "emoji.zip")
 
     def write(self, name, text):
         path = os.path.join(self.dir, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
+        with open(path, "w", encoding="utf-8") as f:
             f.write(text)
 
     def run_builder(self):
         self.write("ucd/emoji/emoji-test.txt", "\n".join(self.test_lines) + "\n")
         args = ["--npm", self.tgz, "--noto", self.noto, "--ucd", os.path.join(self.dir, "ucd"),
-                "--out", self.out, "--rsvg", RSVG, "--jobs", "2"]
+                "--unicode-version", "18.0.0", "--out", self.out, "--rsvg", RSVG, "--jobs", "2"]
         stdout, stderr = sys.stdout, sys.stderr
         sys.stdout = sys.stderr = io.StringIO()
         try:
@@ -165,14 +166,14 @@ class Build(unittest.TestCase):
             self.assertEqual(f.read(), before, "equal inputs, equal bytes")
 
     def test_missing_picture_stops_with_the_line(self):
-        self.test_lines.append("1F601 ; fully-qualified # beaming face")
+        self.test_lines.append("1F601 ; fully-qualified # \U0001F601 E0.6 beaming face")
         rc, out = self.run_builder()
         self.assertEqual(rc, 1)
         self.assertIn("emoji-test.txt:7: no picture for 1f601.svg", out)
         self.assertFalse(os.path.exists(self.out))
 
     def test_unknown_status_stops_with_the_line(self):
-        self.test_lines[1] = "1F600 ; fully-qualifed # grinning face"
+        self.test_lines[1] = "1F600 ; fully-qualifed # \U0001F600 E1.0 grinning face"
         rc, out = self.run_builder()
         self.assertEqual(rc, 1)
         self.assertIn('emoji-test.txt:2: unknown status "fully-qualifed"', out)
