@@ -256,11 +256,23 @@ TEST_F(EmojiArchive, TofuBox)
 {
     write({});
     EmojiPainter painter(path());
-    // 30 x 60: d = min(36, 25) = 25, a box 16.67 x 25 centred; the stroke lands on pixels
-    const QImage image = drawn(painter, U'\U0001F600', {30, 60}, {0, 0, 30, 60}, 60);
-    const QRect box = inkBox(image);
-    EXPECT_EQ(box, QRect(6, 17, 18, 26));
-    EXPECT_EQ(inkCount(image, box.adjusted(1, 1, -1, -1)), 0) << "a frame, not a filled box";
+    // 30 x 60: d = min(36, 25) = 25, a box 16.67 x 25 centred, pen 0.625; the stroke's outer
+    // edges land on whole device pixels
+    const std::pair<double, QRect> cases[]{
+        {1.0, QRect(6, 17, 18, 26)},  // thin pen: no antialiasing
+        {2.0, QRect(13, 34, 34, 52)}, // in device pixels; 1.25 device pixels wide: antialiased
+    };
+    for (const auto& [ratio, expected] : cases) {
+        QImage image = blank(int(30 * ratio), int(60 * ratio));
+        image.setDevicePixelRatio(ratio);
+        {
+            QPainter p(&image);
+            painter.draw(&p, QRect(0, 0, 30, 60), U'\U0001F600', 60, Qt::black);
+        }
+        const QRect box = inkBox(image);
+        EXPECT_EQ(box, expected) << ratio;
+        EXPECT_EQ(inkCount(image, box.adjusted(2, 2, -2, -2)), 0) << "a frame, not a filled box";
+    }
 }
 
 TEST_F(EmojiArchive, MirrorsFacingRight)
