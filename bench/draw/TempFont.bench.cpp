@@ -78,10 +78,23 @@ void fontMatch(benchmark::State& state)
     state.SetLabel(std::to_string(n) + " families");
 }
 
+// What the font-support dialog asks: every family that has a character. The first question
+// of a run loads each family's font engine.
+void allSysFonts(benchmark::State& state)
+{
+    FontMatch match("Cambria");
+    size_t n = 0;
+    for (auto _ : state)
+        n = match.allSysFonts(U'\u0416', QFontDatabase::Any, ~0ull).fonts.size();
+    state.SetLabel(std::to_string(n) + " families have U+0416");
+}
+
 } // namespace
 
 BENCHMARK(fontMatch)->Name("FontMatch/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fontMatch)->Name("FontMatch/again")->Unit(benchmark::kMillisecond);
+BENCHMARK(allSysFonts)->Name("allSysFonts/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(allSysFonts)->Name("allSysFonts/again")->Unit(benchmark::kMillisecond);
 BENCHMARK(installNotoSerif)->Unit(benchmark::kMillisecond);
 BENCHMARK(installBabelStoneHan)->Unit(benchmark::kMillisecond);
 BENCHMARK(patchBabelStoneHan)->Unit(benchmark::kMillisecond);
