@@ -298,7 +298,11 @@ std::unique_ptr<mywiki::Link> mywiki::parsePopCpLink(std::string_view target)
     if (it != abbreviations.end() && it->name == target) {
         c = it->cp;
     } else {
-        c = readLeading(target, 16);
+        // The whole target must be hexadecimal: a mistyped abbreviation such as "ALMX"
+        // would otherwise open whatever its first letters spell (U+000A).
+        const bool allHex = std::all_of(target.begin(), target.end(),
+                                        [](char x) { return hexDigit(x) >= 0; });
+        c = allHex ? readLeading(target, 16) : std::nullopt;
         if (!c || *c > CP_MAX)
             return {};
     }
