@@ -193,6 +193,22 @@ template <class T> size_t rowOf(const T* row, const T* table)
     return static_cast<size_t>(row - table);
 }
 
+/// Calls fn for each trimmed, non-empty piece between separators, as str::splitSv cuts
+/// them, without building a list; stops and returns false when fn does.
+template <class Fn> bool forEachPiece(std::string_view text, char separator, Fn&& fn)
+{
+    while (!text.empty()) {
+        const auto pos = text.find(separator);
+        const auto piece = str::trim(text.substr(0, pos));
+        if (!piece.empty() && !fn(piece))
+            return false;
+        if (pos == text.npos)
+            break;
+        text.remove_prefix(pos + 1);
+    }
+    return true;
+}
+
 /// Pieces of key "=" value; the key is one character and the value not empty.
 struct KeyValue
 {
@@ -324,8 +340,13 @@ std::unique_ptr<mywiki::Link> mywiki::parsePopIBlockLink(std::string_view target
 
 std::unique_ptr<mywiki::Link> mywiki::parsePopFontsLink(std::string_view target)
 {
-    const auto pieces = str::splitSv(target, '/');
-    if (pieces.size() < 2)
+    std::string_view pieces[2];
+    size_t n = 0;
+    forEachPiece(target, '/', [&](std::string_view piece) {
+        pieces[n++] = piece;
+        return n < 2;
+    });
+    if (n < 2)
         return {};
     const uint32_t cp = readDecimal(pieces[0]).value_or(0);
     const uint32_t ws = readDecimal(pieces[1]).value_or(0);
@@ -385,10 +406,15 @@ std::unique_ptr<mywiki::Link> mywiki::parsePopGlyphStyleLink(std::string_view ta
 
 std::unique_ptr<mywiki::Link> mywiki::parseCharRequestLink(std::string_view target)
 {
-    const auto pieces = str::splitSv(target, '|');
-    if (pieces.size() != 1)
+    std::string_view piece;
+    size_t n = 0;
+    forEachPiece(target, '|', [&](std::string_view x) {
+        piece = x;
+        return ++n < 2;
+    });
+    if (n != 1)
         return {};
-    auto kv = splitKeyValue(pieces[0]);
+    auto kv = splitKeyValue(piece);
     if (!kv)
         return {};
     uc::CharField field = uc::Everything{};
@@ -459,21 +485,23 @@ std::unique_ptr<mywiki::Link> mywiki::parseCharRequestLink(std::string_view targ
 
 std::unique_ptr<mywiki::Link> mywiki::parseEmojiRequestLink(std::string_view target)
 {
-    const auto pieces = str::splitSv(target, '|');
-    if (pieces.empty())
-        return {};
     uc::EmojiFields fields;
-    for (auto piece : pieces) {
+    size_t n = 0;
+    const bool isOk = forEachPiece(target, '|', [&](std::string_view piece) {
+        ++n;
         auto kv = splitKeyValue(piece);
         if (!kv)
-            return {};
+            return false;
         if (kv->key == 'v') {
             auto row = uc::findVersion(kv->value);
             if (!row)
-                return {};
+                return false;
             fields.ecVersion = static_cast<uc::EcVersion>(rowOf(row, uc::versionInfo));
         }
-    }
+        return true;
+    });
+    if (!isOk || n == 0)
+        return {};
     return std::make_unique<EmojiRequestLink>(fields);
 }
 
