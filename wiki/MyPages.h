@@ -139,7 +139,10 @@ struct MEgyp : public dumb::SpTarget
     std::unordered_map<std::u8string_view, char32_t> map;
 };
 
+/// Built on the first call.
 dumb::Sp<const MEgyp> getEgypDictionary();
+/// A new dictionary each time; what the first call builds.
+dumb::Sp<const MEgyp> buildEgypDictionary();
 void appendEgypParsed(QString& html, std::u8string_view text, TinyOpt<EgypChecker> checker);
 void appendEgypEquiv(QString& html, std::u32string_view signs);
 void appendEgypEquiv(QString& html, std::u8string_view signs);

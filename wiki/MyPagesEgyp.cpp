@@ -75,11 +75,8 @@ std::string_view formatControlLabel(char32_t c)
 
 } // namespace
 
-dumb::Sp<const mywiki::MEgyp> mywiki::getEgypDictionary()
+dumb::Sp<const mywiki::MEgyp> mywiki::buildEgypDictionary()
 {
-    static dumb::Sp<const MEgyp> cache;
-    if (cache)
-        return cache;
     auto dic = new MEgyp;
     dumb::Sp<const MEgyp> result(dic);
     for (const auto& block : uc::blocks) {
@@ -93,8 +90,13 @@ dumb::Sp<const mywiki::MEgyp> mywiki::getEgypDictionary()
             }
         }
     }
-    cache = result;
     return result;
+}
+
+dumb::Sp<const mywiki::MEgyp> mywiki::getEgypDictionary()
+{
+    static const dumb::Sp<const MEgyp> cache = buildEgypDictionary();
+    return cache;
 }
 
 void mywiki::appendEgypParsed(QString& html, std::u8string_view text, TinyOpt<EgypChecker> checker)
