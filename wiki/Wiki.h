@@ -139,7 +139,6 @@ public:
     std::string_view restartingTag() const { return states[state].restartResult; }
     Flags<Weight> flags() const { return states[state].flagsResult; }
     void clear() { state = 0; }
-    uint8_t value() const { return state; }
 
 private:
     uint8_t state = 0;
