@@ -282,6 +282,10 @@ TEST_F(Pages, Deprecation)
     for (auto& c : cases)
         EXPECT_TRUE(charPage(c.c).contains(c.heading)) << std::hex << unsigned(c.c);
     EXPECT_FALSE(charPage(0x41).contains("<h3"));
+    // Other names come before the headings, each copyable
+    EXPECT_TRUE(inOrder(charPage(0x206A),
+                        {"</h1><p class='altname2'><a href=\"c:ISS\" class='altname' >ISS</a></p>"
+                         "<h3 class='deph'>"}));
 }
 
 TEST_F(Pages, ReplacementBufferNeverOverruns)
