@@ -22,11 +22,6 @@ bool mywiki::allowBigFont = true;
 
 namespace {
 
-std::string_view asSv(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
 /// Points of the application font; a pixel-sized font is converted at the screen's DPI.
 double appFontPoints()
 {

@@ -15,11 +15,6 @@ std::string_view asSv(std::u8string_view s)
     return {reinterpret_cast<const char*>(s.data()), s.size()};
 }
 
-std::u8string_view asU8(std::string_view s)
-{
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
-}
-
 const std::u8string& text(std::string_view key)
 {
     return loc::dic.get(key).text;
