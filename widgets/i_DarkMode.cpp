@@ -53,9 +53,9 @@ bool dark::isOsCapable(const QOperatingSystemVersion& os)
            || os.microVersion() >= FIRST_DARK_BUILD;
 }
 
-dark::Outcome dark::decide(Setting setting, bool darkOs, bool isOn, const QPalette& desktop)
+dark::Outcome dark::decide(Setting setting, bool canGoDark, bool isOn, const QPalette& desktop)
 {
-    if (!darkOs)
+    if (!canGoDark)
         return Outcome::KEEP;
     switch (setting) {
     case Setting::LIGHT:

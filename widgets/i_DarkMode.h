@@ -33,7 +33,7 @@ bool isOsCapable(const QOperatingSystemVersion& os);
 enum class Outcome : unsigned char { KEEP, FORCE_ON, FORCE_OFF };
 // What init2 does with the palette: a pure function of the setting, whether the system can
 // go dark, whether dark mode is on already and the palette the desktop gave
-Outcome decide(Setting setting, bool darkOs, bool isOn, const QPalette& desktop);
+Outcome decide(Setting setting, bool canGoDark, bool isOn, const QPalette& desktop);
 
 // The dark palette of a setting (BLACK differs from DARK), built from a default QPalette
 QPalette makeDarkPalette(Setting setting);
