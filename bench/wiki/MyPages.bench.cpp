@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "draw/ProgramFonts.h"
 #include "loc/LocList.h"
 #include "uc/UcComplete.h"
 #include "uc/uc.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     uc::completeData();
+    useProgramFonts();
     loc::allLangs.collect(QCoreApplication::applicationDirPath().toStdString());
     loc::allLangs.loadStarting("en", 0);
     if (loc::currLang)

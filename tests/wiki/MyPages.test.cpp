@@ -13,8 +13,10 @@
 
 #include "../uc/CompletedData.h"
 #include "core/u_SkewText.h"
+#include "draw/ProgramFonts.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
+#include "uc/UcFonts.h"
 #include "uc/UcSutton.h"
 #include "uc/uc.h"
 #include "widgets/Skin.h"
@@ -98,6 +100,8 @@ protected:
     void SetUp() override
     {
         CompletedData::SetUp();
+        static bool fontsReady = (useProgramFonts(), true);
+        (void)fontsReady;
         static loc::Lang lang;
         static bool loaded = [] {
             return loc::parseLang(lang, std::filesystem::path(GLYPHARY_TEST_FIXTURES) / "wiki" /
@@ -342,7 +346,11 @@ TEST_F(Pages, SignWriting)
                           "</table>";
     const QString page = charPage(0x1D9FF);
     EXPECT_TRUE(page.contains(table)) << page.toStdString();
+    // The table's cells are in the program's SignWriting font
+    const QString sutton = uc::fontInfo[211].familiesComma();
+    EXPECT_FALSE(sutton.isEmpty());
     EXPECT_TRUE(page.contains(".swt td { border:1px solid #"));
+    EXPECT_TRUE(page.contains("; padding:0 2px; font-family:" + sutton + "; } "));
 
     // Two fills, sixteen rotations; the cell of fill 1 and rotation 1
     const QString rot = charPage(0x1DA37);
