@@ -7,6 +7,7 @@
 #include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
+#include "uc/UcFonts.h"
 #include "uc/UcOldInput.h"
 #include "uc/UcTables.h"
 #include "wiki/WikiLink.h"
@@ -389,7 +390,9 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
 
 ///// Entry points /////////////////////////////////////////////////////////////////////////////
 
-const mywiki::Context mywiki::DEFAULT_CONTEXT{};
+// The first row of the font table, which descriptions do not skip: the address is a constant,
+// so the context is ready before any other static object can build a page.
+const mywiki::Context mywiki::DEFAULT_CONTEXT{&uc::fontInfo[0]};
 const mywiki::TextLang mywiki::TextLang::DFLT{};
 
 bool mywiki::append(QString& out, std::u8string_view text, const Context& ctx, wiki::Mode mode)
