@@ -206,7 +206,7 @@ void drawCharText(QPainter* painter, const QRect& rect, Fsz fsz, const QColor& c
     painter->setFont(font);
     painter->setPen(color);
     painter->drawText(record.styleSheet.applyToGraphicSample(rect, font.pointSizeF()),
-                      Qt::AlignCenter, textOf(cp.code));
+                      Qt::AlignCenter, textOf(char32_t(cp.code)));
 }
 
 } // namespace

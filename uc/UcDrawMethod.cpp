@@ -128,7 +128,7 @@ QString Cp::osProxy() const
     if (isMark())
         return markProxy(code);
     QString r;
-    str::append(r, code.value());
+    str::append(r, char32_t(code));
     return r;
 }
 
