@@ -15,9 +15,9 @@ packages=(
     fonts-noto-core fonts-noto-ui-extra fonts-dejavu-core fonts-sil-padauk fonts-sil-mingzat
     fonts-sil-scheherazade fonts-nanum fonts-babelstone-han fonts-hanazono fonts-ancient-scripts
     fonts-unifont
-    librsvg2-bin
     # System families standing in for the Windows ones of the font table
     fonts-noto-cjk fonts-noto-color-emoji fonts-crosextra-caladea fonts-liberation2
+    librsvg2-bin
 )
 
 # Pinned npm packages (name@version and the registry's dist.integrity), packed into
