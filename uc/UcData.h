@@ -448,10 +448,17 @@ enum class AutoName : unsigned char
 inline constexpr unsigned LEN2_FIRST = 160;
 inline constexpr unsigned MAX_TEXT_LENGTH = ((256 - LEN2_FIRST) << 8) - 1;
 
-extern const char8_t allStrings[];
+// Assembler names of the two byte blobs, which the generated tables bring in with .incbin:
+// the declarations below carry them, and the generated glue defines them.
+#define UC_ALLSTRINGS_SYMBOL "glyphary_uc_allStrings"
+#define UC_CPINFO_SYMBOL "glyphary_uc_cpInfo"
+
+extern const char8_t allStrings[] asm(UC_ALLSTRINGS_SYMBOL);
 
 struct Block;
 struct Category;
+struct Font;
+class FontMatcher;
 
 struct Cp
 {
@@ -485,6 +492,11 @@ struct Cp
     EcScript ecScriptDescribed() const;
     EcGlyphStyleChannel ecStyleChannel() const;
     EgypReliability egypReliability() const { return static_cast<EgypReliability>(special1); }
+
+    /// First record of the code point's font chain (UcFonts.h).
+    const Font& firstFont() const;
+    /// The first record of the chain that the matcher accepts; null when none does.
+    const Font* font(const FontMatcher& matcher) const;
 };
 static_assert(sizeof(Cp) == 16);
 static_assert(alignof(Cp) <= 2);
@@ -492,7 +504,7 @@ static_assert(alignof(Cp) <= 2);
 /// Encoded code points (private use and surrogates left out).
 inline constexpr size_t N_CPS = 172'873;
 /// N_CPS records ascending by code, then one all-zero record.
-extern Cp cpInfo[N_CPS + 1];
+extern Cp cpInfo[N_CPS + 1] asm(UC_CPINFO_SYMBOL);
 
 size_t appendUPLUS(char* buf, size_t size, size_t pos, char32_t c);
 size_t appendPlus(char* buf, size_t size, size_t pos, char32_t c);
@@ -676,6 +688,9 @@ struct Script
 inline constexpr int N_SCRIPTS = static_cast<int>(EcScript::NN);
 extern Script scriptInfo[N_SCRIPTS];
 const Script* findScript(std::string_view id);
+
+/// Horizontal imbalance of an icon picture, in tenths of a design unit
+using ImbaX = int8_t;
 
 struct SvgHint
 {
