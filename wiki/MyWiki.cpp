@@ -57,7 +57,10 @@ struct LangRef
 /// Places of a speaker record, where the record carries them.
 template <class L> std::span<const std::string_view> placesOf(const L& lang)
 {
-    if constexpr (requires { lang.nPlaces; lang.places; })
+    if constexpr (requires {
+                      lang.nPlaces;
+                      lang.places;
+                  })
         return {lang.places, std::min<size_t>(lang.nPlaces, std::size(lang.places))};
     else
         return {};
@@ -254,27 +257,23 @@ constexpr std::array<BuiltIn, 12> builtIns{{
                             "<span style='font-size:40pt'>&#xE00F;</span>", 0, {});
      }},
     {"aencl",
-     [](Eng& eng, P) {
-         mywiki::appendFont(eng.s, uc::fontOf(uc::efont::FUNKY), "\uE012", 1, {});
-     }},
+     [](Eng& eng, P) { mywiki::appendFont(eng.s, uc::fontOf(uc::efont::FUNKY), "\uE012", 1, {}); }},
     {"fontface", [](Eng& eng, P) { eng.s += eng.context.font->familiesComma(); }},
-    {"funky", [](Eng& eng, P params) { mywiki::appendFont(eng.s, uc::efont::FUNKY, params, 0, {}); }},
+    {"funky",
+     [](Eng& eng, P params) { mywiki::appendFont(eng.s, uc::efont::FUNKY, params, 0, {}); }},
     {"noto", [](Eng& eng, P params) { mywiki::appendFont(eng.s, NOTO_SERIF, params, 0, {}); }},
     {"nspk",
      [](Eng& eng, P params) {
          eng.appendNSpeakers(params, mywiki::Nspkf::IN_PARENS | mywiki::Nspkf::LANG_NAMES);
      }},
     {"nspk1", [](Eng& eng, P params) { eng.appendNSpeakers(params, {}); }},
-    {"sm",
-     [](Eng& eng, P params) {
-         mywiki::appendFont(eng.s, *eng.context.font, param1(params), -1, {});
-     }},
+    {"sm", [](Eng& eng,
+              P params) { mywiki::appendFont(eng.s, *eng.context.font, param1(params), -1, {}); }},
     {"smb", [](Eng& eng, P params) { mywiki::appendFont(eng.s, BABELSTONE_HAN, params, 3, {}); }},
     {"smfunky",
      [](Eng& eng, P params) { mywiki::appendFont(eng.s, uc::efont::FUNKY, params, -1, {}); }},
     {"smtable", [](Eng& eng, P params) { mywiki::appendSmTable(eng.s, params, eng.context); }},
-    {"smtaml",
-     [](Eng& eng, P params) { mywiki::appendFont(eng.s, TAMIL_SYSTEM, params, -1, {}); }},
+    {"smtaml", [](Eng& eng, P params) { mywiki::appendFont(eng.s, TAMIL_SYSTEM, params, -1, {}); }},
 }};
 static_assert(std::is_sorted(builtIns.begin(), builtIns.end(),
                              [](auto& a, auto& b) { return a.name < b.name; }));
@@ -372,10 +371,9 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
             wroteSomething = true;
         }
         if (L.exponent != uc::LangSpeakers::NO_DATA) {
-            const bool namePlaces =
-                flags.have(mywiki::Nspkf::LANG_NAMES) && !lang.places.empty() &&
-                (!L.flags.have(uc::Langfg::BURMESE_PLACES) ||
-                 (loc::currLang && loc::currLang->stillUsesBurmese));
+            const bool namePlaces = flags.have(mywiki::Nspkf::LANG_NAMES) && !lang.places.empty() &&
+                                    (!L.flags.have(uc::Langfg::BURMESE_PLACES) ||
+                                     (loc::currLang && loc::currLang->stillUsesBurmese));
             if (namePlaces) {
                 if (wroteSomething)
                     appendSv(s, punct.semicolon);

@@ -113,8 +113,7 @@ void mywiki::appendFont(QString& out, uc::EcFont font, Buf1d<const std::string_v
     appendFont(out, uc::fontOf(font), text, sizeCode, flags);
 }
 
-void mywiki::appendSmTable(QString& out, Buf1d<const std::string_view> params,
-                           const Context& ctx)
+void mywiki::appendSmTable(QString& out, Buf1d<const std::string_view> params, const Context& ctx)
 {
     out += QLatin1String("<table cellspacing=0 cellpadding=0><tr valign='middle'><td>"
                          "&nbsp;&nbsp;&nbsp;");

@@ -25,11 +25,11 @@ void ensureData()
 }
 
 const char* const HREFS[] = {
-    "pc:1F600",   "pu:ZWSP",       "pt:emoji",         "ps:Latn",       "pk:0410",
-    "pv:e13.1",   "po:Apple2",     "pl:ZWJ",           "pca:Lu",        "pb:NSM",
-    "pin:41",     "pgs:2",         "phi:7",            "gc:41",         "gi:respect",
-    "pf:65/33",   "srq:s=Latn",    "sre:v=e13.1|x=1",  "srd:us",        "srw:he",
-    "c:text",     "https://x.org", "zz:rejected",      " pt : tofu ",   "pc:ALMX",
+    "pc:1F600", "pu:ZWSP",       "pt:emoji",        "ps:Latn",     "pk:0410",
+    "pv:e13.1", "po:Apple2",     "pl:ZWJ",          "pca:Lu",      "pb:NSM",
+    "pin:41",   "pgs:2",         "phi:7",           "gc:41",       "gi:respect",
+    "pf:65/33", "srq:s=Latn",    "sre:v=e13.1|x=1", "srd:us",      "srw:he",
+    "c:text",   "https://x.org", "zz:rejected",     " pt : tofu ", "pc:ALMX",
 };
 
 void parseHref(benchmark::State& state)

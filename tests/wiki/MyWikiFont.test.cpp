@@ -19,7 +19,8 @@ char32_t recodeLatin(char32_t c) noexcept
 uc::Font perCharChain[2]{
     {.family = "Glyphary Test Latin",
      .recode = recodeLatin,
-     .flags = Ffg::FALL_TO_NEXT | Ffg::DESC_PER_CHAR | Flags<Ffg>(Ffg(uint32_t(Ffg::PLANE_0) << 1))},
+     .flags =
+         Ffg::FALL_TO_NEXT | Ffg::DESC_PER_CHAR | Flags<Ffg>(Ffg(uint32_t(Ffg::PLANE_0) << 1))},
     {.family = "Glyphary Test Han"},
 };
 
@@ -110,10 +111,11 @@ TEST_F(FontSamples, SampleTable)
               "abc&nbsp;<font face='Glyphary Test Plain' size='+2'>X</font>"
               "<td><font face='Glyphary Test Plain' size='+2'>Y</font></table>");
     // A big font keeps its full size in the table, though the language enlarges text.
-    EXPECT_EQ(render(u8"{{smtable|*x|a b ''c''}}", bigFont),
-              QString::fromUtf8("<table cellspacing=0 cellpadding=0><tr valign='middle'><td>"
-                                "&nbsp;&nbsp;&nbsp;<font face='Glyphary Test Big' size='+3'>x</font>"
-                                "&nbsp;a\u00A0b\u00A0<i>c</i></table>"));
+    EXPECT_EQ(
+        render(u8"{{smtable|*x|a b ''c''}}", bigFont),
+        QString::fromUtf8("<table cellspacing=0 cellpadding=0><tr valign='middle'><td>"
+                          "&nbsp;&nbsp;&nbsp;<font face='Glyphary Test Big' size='+3'>x</font>"
+                          "&nbsp;a\u00A0b\u00A0<i>c</i></table>"));
     EXPECT_EQ(render(u8"{{smtable}}", bigFont),
               "<table cellspacing=0 cellpadding=0><tr valign='middle'><td>&nbsp;&nbsp;&nbsp;"
               "</table>");
