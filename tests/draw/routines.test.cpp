@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <set>
+#include <vector>
+
+#include <QFontMetrics>
 
 #include "DrawFixture.h"
 #include "draw/routines.h"
@@ -244,6 +247,39 @@ TEST_F(Routines, FrameAntialiasingByPixelRatio)
             EXPECT_EQ(shades.size(), 1u) << c.ratio << " " << c.width;
         EXPECT_FALSE(bounds(image, anyInk).isNull());
     }
+}
+
+TEST_F(Routines, SpaceBarsShowTheAdvance)
+{
+    QFont font("DejaVu Sans");
+    font.setPixelSize(50);
+    struct Case
+    {
+        char32_t code;
+        bool framed;
+    } cases[]{{0x2003, false}, {0x2009, false}, {0x00A0, true}, {0x200B, false}};
+    for (auto& c : cases) {
+        QImage image = blank(120, 80);
+        {
+            QPainter p(&image);
+            drawSpace(&p, image.rect(), font, Qt::black, uc::FontPlace::CELL, c.framed, c.code);
+        }
+        auto [advance, barHeight] = spaceDimensions(font, c.code);
+        // The bars are the only ink on the middle row, inside the frame if any
+        const int y = 40;
+        std::vector<int> inked;
+        const int from = c.framed ? 35 : 0, to = c.framed ? 85 : 120; // inside a frame (32..88)
+        for (int x = from; x < to; ++x)
+            if (image.pixel(x, y) != WHITE)
+                inked.push_back(x);
+        ASSERT_GE(inked.size(), 2u) << std::hex << unsigned(c.code);
+        int gap = 0; // the widest run without ink between two inked pixels
+        for (size_t i = 1; i < inked.size(); ++i)
+            gap = std::max(gap, inked[i] - inked[i - 1] - 1);
+        EXPECT_EQ(gap, advance) << std::hex << unsigned(c.code);
+        EXPECT_EQ(barHeight, QFontMetrics(font).height() * 4 / 5);
+    }
+    EXPECT_EQ(spaceDimensions(font, 0x200B).first, 1) << "a zero advance shows as 1 pixel";
 }
 
 TEST_F(Routines, TagCharacters)
