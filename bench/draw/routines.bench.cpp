@@ -39,9 +39,9 @@ void proxies(benchmark::State& state, uc::ProxyType type)
         for (size_t i = 0; i < uc::N_CPS; ++i) {
             auto& cp = uc::cpInfo[i];
             benchmark::DoNotOptimize(
-                    cp.drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY));
-            auto proxy = cp.sampleProxy(type, uc::EmojiDraw::MOSTLY_GRAPHIC,
-                                        uc::GlyphStyleSets::EMPTY);
+                cp.drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY));
+            auto proxy =
+                cp.sampleProxy(type, uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY);
             nTexts += !proxy.text.isEmpty();
         }
         allocs = nAllocs.load() - before;
@@ -80,10 +80,9 @@ void screen(benchmark::State& state, char32_t first)
         QPainter p(&image);
         for (int i = 0; i < COLS * ROWS; ++i)
             if (auto cp = uc::cpsByCode[first + char32_t(i)])
-                drawChar(&p, QRect((i % COLS) * CELL, (i / COLS) * CELL, CELL, CELL),
-                         Fsz::TABLE, 100, *cp, Qt::black, TableDraw::ALL,
-                         uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY,
-                         UseMargins::YES);
+                drawChar(&p, QRect((i % COLS) * CELL, (i / COLS) * CELL, CELL, CELL), Fsz::TABLE,
+                         100, *cp, Qt::black, TableDraw::ALL, uc::EmojiDraw::MOSTLY_GRAPHIC,
+                         uc::GlyphStyleSets::EMPTY, UseMargins::YES);
     };
     paint(); // warm: fonts loaded, emoji rendered once
     for (auto _ : state) {
