@@ -420,7 +420,9 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
 
 ///// Entry points /////////////////////////////////////////////////////////////////////////////
 
-const mywiki::Context mywiki::DEFAULT_CONTEXT{};
+// The first row of the font table, which descriptions do not skip: the address is a constant,
+// so the context is ready before any other static object can build a page.
+const mywiki::Context mywiki::DEFAULT_CONTEXT{&uc::fontInfo[0]};
 
 template <>
 void mywiki::appendWiki<uc::Block>(QString& out, const uc::Block& block, std::u8string_view text,
@@ -439,6 +441,7 @@ void mywiki::appendWiki<uc::Block>(QString& out, const uc::Block& block, std::u8
     ctx.noAnchorLinks = noAnchorLinks;
     append(out, text, ctx, mode);
 }
+
 const mywiki::TextLang mywiki::TextLang::DFLT{};
 
 bool mywiki::append(QString& out, std::u8string_view text, const Context& ctx, wiki::Mode mode)
