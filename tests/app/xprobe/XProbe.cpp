@@ -88,8 +88,15 @@ int xprobe::countColors(const QImage& image, int limit)
     return static_cast<int>(colors.size());
 }
 
+void xprobe::holdServer()
+{
+    static Display* held = XOpenDisplay(nullptr);
+    (void)held;
+}
+
 xprobe::Result xprobe::run(const Options& options)
 {
+    holdServer();
     Result r;
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {

@@ -36,6 +36,10 @@ struct Result
     std::string error;
 };
 
+// Keeps one connection open for the rest of the process: Xvfb resets itself whenever its
+// last client leaves, and a probe connecting during the reset finds no display.
+void holdServer();
+
 // Needs DISPLAY; runs the whole sequence synchronously
 Result run(const Options& options);
 
