@@ -110,9 +110,26 @@ TEST_F(TableLocalMenuTest, SignalsAndTexts)
                                                + "/Languages/English/lang.ini"));
     menu.translate();
     EXPECT_EQ(menu.copyAction()->text(), "Copy");
+    for (auto action : menu.menu()->actions())
+        EXPECT_FALSE(action->text().startsWith('[')) << action->text().toStdString();
     EXPECT_EQ(keyed->text(), menu.copyVs16Action()->text());
     EXPECT_EQ(own->text(), "Mine");
     loc::dic.clear();
+}
+
+// Every dictionary key the table widgets read has its English text
+TEST(EnglishTexts, TableMenuKeys)
+{
+    loc::Dic dic;
+    ASSERT_TRUE(loc::loadIni(dic, QCoreApplication::applicationDirPath().toStdString()
+                                          + "/Languages/English/lang.ini"));
+    for (auto key : {"Main.Local.Copy", "Main.Local.CopyVs15", "Main.Local.CopyVs16",
+                     "Main.Local.CopyDotc"}) {
+        auto text = dic.getIf(key);
+        ASSERT_NE(text, nullptr) << key;
+        EXPECT_FALSE(text->text.empty()) << key;
+        EXPECT_EQ(text->text.find(u8'{'), std::u8string::npos) << key;
+    }
 }
 
 TEST_F(TableLocalMenuTest, PointIsClampedIntoTheWidget)
