@@ -136,8 +136,8 @@ void WiCustomDraw::paintEvent(QPaintEvent* event)
         break;
     case Mode::SPACE:
     case Mode::SPACE_FRAMED:
-        drawSpace(&painter, rect, font, color, uc::FontPlace::SAMPLE,
-                  fMode == Mode::SPACE_FRAMED, cp);
+        drawSpace(&painter, rect, font, color, uc::FontPlace::SAMPLE, fMode == Mode::SPACE_FRAMED,
+                  cp);
         break;
     case Mode::ABBREVIATION:
         drawAbbreviation(&painter, rect, abbreviation, color);

@@ -131,9 +131,7 @@ constexpr GridPicture GRID_PICTURES[]{
     {0x13433, {{{0, 3, 0, 1}, {2, 3, 1, 3}, {0, 1, 2, 3}}}, 3},
     {0x13434, {{{0, 1, 0, 2}, {2, 3, 0, 1}, {0, 3, 2, 3}}}, 3},
     {0x13435, {{{0, 3, 0, 1}, {0, 1, 1, 3}, {2, 3, 2, 3}}}, 3},
-    {0x13439,
-     {{{0, 3, 0, T}, {0, T, 0, 3}, {U3_T, 3, 0, 3}, {0, 3, U3_T, 3}, {1, 2, 1, 2}}},
-     5},
+    {0x13439, {{{0, 3, 0, T}, {0, T, 0, 3}, {U3_T, 3, 0, 3}, {0, 3, U3_T, 3}, {1, 2, 1, 2}}}, 5},
     {0x1343A, {{{1, 2, 0, 1}, {0, T, 0, 3}, {U3_T, 3, 0, 3}, {0, 3, U3_S, 3}}}, 4},
     {0x1343B, {{{1, 2, 2, 3}, {0, T, 0, 3}, {U3_T, 3, 0, 3}, {0, 3, 0, S}}}, 4},
 };
@@ -299,8 +297,7 @@ QRectF adjustedToPhysicalPixels(QPainter* painter, const QRectF& rect, double ha
     return outer.adjusted(hw, hw, -hw, -hw);
 }
 
-ControlFrame drawControlFrame(QPainter* painter, const QRect& rect, QColor color,
-                              Thinner thinner)
+ControlFrame drawControlFrame(QPainter* painter, const QRect& rect, QColor color, Thinner thinner)
 {
     const double w = rect.width(), h = rect.height();
     const double side = std::min(0.7 * h, w * 5 / 6);
@@ -319,8 +316,7 @@ ControlFrame drawControlFrame(QPainter* painter, const QRect& rect, QColor color
     }
     painter->setRenderHint(QPainter::Antialiasing, antialias);
 
-    const QRectF stroked =
-            adjustedToPhysicalPixels(painter, frame, penWidth / 2, BareFrame::YES);
+    const QRectF stroked = adjustedToPhysicalPixels(painter, frame, penWidth / 2, BareFrame::YES);
     if (thinner == Thinner::YES)
         color.setAlpha(color.alpha() / 4);
     painter->setPen(QPen(QBrush(color), penWidth, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
@@ -400,8 +396,8 @@ void drawSpace(QPainter* painter, const QRect& rect, const QFont& font, QColor c
     painter->fillRect(x0 + w, y0, t, h, color);
 }
 
-void drawVertical(QPainter* painter, const QRect& rect, const QFont& font, int angle,
-                  QColor color, const QString& text)
+void drawVertical(QPainter* painter, const QRect& rect, const QFont& font, int angle, QColor color,
+                  const QString& text)
 {
     const QTransform saved = painter->transform();
     QTransform rotation;
@@ -523,7 +519,8 @@ void drawCharOverEmoji(QPainter* painter, const QRect& rect, Fsz fsz, const QCol
     if (side <= 0)
         return;
     const int d = side * 2 / 5;
-    emp.draw(painter, QRect(QPoint(rect.right() - d, rect.top()), QPoint(rect.right(), rect.top() + d)),
+    emp.draw(painter,
+             QRect(QPoint(rect.right() - d, rect.top()), QPoint(rect.right(), rect.top() + d)),
              code, d, color);
     if (textOver)
         drawCharText(painter, rect, fsz, color, *cp);
@@ -541,7 +538,8 @@ void drawDeprecated(QPainter* painter, const QRect& rect)
 
 void drawEmojiIcon(QPainter* painter, const QRect& rect, char32_t code)
 {
-    emp.draw(painter, QRect(QPoint(rect.right() - 15, rect.top()), QPoint(rect.right(), rect.top() + 15)),
+    emp.draw(painter,
+             QRect(QPoint(rect.right() - 15, rect.top()), QPoint(rect.right(), rect.top() + 15)),
              code, 15, QColor(Qt::blue));
 }
 

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QRectF>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -136,8 +137,7 @@ std::optional<QFont> fontAt(uc::EmojiDraw emojiDraw, const uc::Cp& cp, int size,
                             const uc::GlyphStyleSets& sets);
 
 /// The dashed frame of controls, spaces and abbreviations. Leaves its pen on the painter.
-ControlFrame drawControlFrame(QPainter* painter, const QRect& rect, QColor color,
-                              Thinner thinner);
+ControlFrame drawControlFrame(QPainter* painter, const QRect& rect, QColor color, Thinner thinner);
 
 /// The rectangle to stroke with a pen of width 2 x halfPen so that the stroke's outer edges
 /// fall on whole device pixels of the painter.
@@ -154,8 +154,8 @@ void drawSpace(QPainter* painter, const QRect& rect, const QFont& font, QColor c
                uc::FontPlace place, bool framed, char32_t code);
 
 /// Text rotated by the angle in degrees (+90 clockwise).
-void drawVertical(QPainter* painter, const QRect& rect, const QFont& font, int angle,
-                  QColor color, const QString& text);
+void drawVertical(QPainter* painter, const QRect& rect, const QFont& font, int angle, QColor color,
+                  const QString& text);
 
 /// Frame, dotted circle and the virama glyph under it.
 void drawVirtualVirama(QPainter* painter, const QRect& rect, const QColor& color, Fsz fsz,

@@ -186,7 +186,8 @@ SampleProxy Cp::sampleProxy(ProxyType type, EmojiDraw emojiDraw, const GlyphStyl
         auto ch = blockOf(code)->ecStyleChannel;
         if (ch != EcGlyphStyleChannel::NONE) {
             auto setting = sets[ch];
-            auto nSettings = static_cast<unsigned>(glyphStyleChannelInfo[static_cast<int>(ch)].nSettings);
+            auto nSettings =
+                static_cast<unsigned>(glyphStyleChannelInfo[static_cast<int>(ch)].nSettings);
             if (setting < nSettings && (flags.numeric() & (unsigned(Cfg::STYLE_0) << setting)) &&
                 setting == 1)
                 c += font.altDelta;

@@ -13,7 +13,8 @@
 namespace {
 
 class DrawingScreenshot : public DrawFixture
-{};
+{
+};
 
 TEST_F(DrawingScreenshot, EveryMethod)
 {
@@ -23,21 +24,21 @@ TEST_F(DrawingScreenshot, EveryMethod)
         bool vertical;
     };
     const Item items[]{
-            {0x0041, false},  // SAMPLE
-            {0x2003, false},  // SPACE
-            {0x00A0, false},  // SPACE_FRAMED
-            {0x11CB0, false}, // MARCHEN
-            {0x0600, false},  // SAMPLED_CONTROL
-            {0x1820, true},   // VERTICAL_CW
-            {0x10F30, true},  // VERTICAL_CCW
-            {0x1039, false},  // VIRTUAL_VIRAMA
-            {0x200B, false},  // ABBREVIATION
-            {0x1343C, false}, // CUSTOM_CONTROL (an Egyptian format control)
-            {0x13439, false}, // the same, a grid picture
-            {0x1F600, false}, // SVG_EMOJI
-            {0x0149, false},  // deprecated
-            {0x2600, false},  // VS15 emoji: text with the marker
-            {0xE0041, false}, // tag
+        {0x0041, false},  // SAMPLE
+        {0x2003, false},  // SPACE
+        {0x00A0, false},  // SPACE_FRAMED
+        {0x11CB0, false}, // MARCHEN
+        {0x0600, false},  // SAMPLED_CONTROL
+        {0x1820, true},   // VERTICAL_CW
+        {0x10F30, true},  // VERTICAL_CCW
+        {0x1039, false},  // VIRTUAL_VIRAMA
+        {0x200B, false},  // ABBREVIATION
+        {0x1343C, false}, // CUSTOM_CONTROL (an Egyptian format control)
+        {0x13439, false}, // the same, a grid picture
+        {0x1F600, false}, // SVG_EMOJI
+        {0x0149, false},  // deprecated
+        {0x2600, false},  // VS15 emoji: text with the marker
+        {0xE0041, false}, // tag
     };
     constexpr int N = int(std::size(items));
     constexpr int CELL = 44, SAMPLE = 150, LABEL = 14;
@@ -70,7 +71,8 @@ TEST_F(DrawingScreenshot, EveryMethod)
                          uc::EmojiDraw::MOSTLY_GRAPHIC, sets, UseMargins::YES);
                 p.setFont(labelFont);
                 p.setPen(Qt::darkGray);
-                const QString label = QString("U+%1").arg(unsigned(items[i].code), 4, 16, QChar('0')).toUpper();
+                const QString label =
+                    QString("U+%1").arg(unsigned(items[i].code), 4, 16, QChar('0')).toUpper();
                 p.drawText(QRect(x, CELL, SAMPLE, LABEL), Qt::AlignCenter, label);
                 p.drawText(QRect(x, height - LABEL, SAMPLE, LABEL), Qt::AlignCenter, label);
             }

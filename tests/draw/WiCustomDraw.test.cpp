@@ -11,7 +11,8 @@
 namespace {
 
 class WiCustomDrawTest : public DrawFixture
-{};
+{
+};
 
 QRect colourfulBounds(const QImage& image)
 {

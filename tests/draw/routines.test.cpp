@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <set>
+#include <vector>
+
+#include <QFontMetrics>
 
 #include "DrawFixture.h"
 #include "draw/routines.h"
@@ -30,8 +33,7 @@ QImage blank(int w, int h, double ratio = 1)
 }
 
 // Pixels in physical coordinates
-QRect bounds(const QImage& image, const std::function<bool(QRgb)>& ink,
-             QRect area = QRect())
+QRect bounds(const QImage& image, const std::function<bool(QRgb)>& ink, QRect area = QRect())
 {
     if (area.isNull())
         area = image.rect();
@@ -80,23 +82,23 @@ TEST(Abbreviations, SplitAndDivisor)
         AbbrLines expected;
         double divisor;
     } cases[]{
-            {u8"NULL NOTE HEAD", {u8"NULL", u8"NOTE", u8"HEAD"}, 3.75},
-            {u8"LONGER AB CD", {u8"LONGER", u8"AB", u8"CD"}, 3.75}, // line 3 after the 2nd space
-            {u8"VS100", {u8"VS", u8"100", {}}, 2.5},                // digits at bytes 2 and 3
-            {u8"ZWNBSP", {u8"ZWN", u8"BSP", {}}, 2.5},
-            {u8"ZWSP", {u8"ZW", u8"SP", {}}, 2.5},
-            {u8"SHY12", {u8"SHY", u8"12", {}}, 2.5},
-            {u8"SW R10", {u8"SW", u8"R10", {}}, 2.5}, // index 3
-            {u8"NBSP X", {u8"NBSP", u8"X", {}}, 3.0},  // index 4
-            {u8"BEL", {u8"BEL", {}, {}}, 2.5},
-            {u8"CR", {u8"CR", {}, {}}, 2.5},
-            {u8"X", {u8"X", {}, {}}, 1.5},
-            {u8"↔", {u8"↔", {}, {}}, 1.5}, // one three-byte character
-            {u8"é", {u8"é", {}, {}}, 1.5}, // one two-byte character
-            {u8"ABCDEFG", {u8"ABCDEFG", {}, {}}, 3.75},
-            {u8"ABCDEFGHIJKLM", {u8"ABCDEFGHIJKLM", {}, {}}, 3.75}, // ten bytes and more: index 9
-            {u8"TRAIL ", {u8"TRAIL", {}, {}}, 3.75},                // empty rest: one line
-            {u8"", {u8"", {}, {}}, 1.5},
+        {u8"NULL NOTE HEAD", {u8"NULL", u8"NOTE", u8"HEAD"}, 3.75},
+        {u8"LONGER AB CD", {u8"LONGER", u8"AB", u8"CD"}, 3.75}, // line 3 after the 2nd space
+        {u8"VS100", {u8"VS", u8"100", {}}, 2.5},                // digits at bytes 2 and 3
+        {u8"ZWNBSP", {u8"ZWN", u8"BSP", {}}, 2.5},
+        {u8"ZWSP", {u8"ZW", u8"SP", {}}, 2.5},
+        {u8"SHY12", {u8"SHY", u8"12", {}}, 2.5},
+        {u8"SW R10", {u8"SW", u8"R10", {}}, 2.5}, // index 3
+        {u8"NBSP X", {u8"NBSP", u8"X", {}}, 3.0}, // index 4
+        {u8"BEL", {u8"BEL", {}, {}}, 2.5},
+        {u8"CR", {u8"CR", {}, {}}, 2.5},
+        {u8"X", {u8"X", {}, {}}, 1.5},
+        {u8"↔", {u8"↔", {}, {}}, 1.5}, // one three-byte character
+        {u8"é", {u8"é", {}, {}}, 1.5}, // one two-byte character
+        {u8"ABCDEFG", {u8"ABCDEFG", {}, {}}, 3.75},
+        {u8"ABCDEFGHIJKLM", {u8"ABCDEFGHIJKLM", {}, {}}, 3.75}, // ten bytes and more: index 9
+        {u8"TRAIL ", {u8"TRAIL", {}, {}}, 3.75},                // empty rest: one line
+        {u8"", {u8"", {}, {}}, 1.5},
     };
     for (auto& c : cases) {
         auto lines = AbbrLines::split(c.text);
@@ -120,17 +122,12 @@ TEST_F(Routines, DeprecationCrossWhateverTheMethod)
         DrawMethod method;
         bool vertical;
     } cases[]{
-            {0x0041, DrawMethod::SAMPLE, false},
-            {0x0020, DrawMethod::SPACE, false},
-            {0x00A0, DrawMethod::SPACE_FRAMED, false},
-            {0x11CB0, DrawMethod::MARCHEN, false},
-            {0x0600, DrawMethod::SAMPLED_CONTROL, false},
-            {0x1820, DrawMethod::VERTICAL_CW, true},
-            {0x10F30, DrawMethod::VERTICAL_CCW, true},
-            {0x1039, DrawMethod::VIRTUAL_VIRAMA, false},
-            {0x0009, DrawMethod::ABBREVIATION, false},
-            {0x13432, DrawMethod::CUSTOM_CONTROL, false},
-            {0x1F600, DrawMethod::SVG_EMOJI, false},
+        {0x0041, DrawMethod::SAMPLE, false},          {0x0020, DrawMethod::SPACE, false},
+        {0x00A0, DrawMethod::SPACE_FRAMED, false},    {0x11CB0, DrawMethod::MARCHEN, false},
+        {0x0600, DrawMethod::SAMPLED_CONTROL, false}, {0x1820, DrawMethod::VERTICAL_CW, true},
+        {0x10F30, DrawMethod::VERTICAL_CCW, true},    {0x1039, DrawMethod::VIRTUAL_VIRAMA, false},
+        {0x0009, DrawMethod::ABBREVIATION, false},    {0x13432, DrawMethod::CUSTOM_CONTROL, false},
+        {0x1F600, DrawMethod::SVG_EMOJI, false},
     };
     const QRect cell(0, 0, 48, 48);
     const QRect corner(cell.right() - 12, cell.top() + 4, 9, 9);
@@ -215,10 +212,10 @@ TEST_F(Routines, FrameAntialiasingByPixelRatio)
         bool antialiased;
         double penWidth;
     } cases[]{
-            {1, 60, false, 60 * 5 / 6.0 / 88}, // thin pen stays crisp
-            {1, 200, true, 200 * 5 / 6.0 / 88},
-            {2, 60, true, 0.5},  // 0.57: exactly one device pixel
-            {2, 40, false, 40 * 5 / 6.0 / 88}, // 0.38: one device pixel or less
+        {1, 60, false, 60 * 5 / 6.0 / 88}, // thin pen stays crisp
+        {1, 200, true, 200 * 5 / 6.0 / 88},
+        {2, 60, true, 0.5},                // 0.57: exactly one device pixel
+        {2, 40, false, 40 * 5 / 6.0 / 88}, // 0.38: one device pixel or less
     };
     for (auto& c : cases) {
         QImage image = blank(c.width, c.width, c.ratio);
@@ -226,7 +223,7 @@ TEST_F(Routines, FrameAntialiasingByPixelRatio)
         p.setRenderHint(QPainter::Antialiasing, !c.antialiased);
         auto frame = drawControlFrame(&p, QRect(0, 0, c.width, c.width), Qt::black, Thinner::NO);
         EXPECT_EQ(p.testRenderHint(QPainter::Antialiasing), c.antialiased)
-                << c.ratio << " " << c.width;
+            << c.ratio << " " << c.width;
         EXPECT_DOUBLE_EQ(frame.penWidth, c.penWidth) << c.ratio << " " << c.width;
         const double side = c.width * 0.7;
         EXPECT_DOUBLE_EQ(frame.frame.width(), side);
@@ -244,6 +241,39 @@ TEST_F(Routines, FrameAntialiasingByPixelRatio)
             EXPECT_EQ(shades.size(), 1u) << c.ratio << " " << c.width;
         EXPECT_FALSE(bounds(image, anyInk).isNull());
     }
+}
+
+TEST_F(Routines, SpaceBarsShowTheAdvance)
+{
+    QFont font("DejaVu Sans");
+    font.setPixelSize(50);
+    struct Case
+    {
+        char32_t code;
+        bool framed;
+    } cases[]{{0x2003, false}, {0x2009, false}, {0x00A0, true}, {0x200B, false}};
+    for (auto& c : cases) {
+        QImage image = blank(120, 80);
+        {
+            QPainter p(&image);
+            drawSpace(&p, image.rect(), font, Qt::black, uc::FontPlace::CELL, c.framed, c.code);
+        }
+        auto [advance, barHeight] = spaceDimensions(font, c.code);
+        // The bars are the only ink on the middle row, inside the frame if any
+        const int y = 40;
+        std::vector<int> inked;
+        const int from = c.framed ? 35 : 0, to = c.framed ? 85 : 120; // inside a frame (32..88)
+        for (int x = from; x < to; ++x)
+            if (image.pixel(x, y) != WHITE)
+                inked.push_back(x);
+        ASSERT_GE(inked.size(), 2u) << std::hex << unsigned(c.code);
+        int gap = 0; // the widest run without ink between two inked pixels
+        for (size_t i = 1; i < inked.size(); ++i)
+            gap = std::max(gap, inked[i] - inked[i - 1] - 1);
+        EXPECT_EQ(gap, advance) << std::hex << unsigned(c.code);
+        EXPECT_EQ(barHeight, QFontMetrics(font).height() * 4 / 5);
+    }
+    EXPECT_EQ(spaceDimensions(font, 0x200B).first, 1) << "a zero advance shows as 1 pixel";
 }
 
 TEST_F(Routines, TagCharacters)
@@ -366,8 +396,8 @@ TEST_F(Routines, FolderTiles)
         auto& emojiRoot = uc::libNodes[uc::libNodes[0].iFirstChild]; // first emoji per group
         drawFolderTile(&p, image.rect(), emojiRoot, Qt::black, uc::GlyphStyleSets::EMPTY, 1);
     }
-    for (auto quadrant : {QRect(4, 4, 26, 26), QRect(34, 4, 26, 26), QRect(4, 34, 26, 26),
-                          QRect(34, 34, 26, 26)})
+    for (auto quadrant :
+         {QRect(4, 4, 26, 26), QRect(34, 4, 26, 26), QRect(4, 34, 26, 26), QRect(34, 34, 26, 26)})
         EXPECT_FALSE(bounds(image, isColourful, quadrant).isNull());
 }
 
@@ -380,17 +410,17 @@ TEST_F(Routines, CharTileIsEmoji)
         EmojiDraw emojiDraw;
         bool expected;
     } cases[]{
-            {U"", EmojiDraw::GRAPHIC, false},
-            {U"\U0001F468\u200D\U0001F469", EmojiDraw::GRAPHIC, true},
-            {U"\U0001F468\u200D\U0001F469", EmojiDraw::CONSERVATIVE, false},
-            {U"\u2600\uFE0F", EmojiDraw::TEXT, true},
-            {U"\u2600", EmojiDraw::CONSERVATIVE, false},
-            {U"\U0001F600", EmojiDraw::CONSERVATIVE, true},
-            {U"A", EmojiDraw::GRAPHIC, false},
+        {U"", EmojiDraw::GRAPHIC, false},
+        {U"\U0001F468\u200D\U0001F469", EmojiDraw::GRAPHIC, true},
+        {U"\U0001F468\u200D\U0001F469", EmojiDraw::CONSERVATIVE, false},
+        {U"\u2600\uFE0F", EmojiDraw::TEXT, true},
+        {U"\u2600", EmojiDraw::CONSERVATIVE, false},
+        {U"\U0001F600", EmojiDraw::CONSERVATIVE, true},
+        {U"A", EmojiDraw::GRAPHIC, false},
     };
     for (auto& c : cases)
         EXPECT_EQ((CharTile{c.text, c.emojiDraw}.isEmoji(sets)), c.expected)
-                << c.text.size() << " " << int(c.emojiDraw);
+            << c.text.size() << " " << int(c.emojiDraw);
 }
 
 TEST_F(Routines, SearchIconsAndFontRole)
@@ -402,7 +432,7 @@ TEST_F(Routines, SearchIconsAndFontRole)
                        uc::GlyphStyleSets::EMPTY, 1);
     }
     EXPECT_TRUE(bounds(image, anyInk, image.rect().adjusted(2, 2, -2, -2)).isNull())
-            << "border only";
+        << "border only";
     EXPECT_FALSE(bounds(image, anyInk).isNull());
 
     EXPECT_TRUE(fontAt(EmojiDraw::GRAPHIC, cp(0x0041), 15, uc::GlyphStyleSets::EMPTY));
