@@ -42,6 +42,12 @@ const uc::Continent::Collapse& collapseColors(const uc::Block& block)
 
 } // namespace
 
+EmojiCellCache& emojiCells()
+{
+    static EmojiCellCache cache;
+    return cache;
+}
+
 MaybeChar::MaybeChar(const uc::Cp& record) : code(record.code), cp(&record) {}
 
 ///// RowCache /////////////////////////////////////////////////////////////////////////////////
@@ -223,8 +229,7 @@ void VirtualCharsModel::drawChar(QPainter* painter, const QRect& rect, const QMo
     if (!c.cp)
         return;
     auto own = fgAt(*c.cp, TableColors::YES);
-    ::drawChar(painter, rect, Fsz::TABLE, 100, *c.cp, own.isValid() ? own : color,
-               TableDraw::CUSTOM_ONLY, uc::EmojiDraw::MOSTLY_GRAPHIC, glyphSets, UseMargins::YES);
+    emojiCells().drawChar(painter, rect, *c.cp, own.isValid() ? own : color, glyphSets);
 }
 
 void VirtualCharsModel::paintItem1(QPainter* painter, const QStyleOptionViewItem& option,

@@ -19,6 +19,7 @@
 
 #include "core/u_SharedPtr.h"
 #include "draw/FontMatch.h"
+#include "widgets/EmojiCellCache.h"
 #include "widgets/TableCache.h"
 
 class QListView;
@@ -27,6 +28,9 @@ namespace uc {
 struct Cp;
 struct GlyphStyleSets;
 } // namespace uc
+
+// Emoji pictures of every character table
+EmojiCellCache& emojiCells();
 
 // A cell: a code point and its record, null for a vacant cell. NO_CODE with a null record
 // lies outside the table.
