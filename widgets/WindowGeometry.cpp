@@ -41,7 +41,7 @@ void State::takeFrom(const QWidget& widget)
     isMaximized = widget.windowState().testFlag(Qt::WindowMaximized);
 }
 
-void load(const pugi::xml_node& config, State& state)
+void load(pugi::xml_node config, State& state)
 {
     const int width = state.normalGeometry.width();
     const int height = state.normalGeometry.height();
@@ -55,7 +55,7 @@ void load(const pugi::xml_node& config, State& state)
     requestedDesktopSize = QSize(intOr(desktop.attribute("w"), 0), intOr(desktop.attribute("h"), 0));
 }
 
-void save(pugi::xml_node& config, const State& state)
+void save(pugi::xml_node config, const State& state)
 {
     auto tag = config.append_child("window");
     tag.append_attribute("max") = state.isMaximized;
