@@ -109,6 +109,16 @@ void HighlightHost::addClient(VirtualCharsModel* model)
     clients[count++] = model;
 }
 
+void HighlightHost::removeClient(VirtualCharsModel* model)
+{
+    auto end = clients.begin() + count;
+    auto it = std::find(clients.begin(), end, model);
+    if (it == end)
+        return;
+    std::move(it + 1, end, it);
+    clients[--count] = nullptr;
+}
+
 void HighlightHost::highlightFamily(std::string_view family)
 {
     if (family == fFamily)
@@ -141,7 +151,11 @@ VirtualCharsModel::VirtualCharsModel(QWidget* aOwner, dumb::Sp<HighlightHost> aH
     fCache.connectSignals(static_cast<const QAbstractItemModel*>(this));
 }
 
-VirtualCharsModel::~VirtualCharsModel() = default;
+VirtualCharsModel::~VirtualCharsModel()
+{
+    if (fHost)
+        fHost->removeClient(this);
+}
 
 QPalette VirtualCharsModel::ownerPalette() const
 {

@@ -102,6 +102,8 @@ public:
 
     // Null is ignored; a fifth client throws std::logic_error.
     void addClient(VirtualCharsModel* model);
+    // A model that goes before the host leaves no dangling pointer behind
+    void removeClient(VirtualCharsModel* model);
     // A new family (empty = none) repaints every client's table and drops its cache.
     void highlightFamily(std::string_view family);
     bool isHighlighted(const uc::Cp& cp) const;

@@ -202,15 +202,26 @@ TEST_F(CharsModelTest, Highlight)
 TEST_F(CharsModelTest, FifthClientThrows)
 {
     // The fixture's model is the first client
-    CharsModel m2(&owner, host, sets), m3(&owner, host, sets), m4(&owner, host, sets);
-    EXPECT_EQ(host->nClients(), 4);
-    try {
-        CharsModel m5(&owner, host, sets);
-        FAIL() << "no throw";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "# of clients exceeded!");
+    CharsModel m2(&owner, host, sets), m3(&owner, host, sets);
+    {
+        CharsModel m4(&owner, host, sets);
+        EXPECT_EQ(host->nClients(), 4);
+        try {
+            CharsModel m5(&owner, host, sets);
+            FAIL() << "no throw";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "# of clients exceeded!");
+        }
+        EXPECT_EQ(host->nClients(), 4);
     }
-    EXPECT_EQ(host->nClients(), 4);
+    // A model that went leaves the host; the highlight reaches the others
+    EXPECT_EQ(host->nClients(), 3);
+    int changes = 0;
+    for (QAbstractItemModel* m : {static_cast<CharsModel*>(model.get()), &m2, &m3})
+        QObject::connect(m, &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+    host->highlightFamily("Some family");
+    EXPECT_EQ(changes, 3);
+
     HighlightHost alone;
     alone.addClient(nullptr);
     EXPECT_EQ(alone.nClients(), 0);

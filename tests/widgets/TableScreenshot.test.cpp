@@ -134,6 +134,9 @@ TEST_F(TableScreenshot, LightAndDark)
 {
     shoot("light");
     EXPECT_TRUE(table->hasFocus());
+    // The focused cell looks like a selected list item; a merely selected one has a frame only
+    EXPECT_EQ(QColor(cellPixel(0x41)), QApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(QColor(cellPixel(0x43, {CELL / 2, 4})), owner.palette().color(QPalette::Base));
     EXPECT_EQ(QColor(cellPixel(0x4E00)), QColor(0xFFF0F5)) << "collapsed block";
     EXPECT_EQ(QColor(cellPixel(0x0378)), owner.palette().color(QPalette::AlternateBase));
     EXPECT_EQ(cellColours(0xFFFF).size(), 2u) << "cross-hatched noncharacter";
