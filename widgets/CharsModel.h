@@ -118,9 +118,7 @@ private:
 
 // Abstract 8-column model and delegate; subclasses say which character sits in a cell.
 // Both bases are QObjects: the delegate side has no parent and lives as long as the model.
-class VirtualCharsModel : public QAbstractTableModel,
-                          public QStyledItemDelegate,
-                          public ItemPainter
+class VirtualCharsModel : public QAbstractTableModel, public QStyledItemDelegate, public ItemPainter
 {
 public:
     static constexpr int N_COLUMNS = 8;
@@ -159,8 +157,8 @@ protected:
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     // The background, text and glyph of one cell
-    void paintItem1(QPainter* painter, const QStyleOptionViewItem& option,
-                    const QModelIndex& index, const QColor& color) const;
+    void paintItem1(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                    const QColor& color) const;
     QPalette ownerPalette() const;
 
 private:

@@ -53,7 +53,10 @@ private:
 
     static void uncheck(Item& item)
     {
-        if constexpr (requires { item.setAutoExclusive(false); item.group(); }) {
+        if constexpr (requires {
+                          item.setAutoExclusive(false);
+                          item.group();
+                      }) {
             // The checked button of an exclusive group refuses to be unchecked
             if (!item.isChecked())
                 return;

@@ -48,11 +48,12 @@ void load(pugi::xml_node config, State& state)
     auto tag = config.child("window");
     const int left = intOr(tag.attribute("x"), state.normalGeometry.left());
     const int top = intOr(tag.attribute("y"), state.normalGeometry.top());
-    state.normalGeometry = QRect(left, top, intOr(tag.attribute("w"), width),
-                                 intOr(tag.attribute("h"), height));
+    state.normalGeometry =
+        QRect(left, top, intOr(tag.attribute("w"), width), intOr(tag.attribute("h"), height));
     state.isMaximized = tag.attribute("max").as_bool(false);
     auto desktop = tag.child("desktop");
-    requestedDesktopSize = QSize(intOr(desktop.attribute("w"), 0), intOr(desktop.attribute("h"), 0));
+    requestedDesktopSize =
+        QSize(intOr(desktop.attribute("w"), 0), intOr(desktop.attribute("h"), 0));
 }
 
 void save(pugi::xml_node config, const State& state)

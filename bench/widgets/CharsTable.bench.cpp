@@ -65,7 +65,10 @@ public:
         image.setDevicePixelRatio(ratio);
     }
 
-    void scrollTo(char32_t code) { table->verticalScrollBar()->setValue(model.indexOf(code).row()); }
+    void scrollTo(char32_t code)
+    {
+        table->verticalScrollBar()->setValue(model.indexOf(code).row());
+    }
     void scrollToRow(int row) { table->verticalScrollBar()->setValue(row); }
     int row() const { return table->verticalScrollBar()->value(); }
     void paint() { table->viewport()->render(&image); }
@@ -144,16 +147,18 @@ void registerAll()
 {
     const auto ratio = QString::number(expanded->table->devicePixelRatioF()).toStdString();
     for (auto& block : BLOCKS) {
-        benchmark::RegisterBenchmark(("screen/cached/" + std::string(block.name) + "/dpr" + ratio).c_str(),
-                                     screenCached, block)
-                ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("screen/dropped/" + std::string(block.name) + "/dpr" + ratio).c_str(),
-                                     screenDropped, block)
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("screen/cached/" + std::string(block.name) + "/dpr" + ratio).c_str(), screenCached,
+            block)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("screen/dropped/" + std::string(block.name) + "/dpr" + ratio).c_str(), screenDropped,
+            block)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark(("scroll/Cjk1000/dpr" + ratio).c_str(), scrollCjk)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 namespace {
 
 class EmojiCellCacheTest : public DrawFixture
-{};
+{
+};
 
 // Largest difference of any channel
 int maxDifference(const QImage& a, const QImage& b)
@@ -42,10 +43,11 @@ TEST_F(EmojiCellCacheTest, SameAsDirect)
                 image.fill(Qt::white);
                 QPainter painter(&image);
                 for (int i = 0; i < 2; ++i) // the second time from the cache
-                    cache.drawChar(&painter, QRect(5 + 10 * i, 5, 40, 40), cp(code), Qt::black, sets);
+                    cache.drawChar(&painter, QRect(5 + 10 * i, 5, 40, 40), cp(code), Qt::black,
+                                   sets);
             }
             EXPECT_LE(maxDifference(images[0], images[1]), 2)
-                    << std::hex << unsigned(code) << " at ratio " << ratio;
+                << std::hex << unsigned(code) << " at ratio " << ratio;
         }
     }
     // One picture per emoji and ratio; the letter and the marked text emoji draw directly

@@ -19,13 +19,13 @@ TEST(FmMessage, Placement)
         QPoint near, over;
         const char* what;
     } cases[]{
-            {{450, 100, 100, 20}, {450, 123}, {450, 95}, "below, centred"},
-            {{450, 760, 100, 20}, {450, 726}, {450, 755}, "near the bottom: above"},
-            // Exactly H pixels under the anchor: the gap would push the message off the screen
-            {{450, 749, 100, 21}, {450, 715}, {450, 745}, "no room for the gap below"},
-            {{-50, 100, 40, 20}, {0, 123}, {0, 95}, "left edge"},
-            {{980, 100, 100, 20}, {899, 123}, {899, 95}, "right edge"},
-            {{0, 10, 1000, 780}, {450, 769}, {450, 385}, "no room on either side: bottom"},
+        {{450, 100, 100, 20}, {450, 123}, {450, 95}, "below, centred"},
+        {{450, 760, 100, 20}, {450, 726}, {450, 755}, "near the bottom: above"},
+        // Exactly H pixels under the anchor: the gap would push the message off the screen
+        {{450, 749, 100, 21}, {450, 715}, {450, 745}, "no room for the gap below"},
+        {{-50, 100, 40, 20}, {0, 123}, {0, 95}, "left edge"},
+        {{980, 100, 100, 20}, {899, 123}, {899, 95}, "right edge"},
+        {{0, 10, 1000, 780}, {450, 769}, {450, 385}, "no room on either side: bottom"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(FmMessage::nearPlace(size, c.anchor, screen), c.near) << c.what;
@@ -40,9 +40,9 @@ TEST(FmMessage, LookAndWindow)
     FmMessage message;
     EXPECT_FALSE(message.isVisible());
     const auto flags = message.windowFlags();
-    for (auto flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
-                      Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus,
-                      Qt::NoDropShadowWindowHint})
+    for (auto flag :
+         {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
+          Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus, Qt::NoDropShadowWindowHint})
         EXPECT_TRUE(flags.testFlag(flag)) << std::hex << unsigned(flag);
     EXPECT_TRUE(message.testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(message.testAttribute(Qt::WA_ShowWithoutActivating));

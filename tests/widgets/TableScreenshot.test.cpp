@@ -27,11 +27,11 @@ struct Section
 };
 
 constexpr Section SECTIONS[]{
-        {0x0040, "Basic Latin"},
-        {0x4DF8, "CJK Unified Ideographs, collapsed"},
-        {0x1F600, "Emoticons"},
-        {0x0368, "Greek: vacant U+0378, U+0379"},
-        {0xFFF0, "Specials: noncharacters U+FFFE, U+FFFF"},
+    {0x0040, "Basic Latin"},
+    {0x4DF8, "CJK Unified Ideographs, collapsed"},
+    {0x1F600, "Emoticons"},
+    {0x0368, "Greek: vacant U+0378, U+0379"},
+    {0xFFF0, "Specials: noncharacters U+FFFE, U+FFFF"},
 };
 
 class TableScreenshot : public DrawFixture
@@ -72,8 +72,8 @@ protected:
     QImage shoot(const QString& look)
     {
         table->resize(table->verticalHeader()->width() + 8 * CELL + 2 * table->frameWidth(),
-                      table->horizontalHeader()->height() + ROWS_SHOWN * CELL
-                              + 2 * table->frameWidth());
+                      table->horizontalHeader()->height() + ROWS_SHOWN * CELL +
+                          2 * table->frameWidth());
         owner.resize(table->size());
         owner.show();
         // The current cell is drawn as a selected list item, a selected one with a frame
@@ -114,8 +114,8 @@ protected:
         auto index = model->indexOf(code);
         table->verticalScrollBar()->setValue(index.row());
         const QImage grab = table->grab().toImage();
-        const QPoint p = table->viewport()->geometry().topLeft()
-                         + table->visualRect(index).topLeft() + inside;
+        const QPoint p =
+            table->viewport()->geometry().topLeft() + table->visualRect(index).topLeft() + inside;
         return grab.pixel(p * table->devicePixelRatioF());
     }
 

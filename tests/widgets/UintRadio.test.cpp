@@ -28,11 +28,9 @@ template <class Item> void checkSlots0And2(Item& item0, Item& item2)
         bool checked0, checked2;
         unsigned got;
     } cases[]{
-            {2, false, true, 2},
-            {0, true, false, 0},
-            {1, false, false, 99}, // empty slot: nothing checked
-            {2, false, true, 2},
-            {5, false, false, 99}, // beyond the last item
+        {2, false, true, 2},   {0, true, false, 0},
+        {1, false, false, 99},                        // empty slot: nothing checked
+        {2, false, true, 2},   {5, false, false, 99}, // beyond the last item
     };
     for (auto& c : cases) {
         radio.set(c.set);

@@ -61,14 +61,20 @@ TEST_F(WindowGeometry, Load)
         bool isMaximized;
         QSize desktop;
     } cases[]{
-            {R"(<config><window max="true" x="10" y="-20" w="300" h="200"><desktop w="1920" h="1040"/></window></config>)",
-             {10, -20, 300, 200}, true, {1920, 1040}},
-            {R"(<config><window max="false"/></config>)", {5, 6, 640, 480}, false, {0, 0}},
-            {R"(<config/>)", {5, 6, 640, 480}, false, {0, 0}},
-            {R"(<config><window max="Yes" x="abc" y="7" w="" h="9z"/></config>)",
-             {5, 7, 640, 480}, true, {0, 0}},
-            {R"(<config><window max="no" w="100"><desktop w="800"/></window></config>)",
-             {5, 6, 100, 480}, false, {800, 0}},
+        {R"(<config><window max="true" x="10" y="-20" w="300" h="200"><desktop w="1920" h="1040"/></window></config>)",
+         {10, -20, 300, 200},
+         true,
+         {1920, 1040}},
+        {R"(<config><window max="false"/></config>)", {5, 6, 640, 480}, false, {0, 0}},
+        {R"(<config/>)", {5, 6, 640, 480}, false, {0, 0}},
+        {R"(<config><window max="Yes" x="abc" y="7" w="" h="9z"/></config>)",
+         {5, 7, 640, 480},
+         true,
+         {0, 0}},
+        {R"(<config><window max="no" w="100"><desktop w="800"/></window></config>)",
+         {5, 6, 100, 480},
+         false,
+         {800, 0}},
     };
     for (auto& c : cases) {
         auto state = loadText(c.text, start);
@@ -101,15 +107,22 @@ TEST_F(WindowGeometry, Apply)
         QRect expected;
         const char* what;
     } cases[]{
-            {{L + 10, T + 20, 300, 200}, true, false, {L + 10, T + 20, 300, 200}, "same desktop"},
-            {{L + 10, T + 20, 300, 200}, false, false, start, "changed desktop"},
-            {{L + 10, T + 20, 300, 200}, true, true, {L + 10, T + 20, 300, 200}, "maximised"},
-            {{R - 10, T + 20, 300, 200}, true, false, {R - 80, T + 20, 300, 200}, "x beyond the right edge"},
-            {{L - 1000, T + 20, 300, 200}, true, false, {L + 80 - 300, T + 20, 300, 200}, "far left"},
-            {{L, B, 300, 200}, true, false, {L, B - 40, 300, 200}, "below the bottom"},
-            {{L, T - 50, 300, 200}, true, false, {L, T, 300, 200}, "above the top"},
-            {{L, T, desktop.width() + 500, desktop.height() + 9}, true, false,
-             {L, T, desktop.width(), desktop.height()}, "larger than the desktop"},
+        {{L + 10, T + 20, 300, 200}, true, false, {L + 10, T + 20, 300, 200}, "same desktop"},
+        {{L + 10, T + 20, 300, 200}, false, false, start, "changed desktop"},
+        {{L + 10, T + 20, 300, 200}, true, true, {L + 10, T + 20, 300, 200}, "maximised"},
+        {{R - 10, T + 20, 300, 200},
+         true,
+         false,
+         {R - 80, T + 20, 300, 200},
+         "x beyond the right edge"},
+        {{L - 1000, T + 20, 300, 200}, true, false, {L + 80 - 300, T + 20, 300, 200}, "far left"},
+        {{L, B, 300, 200}, true, false, {L, B - 40, 300, 200}, "below the bottom"},
+        {{L, T - 50, 300, 200}, true, false, {L, T, 300, 200}, "above the top"},
+        {{L, T, desktop.width() + 500, desktop.height() + 9},
+         true,
+         false,
+         {L, T, desktop.width(), desktop.height()},
+         "larger than the desktop"},
     };
     for (auto& c : cases) {
         QWidget window;
