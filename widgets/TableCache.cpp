@@ -124,10 +124,10 @@ void TableCache::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (column < colLo || column >= colHi)
         moveColumnWindow(column);
 
-    auto& cell = cells[{row, column}];
     const SizeAssortment sizes(painter->device(), option.rect);
     if (sizes.physicalWidth <= 0 || sizes.physicalHeight <= 0)
         return;
+    auto& cell = cells[{row, column}];
     if (cell.state != option.state || cell.pixmap.size() != sizes.physical() ||
         cell.pixmap.devicePixelRatio() != sizes.ratio) {
         cell.state = option.state;
