@@ -4,19 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocCount.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "draw/emoji.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-
-std::atomic<long> nAllocs{0};
 
 const std::u32string_view FAMILY = U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
 
@@ -56,35 +52,16 @@ void cachedLookup(benchmark::State& state)
     EmojiPainter painter;
     if (!painter.getRenderer(FAMILY).renderer || !painter.getRenderer(U'\U0001F600').renderer)
         state.SkipWithError("no emoji archive: build the target emoji_archive");
-    const long before = nAllocs;
+    const long long before = bench::nAllocs();
     for (auto _ : state) {
         benchmark::DoNotOptimize(painter.getRenderer(FAMILY));
         benchmark::DoNotOptimize(painter.getRenderer(U'\U0001F600'));
     }
     state.counters["allocs"] =
-        benchmark::Counter(double(nAllocs - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(bench::nAllocs() - before), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
-
-// Counts every allocation of the process, for the lookups' counter.
-void* operator new(size_t size)
-{
-    ++nAllocs;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
 
 BENCHMARK(indexRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstDraw)->Unit(benchmark::kMillisecond);

@@ -222,6 +222,12 @@ TEST_F(Pages, NumbersPercentsOrdinals)
     }
 }
 
+TEST_F(Pages, DefaultDescriptionFont)
+{
+    EXPECT_EQ(mywiki::DEFAULT_CONTEXT.font, mywiki::descFont(uc::EcFont::NORMAL));
+    EXPECT_EQ(mywiki::descFont(uc::EcFont{128}), &uc::fontInfo[129]); // skips a marked row
+}
+
 TEST_F(Pages, PopupLinksOfTableObjects)
 {
     QString s;
