@@ -168,8 +168,6 @@ void appendMissingCharInfo(QString& s, char32_t code);
 ///// Blocks and glyph-style channels //////////////////////////////////////////////////////////
 
 QString buildHtml(const uc::Block& block);
-/// Renders a text of a block in the block's description font.
-void appendBlockWiki(QString& s, const uc::Block& block, std::u8string_view text);
 QString buildHtml(const uc::GlyphStyleChannel& channel);
 
 ///// Categories, classes, terms and legacy computers //////////////////////////////////////////

@@ -23,22 +23,8 @@ QString toQ(std::u8string_view x)
 }
 
 constexpr uc::EcFont DEJAVU_SERIF{32};
-constexpr char32_t NUMBER_FORMS = 0x2150;
-constexpr uc::EcFont NUMBER_FIXUP{189}; ///< lays the fractions of Number Forms out well
 
 } // namespace
-
-void mywiki::appendBlockWiki(QString& s, const uc::Block& block, std::u8string_view text)
-{
-    uc::EcFont font = block.ecFont;
-    if (block.startingCp == NUMBER_FORMS)
-        font = NUMBER_FIXUP;
-    else if (font == uc::EcFont::NORMAL)
-        font = uc::scriptInfo[static_cast<int>(block.ecScript)].ecFont;
-    Context ctx;
-    ctx.font = descFont(font);
-    append(s, text, ctx, wiki::Mode::ARTICLE);
-}
 
 ///// Block page ///////////////////////////////////////////////////////////////////////////////
 
@@ -102,7 +88,7 @@ QString mywiki::buildHtml(const uc::Block& block)
     }
 
     if (block.ecScript == uc::EcScript::Zyyy || block.flags.have(uc::Bfg::HAS_DESCRIPTION)) {
-        appendBlockWiki(s, block, block.loc.text);
+        appendWiki(s, block, block.loc.text, wiki::Mode::ARTICLE);
     } else {
         s += "<p><b>";
         str::append(s, text("Prop.Head.Script"));

@@ -254,7 +254,7 @@ QString mywiki::buildHtml(const uc::Term& term)
     }
 
     Context ctx;
-    ctx.font = descFont(term.ecFont);
+    ctx.font = &DescFont::getDescFont(uc::fontOf(term.ecFont));
     append(s, term.loc.text, ctx, wiki::Mode::ARTICLE);
     return s;
 }

@@ -353,6 +353,6 @@ QString mywiki::buildNonCharHtml(char32_t code)
     s += "</h1>";
     appendMissingCharInfo(s, code);
     if (auto block = uc::blockOf(code))
-        appendBlockWiki(s, *block, text("Term.noncharacter.Text"));
+        appendWiki(s, *block, text("Term.noncharacter.Text"), wiki::Mode::ARTICLE);
     return s;
 }
