@@ -2,7 +2,9 @@
 
 // Description pages: the pieces every page shares (style block, copy anchors, bullets, popup
 // links of table objects), the character page with its property bullets, the input-method
-// popup, the Egyptian dictionary, and the pages of versions and scripts.
+// popup, the Egyptian dictionary, and the pages of versions, scripts, library nodes, blocks,
+// glyph-style channels, categories, bidirectional and line-break classes, terms and legacy
+// computers.
 
 #include <cstdint>
 #include <span>

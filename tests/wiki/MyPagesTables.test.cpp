@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <QColor>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 #include "TablesLang.h"
 #include "uc/GetCp.h"
@@ -409,4 +411,31 @@ TEST_F(ClassPages, EveryRowBuilds)
             check(nodePage(node));
     }
     EXPECT_EQ(n, size_t(27 + 16 + 45 + 71 + 25 + 347 + 191 + 33 + 4) + uc::allLibNodes().size());
+}
+
+///// Screenshots //////////////////////////////////////////////////////////////////////////////
+
+TEST_F(ClassPages, Screenshots)
+{
+    const auto dir = std::filesystem::path(GLYPHARY_SCREENSHOT_DIR);
+    std::filesystem::create_directories(dir);
+    auto un = findNode([](auto& n) { return n.value == U"\U0001F1FA\U0001F1F3"; });
+    ASSERT_TRUE(un);
+    QString tables;
+    mywiki::appendStylesheet(tables);
+    mywiki::append(tables, u8"{{LegacyComps}}<p>{{LineBreakTypes}}<p>{{k|Ctrl|C}} {{kb|Alt}}",
+                   mywiki::DEFAULT_CONTEXT, wiki::Mode::ARTICLE);
+    const std::pair<const char*, QString> pages[] = {
+        {"tables_break_ID", mywiki::buildHtml(uc::breakInfo[int(uc::BreakClass::ID)])},
+        {"tables_block_FB50", mywiki::buildHtml(blockAt(0xFB50))},
+        {"tables_lib_UN", nodePage(*un)},
+        {"tables_templates", tables},
+    };
+    for (auto& [name, html] : pages) {
+        QTextBrowser browser;
+        browser.resize(520, 600);
+        browser.setHtml(html);
+        const QImage image = browser.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString((dir / (std::string(name) + ".png")).string())));
+    }
 }
