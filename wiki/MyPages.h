@@ -176,9 +176,8 @@ QString buildHtml(const uc::GlyphStyleChannel& channel);
 
 /// The headline of a page of characters: the bold name, the number of characters and a query
 /// link to them.
-void appendNCharsHead(QString& s, std::u8string_view name, unsigned nChars,
-                      std::string_view scheme, std::string_view target, uc::EcFont font,
-                      char32_t icon);
+void appendNCharsHead(QString& s, std::u8string_view name, unsigned nChars, std::string_view scheme,
+                      std::string_view target, uc::EcFont font, char32_t icon);
 
 QString buildHtml(const uc::Category& category);
 QString buildHtml(const uc::BidiClass& bidi);

@@ -34,8 +34,8 @@ QString mywiki::buildHtml(const uc::Block& block)
     appendStylesheet(s);
 
     char buf[64];
-    const char32_t first = block.firstAllocated ? block.firstAllocated->code.value()
-                                                : block.startingCp;
+    const char32_t first =
+        block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
     std::snprintf(buf, sizeof(buf), "%0*X", 4, unsigned(first));
     appendNCharsHead(s, block.loc.name, static_cast<unsigned>(block.nChars), "gcb", buf,
                      DEJAVU_SERIF, 0x21AA);
@@ -57,16 +57,16 @@ QString mywiki::buildHtml(const uc::Block& block)
     appendSomeBullet(s, BULLET_PREFIX, "Prop.Bullet.VerAppear");
     appendVersionValue(s, uc::versionInfo[static_cast<int>(block.ecVersion)]);
 
-    block.resizeHistory(uc::BlockResizeSinkT([&](uc::EcVersion v, char32_t oldEnd,
-                                                 char32_t newEnd) {
-        sp.sep();
-        appendSomeBullet(s, BULLET_PREFIX,
-                         (oldEnd < newEnd) ? "Prop.Bullet.Extend" : "Prop.Bullet.Shrunk");
-        appendVersionValue(s, uc::versionInfo[static_cast<int>(v)]);
-        char ends[40];
-        std::snprintf(ends, sizeof(ends), " %04X → %04X", unsigned(oldEnd), unsigned(newEnd));
-        s += QString::fromUtf8(ends);
-    }));
+    block.resizeHistory(
+        uc::BlockResizeSinkT([&](uc::EcVersion v, char32_t oldEnd, char32_t newEnd) {
+            sp.sep();
+            appendSomeBullet(s, BULLET_PREFIX,
+                             (oldEnd < newEnd) ? "Prop.Bullet.Extend" : "Prop.Bullet.Shrunk");
+            appendVersionValue(s, uc::versionInfo[static_cast<int>(v)]);
+            char ends[40];
+            std::snprintf(ends, sizeof(ends), " %04X → %04X", unsigned(oldEnd), unsigned(newEnd));
+            s += QString::fromUtf8(ends);
+        }));
 
     const int nNonChars = block.nNonChars();
     if (nNonChars != 0) {

@@ -92,8 +92,8 @@ template class mywiki::GotoLinkT<0>;
 template class mywiki::GotoLinkT<1>;
 template class mywiki::GotoLinkT<2>;
 
-void mywiki::BlinkAddCpToFavsLink::go(QWidget*, TinyOpt<QRect>,
-                                      const std::shared_ptr<Link const>&, Gui& gui) const
+void mywiki::BlinkAddCpToFavsLink::go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                                      Gui& gui) const
 {
     gui.linkWalker().blinkAddCpToFavs();
 }
@@ -133,8 +133,8 @@ void mywiki::PopFontsLink::go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Li
     gui.linkWalker().popupCpFonts(cp);
 }
 
-void mywiki::GoHistoryLink::go(QWidget* widget, TinyOpt<QRect>,
-                               const std::shared_ptr<Link const>&, Gui& gui) const
+void mywiki::GoHistoryLink::go(QWidget* widget, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                               Gui& gui) const
 {
     gui.goToHistory(widget, index);
 }

@@ -135,10 +135,10 @@ TEST_F(LibPages, EmojiSelectorAndEntity)
     const char32_t x = node->value[0];
     const auto entity = qs(uc::cpsByCode[x]->getText(uc::TextRole::HTML));
     const QString page = nodePage(*node);
-    EXPECT_TRUE(inOrder(page, {"[Prop.Bullet.Html]",
-                               escaped(QString("&#%1;&#65039;").arg(unsigned(x))),
-                               escaped(entity + "&#65039;"), "[Prop.Bullet.Utf32]",
-                               "[Prop.Bullet.AllVer]", "<h2>" + hex4(x) + " "}))
+    EXPECT_TRUE(
+        inOrder(page, {"[Prop.Bullet.Html]", escaped(QString("&#%1;&#65039;").arg(unsigned(x))),
+                       escaped(entity + "&#65039;"), "[Prop.Bullet.Utf32]", "[Prop.Bullet.AllVer]",
+                       "<h2>" + hex4(x) + " "}))
         << page.toStdString();
 }
 
@@ -196,8 +196,9 @@ TEST_F(LibPages, FolderArticleAndColours)
     EXPECT_FALSE(vacant.contains("[Prop.Bullet.Utf32]"));
 
     EXPECT_TRUE(mywiki::buildEmptyFavsHtml().endsWith("</style><h3>[Main.NoFavs]</h3>"));
-    EXPECT_TRUE(inOrder(mywiki::buildNonCharHtml(0xFDD0),
-                        {"<h1>[Prop.Head.NonChar]</h1>", "href='pk:fb50'", "Noncharacter article"}));
+    EXPECT_TRUE(
+        inOrder(mywiki::buildNonCharHtml(0xFDD0),
+                {"<h1>[Prop.Head.NonChar]</h1>", "href='pk:fb50'", "Noncharacter article"}));
 }
 
 ///// Blocks ///////////////////////////////////////////////////////////////////////////////////
@@ -207,14 +208,14 @@ TEST_F(BlockPages, BasicLatin)
     const auto& block = uc::blocks[0];
     const QString page = mywiki::buildHtml(block);
     const auto& last = uc::versionInfo[static_cast<int>(block.ecLastVersion)];
-    EXPECT_TRUE(inOrder(page, {"<p><nobr><b>" + qs(block.loc.name) + "</b>: 128 characters",
-                               "&nbsp;&nbsp;<a href='gcb:0000' class='query'", "&#8618;</a>",
-                               "</nobr></p><p>•\u00A0[Prop.Bullet.EngTech]: ",
-                               escaped("Basic Latin"), "<br>•\u00A0[Prop.Bullet.Range]",
-                               escaped(QString::fromUtf8("0000…007F")),
-                               "[Prop.Bullet.VerAppear]: <a class='popup' href='pv:1.1'>",
-                               "<br>•\u00A0[Prop.Bullet.VerFilled]: <a class='popup' href='pv:" +
-                                   qs(last.link())}));
+    EXPECT_TRUE(inOrder(
+        page,
+        {"<p><nobr><b>" + qs(block.loc.name) + "</b>: 128 characters",
+         "&nbsp;&nbsp;<a href='gcb:0000' class='query'", "&#8618;</a>",
+         "</nobr></p><p>•\u00A0[Prop.Bullet.EngTech]: ", escaped("Basic Latin"),
+         "<br>•\u00A0[Prop.Bullet.Range]", escaped(QString::fromUtf8("0000…007F")),
+         "[Prop.Bullet.VerAppear]: <a class='popup' href='pv:1.1'>",
+         "<br>•\u00A0[Prop.Bullet.VerFilled]: <a class='popup' href='pv:" + qs(last.link())}));
 }
 
 TEST_F(BlockPages, ResizedBlocks)
@@ -229,10 +230,10 @@ TEST_F(BlockPages, ResizedBlocks)
     for (auto [b, key] : {std::pair{grown, "Extend"}, {shrunk, "Shrunk"}}) {
         const QString page = mywiki::buildHtml(*b);
         const auto& v = uc::versionInfo[static_cast<int>(b->ecResizeVersion)];
-        EXPECT_TRUE(inOrder(page, {QString("[Prop.Bullet.%1]: ").arg(key),
-                                   "href='" + qs(v.link(u8"pv:")) + "'",
-                                   QString::fromUtf8(" %1 → %2<br>")
-                                       .arg(hex4(b->oldEndingCp), hex4(b->endingCp))}));
+        EXPECT_TRUE(inOrder(
+            page,
+            {QString("[Prop.Bullet.%1]: ").arg(key), "href='" + qs(v.link(u8"pv:")) + "'",
+             QString::fromUtf8(" %1 → %2<br>").arg(hex4(b->oldEndingCp), hex4(b->endingCp))}));
     }
 }
 
@@ -298,13 +299,14 @@ TEST_F(ClassPages, Headlines)
         QString::fromLatin1(single->id.data(), single->id.size()) + "' class='query'"));
 
     const auto& nm = uc::bidiClassInfo[static_cast<int>(uc::EcBidiClass::NM)];
-    EXPECT_TRUE(inOrder(mywiki::buildHtml(nm), {"href='srq:b=NM'", "<p>•\u00A0[Prop.Bullet.InTech]: " +
-                                                                       qs(nm.techText) + "</p>"}));
+    EXPECT_TRUE(inOrder(
+        mywiki::buildHtml(nm),
+        {"href='srq:b=NM'", "<p>•\u00A0[Prop.Bullet.InTech]: " + qs(nm.techText) + "</p>"}));
 
     // H3 shares the description of H2 but keeps its own name
     const auto& h3 = uc::breakInfo[static_cast<int>(uc::BreakClass::H3)];
-    EXPECT_TRUE(inOrder(mywiki::buildHtml(h3),
-                        {"<b>Hangul LVT syllable</b>", "href='srq:l=H3'", "<p><p>Hangul LV syllables"}));
+    EXPECT_TRUE(inOrder(mywiki::buildHtml(h3), {"<b>Hangul LVT syllable</b>", "href='srq:l=H3'",
+                                                "<p><p>Hangul LV syllables"}));
 }
 
 TEST_F(ClassPages, ScriptsOfLineBreakClasses)
@@ -318,6 +320,14 @@ TEST_F(ClassPages, ScriptsOfLineBreakClasses)
     EXPECT_FALSE(page.contains("ps:ZEMO"));
     // a class that lists no scripts
     EXPECT_FALSE(mywiki::buildHtml(uc::breakInfo[0]).contains("[Brk.Scr]"));
+    // Latin and fullwidth Latin are one entry in every class that lists scripts
+    for (auto& brk : uc::breakInfo) {
+        if (!brk.isComplex)
+            continue;
+        const QString p = mywiki::buildHtml(brk);
+        EXPECT_LE(p.count("href='ps:Latn'"), 1) << brk.id;
+        EXPECT_FALSE(p.contains("ps:ZCJL")) << brk.id;
+    }
 }
 
 TEST_F(ClassPages, Terms)
@@ -330,8 +340,11 @@ TEST_F(ClassPages, Terms)
     {
         const char* key;
         const char* query; ///< null: no search link
-    } cases[] = {{"space", "srq:c=Zs"}, {"combining", "srq:u=M"}, {"number", "srq:u=N"},
-                 {"deprecated", "srq:f=16"}, {"tofu", nullptr}};
+    } cases[] = {{"space", "srq:c=Zs"},
+                 {"combining", "srq:u=M"},
+                 {"number", "srq:u=N"},
+                 {"deprecated", "srq:f=16"},
+                 {"tofu", nullptr}};
     for (auto& c : cases) {
         const QStringList hrefs = hrefsOf(page(c.key), "srq:");
         EXPECT_EQ(hrefs, c.query ? QStringList{c.query} : QStringList{}) << c.key;
@@ -354,14 +367,16 @@ TEST_F(ClassPages, LegacyComputers)
             (c.mem2 != 0 ? range : single) = &c;
     }
     ASSERT_TRUE(range && single);
-    EXPECT_TRUE(mywiki::buildHtml(*range).contains(
-        QString::fromUtf8("[OldComp.PropName.Memory]: %1–%2 KiB").arg(range->mem).arg(range->mem2)));
+    EXPECT_TRUE(
+        mywiki::buildHtml(*range).contains(QString::fromUtf8("[OldComp.PropName.Memory]: %1–%2 KiB")
+                                               .arg(range->mem)
+                                               .arg(range->mem2)));
     EXPECT_TRUE(mywiki::buildHtml(*single).contains(
         QString("[OldComp.PropName.Memory]: %1 KiB").arg(single->mem)));
 
     // Without year, processor, memory, colour, graphics and sales: four bullets
-    const uc::old::Info bare{"Bare", u8"Bare", {}, 3, 0, 0, 0, 0, 0, uc::EcVersion::V_16_0,
-                             {}, 0, 0b101, 0, 0};
+    const uc::old::Info bare{"Bare", u8"Bare", {},    3, 0, 0, 0, 0, 0, uc::EcVersion::V_16_0,
+                             {},     0,        0b101, 0, 0};
     const QString page = mywiki::buildHtml(bare);
     EXPECT_TRUE(inOrder(page, {"<p><b>Bare</b><p>[OldComp.PropName.Country]: United Kingdom",
                                "<br>[OldComp.PropName.Type]: [OldComp.Prop.Type.Home]",
@@ -436,6 +451,7 @@ TEST_F(ClassPages, Screenshots)
         browser.resize(520, 600);
         browser.setHtml(html);
         const QImage image = browser.grab().toImage();
-        EXPECT_TRUE(image.save(QString::fromStdString((dir / (std::string(name) + ".png")).string())));
+        EXPECT_TRUE(
+            image.save(QString::fromStdString((dir / (std::string(name) + ".png")).string())));
     }
 }

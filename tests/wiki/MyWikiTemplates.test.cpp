@@ -103,10 +103,10 @@ TEST_F(Templates, CountsAgreeWithTables)
 
     // Egyptian counts: the count and a search for the class
     const QString core = render(u8"{{hcore}}");
-    EXPECT_TRUE(core.startsWith(qs(mywiki::formatNum(unsigned(uc::egypByReliability[2]),
-                                                     mywiki::Subf::NORMAL,
-                                                     mywiki::NumPlace::HTML)) +
-                                "&nbsp;&nbsp;"))
+    EXPECT_TRUE(
+        core.startsWith(qs(mywiki::formatNum(unsigned(uc::egypByReliability[2]),
+                                             mywiki::Subf::NORMAL, mywiki::NumPlace::HTML)) +
+                        "&nbsp;&nbsp;"))
         << core;
     EXPECT_TRUE(core.contains("<a href='srq:E=2' class='query'")) << core;
     EXPECT_TRUE(core.endsWith(">&#57354;</a>")) << core;
@@ -162,9 +162,9 @@ TEST_F(Templates, LineBreakClasses)
     EXPECT_EQ(s.count("<a class='popup' href='pl:"), 44);
     EXPECT_EQ(s.count("<br>"), 42);
     // the second column starts at the 23rd class, without a line break
-    const QString second = QString("<td>&nbsp;&nbsp;&nbsp;<td><a class='popup' href='pl:%1'>")
-                               .arg(QString::fromLatin1(uc::breakInfo[22].id.data(),
-                                                        uc::breakInfo[22].id.size()));
+    const QString second =
+        QString("<td>&nbsp;&nbsp;&nbsp;<td><a class='popup' href='pl:%1'>")
+            .arg(QString::fromLatin1(uc::breakInfo[22].id.data(), uc::breakInfo[22].id.size()));
     EXPECT_TRUE(s.contains(second)) << s;
     EXPECT_FALSE(s.contains("href='pl:UNK'")); // the table's last row is left out
 }
