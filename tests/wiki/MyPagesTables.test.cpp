@@ -142,6 +142,20 @@ TEST_F(LibPages, EmojiSelectorAndEntity)
         << page.toStdString();
 }
 
+TEST_F(LibPages, LongSequenceIsCut)
+{
+    // 40 references of 9 bytes do not fit the 300-byte buffer: the copied text ends there
+    const std::u32string seq(40, U'\U0001F468');
+    const uc::LibNode node{seq, {}, 0, 0, -1, {}, 0, {}};
+    const QString page = mywiki::buildHtml(node, uc::libNodes[0], egypChecker);
+    QString expected;
+    for (int i = 0; i < 40; ++i)
+        expected += "&#128104;";
+    expected.truncate(300);
+    EXPECT_TRUE(page.contains(escaped(expected))) << page;
+    EXPECT_FALSE(page.contains(escaped(expected + "&"))) << page;
+}
+
 TEST_F(LibPages, SeveralMainCharacters)
 {
     // a family: several persons joined by ZWJ, none of them the main character
