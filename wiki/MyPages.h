@@ -36,9 +36,6 @@ namespace mywiki {
 
 ///// Fonts ////////////////////////////////////////////////////////////////////////////////////
 
-/// The first row from this one on that descriptions may use (one without DESC_SKIP); null
-/// when the font table has none.
-const uc::Font* descFont(uc::EcFont row);
 /// Comma-joined families of a font row, as a style sheet names them; empty when unknown.
 QString familiesComma(uc::EcFont row);
 
