@@ -234,6 +234,19 @@ TEST_F(Window, BlockOrders)
     // Choosing a block in the combo goes to its first character
     ui().comboBlock->setCurrentIndex(window->blocks().rowOf(*uc::blockOf(0x0600)));
     EXPECT_EQ(currentChar(), 0x0600u);
+
+    // Going to a character's block
+    window->selectChar(0x0410);
+    ui().tabsMain->setCurrentIndex(3);
+    window->gotoBlockCp(nullptr, 0x0430);
+    EXPECT_EQ(currentChar(), 0x0410u) << "same block: the current character stays";
+    EXPECT_EQ(ui().tabsMain->currentIndex(), 0);
+    for (char32_t nothing : {char32_t(0x110000), char32_t(0x0378)}) {
+        window->gotoBlockCp(nullptr, nothing);
+        EXPECT_EQ(currentChar(), 0x0410u) << "no record: nothing happens";
+    }
+    window->gotoBlockCp(nullptr, 0x0531);
+    EXPECT_EQ(currentChar(), 0x0531u);
 }
 
 TEST_F(Window, CjkCollapse)
