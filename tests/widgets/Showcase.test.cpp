@@ -593,6 +593,7 @@ void saveAtDpr2(QWidget& w, const QString& name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
+    QApplication::processEvents(); // the layout follows new texts on a posted request
     QPixmap pixmap(w.size() * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(w.palette().color(QPalette::Window));
