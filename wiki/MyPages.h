@@ -2,7 +2,9 @@
 
 // Description pages: the pieces every page shares (style block, copy anchors, bullets, popup
 // links of table objects), the character page with its property bullets, the input-method
-// popup, the Egyptian dictionary, and the pages of versions and scripts.
+// popup, the Egyptian dictionary, and the pages of versions, scripts, library nodes, blocks,
+// glyph-style channels, categories, bidirectional and line-break classes, terms and legacy
+// computers.
 
 #include <cstdint>
 #include <span>
@@ -34,9 +36,6 @@ namespace mywiki {
 
 ///// Fonts ////////////////////////////////////////////////////////////////////////////////////
 
-/// The first row from this one on that descriptions may use (one without DESC_SKIP); null
-/// when the font table has none.
-const uc::Font* descFont(uc::EcFont row);
 /// Comma-joined families of a font row, as a style sheet names them; empty when unknown.
 QString familiesComma(uc::EcFont row);
 
@@ -168,17 +167,14 @@ void appendMissingCharInfo(QString& s, char32_t code);
 ///// Blocks and glyph-style channels //////////////////////////////////////////////////////////
 
 QString buildHtml(const uc::Block& block);
-/// Renders a text of a block in the block's description font.
-void appendBlockWiki(QString& s, const uc::Block& block, std::u8string_view text);
 QString buildHtml(const uc::GlyphStyleChannel& channel);
 
 ///// Categories, classes, terms and legacy computers //////////////////////////////////////////
 
 /// The headline of a page of characters: the bold name, the number of characters and a query
 /// link to them.
-void appendNCharsHead(QString& s, std::u8string_view name, unsigned nChars,
-                      std::string_view scheme, std::string_view target, uc::EcFont font,
-                      char32_t icon);
+void appendNCharsHead(QString& s, std::u8string_view name, unsigned nChars, std::string_view scheme,
+                      std::string_view target, uc::EcFont font, char32_t icon);
 
 QString buildHtml(const uc::Category& category);
 QString buildHtml(const uc::BidiClass& bidi);

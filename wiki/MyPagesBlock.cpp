@@ -23,22 +23,8 @@ QString toQ(std::u8string_view x)
 }
 
 constexpr uc::EcFont DEJAVU_SERIF{32};
-constexpr char32_t NUMBER_FORMS = 0x2150;
-constexpr uc::EcFont NUMBER_FIXUP{189}; ///< lays the fractions of Number Forms out well
 
 } // namespace
-
-void mywiki::appendBlockWiki(QString& s, const uc::Block& block, std::u8string_view text)
-{
-    uc::EcFont font = block.ecFont;
-    if (block.startingCp == NUMBER_FORMS)
-        font = NUMBER_FIXUP;
-    else if (font == uc::EcFont::NORMAL)
-        font = uc::scriptInfo[static_cast<int>(block.ecScript)].ecFont;
-    Context ctx;
-    ctx.font = descFont(font);
-    append(s, text, ctx, wiki::Mode::ARTICLE);
-}
 
 ///// Block page ///////////////////////////////////////////////////////////////////////////////
 
@@ -48,8 +34,8 @@ QString mywiki::buildHtml(const uc::Block& block)
     appendStylesheet(s);
 
     char buf[64];
-    const char32_t first = block.firstAllocated ? block.firstAllocated->code.value()
-                                                : block.startingCp;
+    const char32_t first =
+        block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
     std::snprintf(buf, sizeof(buf), "%0*X", 4, unsigned(first));
     appendNCharsHead(s, block.loc.name, static_cast<unsigned>(block.nChars), "gcb", buf,
                      DEJAVU_SERIF, 0x21AA);
@@ -71,16 +57,16 @@ QString mywiki::buildHtml(const uc::Block& block)
     appendSomeBullet(s, BULLET_PREFIX, "Prop.Bullet.VerAppear");
     appendVersionValue(s, uc::versionInfo[static_cast<int>(block.ecVersion)]);
 
-    block.resizeHistory(uc::BlockResizeSinkT([&](uc::EcVersion v, char32_t oldEnd,
-                                                 char32_t newEnd) {
-        sp.sep();
-        appendSomeBullet(s, BULLET_PREFIX,
-                         (oldEnd < newEnd) ? "Prop.Bullet.Extend" : "Prop.Bullet.Shrunk");
-        appendVersionValue(s, uc::versionInfo[static_cast<int>(v)]);
-        char ends[40];
-        std::snprintf(ends, sizeof(ends), " %04X → %04X", unsigned(oldEnd), unsigned(newEnd));
-        s += QString::fromUtf8(ends);
-    }));
+    block.resizeHistory(
+        uc::BlockResizeSinkT([&](uc::EcVersion v, char32_t oldEnd, char32_t newEnd) {
+            sp.sep();
+            appendSomeBullet(s, BULLET_PREFIX,
+                             (oldEnd < newEnd) ? "Prop.Bullet.Extend" : "Prop.Bullet.Shrunk");
+            appendVersionValue(s, uc::versionInfo[static_cast<int>(v)]);
+            char ends[40];
+            std::snprintf(ends, sizeof(ends), " %04X → %04X", unsigned(oldEnd), unsigned(newEnd));
+            s += QString::fromUtf8(ends);
+        }));
 
     const int nNonChars = block.nNonChars();
     if (nNonChars != 0) {
@@ -102,7 +88,7 @@ QString mywiki::buildHtml(const uc::Block& block)
     }
 
     if (block.ecScript == uc::EcScript::Zyyy || block.flags.have(uc::Bfg::HAS_DESCRIPTION)) {
-        appendBlockWiki(s, block, block.loc.text);
+        appendWiki(s, block, block.loc.text, wiki::Mode::ARTICLE);
     } else {
         s += "<p><b>";
         str::append(s, text("Prop.Head.Script"));

@@ -254,7 +254,7 @@ QString mywiki::buildHtml(const uc::Term& term)
     }
 
     Context ctx;
-    ctx.font = descFont(term.ecFont);
+    ctx.font = &DescFont::getDescFont(uc::fontOf(term.ecFont));
     append(s, term.loc.text, ctx, wiki::Mode::ARTICLE);
     return s;
 }
@@ -320,8 +320,8 @@ QString mywiki::buildHtml(const uc::old::Info& comp)
     if (comp.mem != 0) {
         bullet("OldComp.PropName.Memory");
         if (comp.mem2 != 0)
-            str::append(s, loc::dic.get("OldComp.Prop.Mem.2")
-                               .arg(unsigned(comp.mem), unsigned(comp.mem2)));
+            str::append(
+                s, loc::dic.get("OldComp.Prop.Mem.2").arg(unsigned(comp.mem), unsigned(comp.mem2)));
         else
             str::append(s, loc::dic.get("OldComp.Prop.Mem.1").arg(unsigned(comp.mem)));
         appendNote(s, comp, Ocfg::MEM_NOTE, "MemNote");

@@ -77,8 +77,7 @@ void appendOtherNames(QString& s, const uc::LibNode& node, const QString& title)
         return;
     const std::string titleU8 = str::toU8(title);
     bool isFirst = true;
-    cp->traverseTexts(uc::AutoName::NO,
-                      uc::TextSinkT([&](uc::TextRole role, std::u8string_view t) {
+    cp->traverseTexts(uc::AutoName::NO, uc::TextSinkT([&](uc::TextRole role, std::u8string_view t) {
                           switch (role) {
                           case uc::TextRole::MAIN_NAME:
                           case uc::TextRole::ALT_NAME:
@@ -120,8 +119,8 @@ void appendSequenceHtml(QString& s, std::u32string_view seq)
     mywiki::appendCopyable(s, QString::fromLatin1(refs.sv().data(), qsizetype(refs.sv().size())));
     if (hasEntity) {
         s += ' ';
-        mywiki::appendCopyable(s, QString::fromUtf8(entities.sv().data(),
-                                                    qsizetype(entities.sv().size())));
+        mywiki::appendCopyable(
+            s, QString::fromUtf8(entities.sv().data(), qsizetype(entities.sv().size())));
     }
 }
 
@@ -173,8 +172,8 @@ void appendCountry(QString& s, std::u32string_view seq)
 {
     if (seq.size() != 2 || !isRegional(seq[0]) || !isRegional(seq[1]))
         return;
-    const auto letters = cou::twoLetters(char('A' + (seq[0] - REGIONAL_A)),
-                                         char('A' + (seq[1] - REGIONAL_A)));
+    const auto letters =
+        cou::twoLetters(char('A' + (seq[0] - REGIONAL_A)), char('A' + (seq[1] - REGIONAL_A)));
     const cou::Country* country = cou::find(letters);
     if (!country)
         return;
@@ -353,6 +352,6 @@ QString mywiki::buildNonCharHtml(char32_t code)
     s += "</h1>";
     appendMissingCharInfo(s, code);
     if (auto block = uc::blockOf(code))
-        appendBlockWiki(s, *block, text("Term.noncharacter.Text"));
+        appendWiki(s, *block, text("Term.noncharacter.Text"), wiki::Mode::ARTICLE);
     return s;
 }

@@ -74,7 +74,8 @@ void appendPlanePercent(QString& s, std::string_view p1)
     if (n >= PLANE_SIZE)
         std::snprintf(buf, sizeof(buf), "100");
     else
-        std::snprintf(buf, sizeof(buf), "%u", std::min((n * 100 + PLANE_SIZE / 2) / PLANE_SIZE, 99u));
+        std::snprintf(buf, sizeof(buf), "%u",
+                      std::min((n * 100 + PLANE_SIZE / 2) / PLANE_SIZE, 99u));
     mywiki::appendPercent(s, buf);
 }
 
@@ -206,10 +207,10 @@ constexpr char Y2026[] = "2026";
 
 // Sorted by name (byte order) for bisection.
 constexpr std::array<BuiltIn, 28> builtIns{{
-    {"%", [](QString& s, Params p, const mywiki::Context&) { mywiki::appendPercent(s, param1(p)); }},
+    {"%",
+     [](QString& s, Params p, const mywiki::Context&) { mywiki::appendPercent(s, param1(p)); }},
     {"LegacyComps", [](QString& s, Params, const mywiki::Context&) { appendLegacyComps(s); }},
-    {"LineBreakTypes",
-     [](QString& s, Params, const mywiki::Context&) { appendLineBreakTypes(s); }},
+    {"LineBreakTypes", [](QString& s, Params, const mywiki::Context&) { appendLineBreakTypes(s); }},
     {"_", [](QString& s, Params, const mywiki::Context&) { s += QChar(0x00A0); }},
     {"approx14",
      [](QString& s, Params, const mywiki::Context&) {
@@ -242,10 +243,8 @@ constexpr std::array<BuiltIn, 28> builtIns{{
          str::append(s, mywiki::formatThousand<char8_t>(param1(p), mywiki::Subf::DENSE,
                                                         mywiki::NumPlace::HTML));
      }},
-    {"nchars",
-     [](QString& s, Params, const mywiki::Context&) {
-         appendDense(s, static_cast<unsigned>(uc::N_CPS));
-     }},
+    {"nchars", [](QString& s, Params,
+                  const mywiki::Context&) { appendDense(s, static_cast<unsigned>(uc::N_CPS)); }},
     {"ncolor",
      [](QString& s, Params, const mywiki::Context&) {
          appendDense(s, static_cast<unsigned>(latestVersion().stats.nColouredTotal));
