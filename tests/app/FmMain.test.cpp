@@ -255,6 +255,33 @@ TEST_F(Window, BlockOrders)
     EXPECT_EQ(currentChar(), 0x0531u);
 }
 
+TEST_F(Window, ComboChoiceMovesFocusOnlyFromThePopup)
+{
+    translate();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto combo = ui().comboBlock;
+    const auto rowOf = [this](char32_t c) { return window->blocks().rowOf(*uc::blockOf(c)); };
+
+    combo->setFocus();
+    emit combo->droppedDown();
+    emit combo->pulledUp();
+    combo->setCurrentIndex(rowOf(0x0600));
+    EXPECT_EQ(currentChar(), 0x0600u);
+    EXPECT_TRUE(ui().tableChars->hasFocus()) << "chosen in the popup list";
+
+    combo->setFocus();
+    QTest::qWait(150);
+    combo->setCurrentIndex(rowOf(0x0400));
+    EXPECT_EQ(currentChar(), 0x0400u);
+    EXPECT_TRUE(combo->hasFocus()) << "more than 100 ms after the list closed";
+
+    emit combo->droppedDown();
+    combo->setCurrentIndex(rowOf(0x0530));
+    EXPECT_TRUE(combo->hasFocus()) << "a change while the list is still open leaves the focus";
+}
+
 TEST_F(Window, CjkCollapse)
 {
     translate();
