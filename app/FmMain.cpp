@@ -79,11 +79,10 @@ void paintAsButton(QWidget* widget)
 ///// Construction /////////////////////////////////////////////////////////////////////////////
 
 FmMain::FmMain(QWidget* parent)
-    : QMainWindow(parent),
-      showInfoBox([this](const InfoBox& box) { QMessageBox::information(this, box.title, box.text); }),
-      ui(new Ui_FmMain),
-      highlightHost(new HighlightHost),
-      model(this, highlightHost, sets)
+    : QMainWindow(parent), showInfoBox([this](const InfoBox& box) {
+          QMessageBox::information(this, box.title, box.text);
+      }),
+      ui(new Ui_FmMain), highlightHost(new HighlightHost), model(this, highlightHost, sets)
 {
     ui->setupUi(this);
     ui->tabsMain->setCurrentIndex(0);
@@ -166,9 +165,9 @@ FmMain::InitBlocks FmMain::initBlocks()
     ui->tableChars->setModel(model.model());
 
     // Splitter: the table as wide as its eight columns
-    const int w0 = ui->tableChars->verticalHeader()->width()
-                 + 8 * ui->tableChars->horizontalHeader()->defaultSectionSize()
-                 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 9;
+    const int w0 = ui->tableChars->verticalHeader()->width() +
+                   8 * ui->tableChars->horizontalHeader()->defaultSectionSize() +
+                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 9;
     const int w1 = width() - ui->splitBlocks->handleWidth() - w0;
     ui->splitBlocks->setStretchFactor(0, 0);
     ui->splitBlocks->setStretchFactor(1, 1);
@@ -178,8 +177,8 @@ FmMain::InitBlocks FmMain::initBlocks()
     connect(ui->tableChars->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::charChanged);
     connect(ui->wiCharShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
-    installCopyEvents(ui->tableChars, &FmMain::copyCurrentCharNull,
-                      &FmMain::copyCurrentSampleNull, ui->wiCharShowcase, ui->vwInfo);
+    installCopyEvents(ui->tableChars, &FmMain::copyCurrentCharNull, &FmMain::copyCurrentSampleNull,
+                      ui->wiCharShowcase, ui->vwInfo);
 
     // Order menu
     auto group = new QActionGroup(this);
@@ -221,8 +220,8 @@ FmMain::InitBlocks FmMain::initBlocks()
 
 void FmMain::initAbout()
 {
-    if (updatever::version.major == 0 && updatever::version.minor == 0
-        && updatever::version.patch == 0) {
+    if (updatever::version.major == 0 && updatever::version.minor == 0 &&
+        updatever::version.patch == 0) {
         updatever::version = Version::parsePermissive(QCoreApplication::applicationVersion());
         updatever::completeVersion();
     }
@@ -250,7 +249,8 @@ void FmMain::translateMe()
     ui->comboBlock->resizeView();
 
     // The language names the letters of its A–Z icon ("AZ", "AYa"...)
-    QString iconFile = ":/Buttons/sort_" + QString::fromStdString(loc::active::design.sortAz) + ".svg";
+    QString iconFile =
+        ":/Buttons/sort_" + QString::fromStdString(loc::active::design.sortAz) + ".svg";
     if (loc::active::design.sortAz.empty() || !QFile::exists(iconFile))
         iconFile = ":/Buttons/sort_AZ.svg";
     QIcon azIcon;
@@ -355,7 +355,8 @@ void FmMain::comboIndexChanged(int row)
             return;
     }
     const uc::Block& block = blocksModel.at(row);
-    const char32_t first = block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
+    const char32_t first =
+        block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
     if (!isComboDropped && comboCloseTimer.isValid()) {
         const auto elapsed = comboCloseTimer.elapsed();
         selectChar(first);
@@ -423,7 +424,8 @@ void FmMain::forceShowCp(MaybeChar c)
         ui->comboBlock->setCurrentIndex(row);
     const bool isCollapsible = block->flags.have(uc::Bfg::COLLAPSIBLE);
     if (isCollapsible) {
-        const auto& colors = uc::continentInfo[static_cast<int>(block->synthIcon.ecContinent)].collapse;
+        const auto& colors =
+            uc::continentInfo[static_cast<int>(block->synthIcon.ecContinent)].collapse;
         setCollapseColor(dark::isActuallyOn() ? colors.darkBgColor : colors.bgColor);
     }
     ui->wiCollapse->setVisible(isCollapsible);
@@ -567,8 +569,8 @@ void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)()
 
 bool FmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui->tableChars->viewport()) {
             copyCurrentThing(uc::CopiedChannel::CHAR, nullptr);
             return true;

@@ -36,8 +36,7 @@ QString about::expandPlaceholders(QString text, const Lookup& lookup, int max)
     return text;
 }
 
-QString about::buildPage(const QString& resource, const Lookup& lookup,
-                         std::string_view inetColor)
+QString about::buildPage(const QString& resource, const Lookup& lookup, std::string_view inetColor)
 {
     QString page = "<style>a { text-decoration: none; color: " + toQ(inetColor) + "; }</style>";
     page += expandPlaceholders(resource, lookup);
@@ -47,12 +46,14 @@ QString about::buildPage(const QString& resource, const Lookup& lookup,
 bool terms::isEngTermShown(const uc::Term& term)
 {
     switch (loc::active::engTerms) {
-    case loc::EngTerms::NONE: return false;
+    case loc::EngTerms::NONE:
+        return false;
     case loc::EngTerms::SOME:
         if (term.flags & uc::Term::NO_ENG_NAME_IN_SOME)
             return false;
         break;
-    case loc::EngTerms::ALL: break;
+    case loc::EngTerms::ALL:
+        break;
     }
     return !term.engName.empty() && term.engName != term.loc.name;
 }
@@ -71,8 +72,8 @@ QString terms::buildHtml()
             text += toQ(loc::dic.get(uc::termCats[static_cast<int>(term->ecCat)].locKey).text);
             text += "</h1>";
         }
-        text += "<p><a href='pt:" + toQ(term->key) + "' class='popup'><b>"
-              + toQ(term->loc.name) + "</b></a>";
+        text += "<p><a href='pt:" + toQ(term->key) + "' class='popup'><b>" + toQ(term->loc.name) +
+                "</b></a>";
         if (isEngTermShown(*term))
             text += "&nbsp;/ " + toQ(term->engName);
     }
@@ -83,8 +84,8 @@ QString terms::buildHtml()
             continue;
         if (i != 0)
             text += (i % 10 == 0) ? "<p>" : "&nbsp;· ";
-        text += "<b><a class='popup' href='" + toQ(version.link(u8"pv:")) + "'>"
-              + toQ(version.termName()) + "</a></b>";
+        text += "<b><a class='popup' href='" + toQ(version.link(u8"pv:")) + "'>" +
+                toQ(version.termName()) + "</a></b>";
         ++i;
     }
     return text;
