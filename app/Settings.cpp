@@ -104,8 +104,10 @@ void init2(config::window::State& state, BlockOrder& order)
     if (progsets::dirMode == progsets::DirMode::PORTABLE) {
         path::config = path::exeConfig;
     } else {
+        // Qt gives nothing when it finds no home folder: then the program's own folder
+        const auto folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         path::config =
-            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String();
+            folder.isEmpty() ? path::exeConfig : std::filesystem::path(folder.toStdU16String());
     }
     fname::config = path::config / "config.xml";
 
