@@ -125,6 +125,11 @@ bool loadIni(Dic& d, const std::filesystem::path& path)
         else
             d.add(fullKey, unescape(value));
     }
+    // Opening succeeds on a folder too; only the reading fails then.
+    if (in.bad()) {
+        d.clear();
+        return false;
+    }
     return true;
 }
 
