@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -70,13 +71,6 @@ inline bool isAlnum(char8_t c)
     return lat::isLetter(c) || lat::isDigit(c);
 }
 
-// A query of tens of thousands of words must not wrap a count round to a weak rank.
-inline void bump(uint16_t& count)
-{
-    if (count != UINT16_MAX)
-        ++count;
-}
-
 inline std::string_view asChars(std::u8string_view s)
 {
     return {reinterpret_cast<const char*>(s.data()), s.size()};
@@ -89,6 +83,8 @@ inline char8_t upperByte(char8_t c)
 }
 
 constexpr auto NPOS = std::u8string_view::npos;
+// Zero bytes after a prepared text, so that findIn may read a block at a time.
+constexpr size_t FIND_PADDING = 16;
 
 constexpr uint64_t EVERY_BYTE = 0x0101'0101'0101'0101u;
 constexpr uint64_t HIGH_BITS = 0x80 * EVERY_BYTE;
@@ -421,47 +417,93 @@ srh::Needle::Needle(std::u8string_view query)
 {
     std::vector<std::u8string_view> pieces;
     splitWords(query, pieces);
-    words.reserve(pieces.size());
+    nWords = pieces.size();
+    std::unordered_map<std::u8string, size_t> where; // word -> index in `words`
+    std::u8string word;
     for (auto piece : pieces) {
-        std::u8string word(piece);
+        word.assign(piece);
         str::toUpperInPlace(word);
-        words.emplace_back(std::move(word));
+        auto [it, isNew] = where.try_emplace(word, words.size());
+        if (isNew)
+            words.emplace_back(word);
+        else
+            ++words[it->second].nRepeats;
     }
 }
 
-void srh::HaystackCache::setComparator(const Comparator& c)
+namespace {
+
+// The next word of a text at or after `pos`, split as splitWords does; empty at the end.
+std::u8string_view nextWord(std::u8string_view text, size_t& pos)
 {
-    comparator = &c;
-    // The singletons are known without a cast, which would cost more than the search it saves.
-    if (&c == &DefaultComparator::INST)
-        defaultFind = &DefaultComparator::INST;
-    else if (&c == &NonAsciiComparator::INST)
-        defaultFind = &NonAsciiComparator::INST;
+    size_t n = text.size();
+    while (pos < n) {
+        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::WORD)
+            ++pos;
+        size_t start = pos;
+        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::SEPARATOR)
+            ++pos;
+        size_t end = pos;
+        while (end > start && str::isSpace(text[end - 1]))
+            --end;
+        if (end > start)
+            return text.substr(start, end - start);
+    }
+    return {};
+}
+
+// True when no word begins at or after `pos`.
+bool isNoWordFrom(std::u8string_view text, size_t pos)
+{
+    return std::none_of(text.begin() + pos, text.end(),
+                        [](char8_t c) { return BYTE_KINDS[c] == ByteKind::WORD; });
+}
+
+// The last word of a text, or empty.
+std::u8string_view lastWord(std::u8string_view text)
+{
+    size_t end = text.size();
+    while (end > 0 && BYTE_KINDS[text[end - 1]] != ByteKind::WORD)
+        --end;
+    size_t start = end;
+    while (start > 0 && BYTE_KINDS[text[start - 1]] != ByteKind::SEPARATOR)
+        --start;
+    // A word begins with a word byte: skip the spaces after the separator.
+    while (start < end && BYTE_KINDS[text[start]] != ByteKind::WORD)
+        ++start;
+    return text.substr(start, end - start);
+}
+
+} // namespace
+
+void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
+                              Flags<HaystackClass> newClasses, const Comparator& newComparator)
+{
+    rolePrio = info.rolePrio;
+    indexKind = info.indexKind;
+    classes = newClasses;
+    comparator = &newComparator;
+    if (&newComparator == &DefaultComparator::INST)
+        kind = ComparatorKind::DEFAULT;
+    else if (&newComparator == &NonAsciiComparator::INST)
+        kind = ComparatorKind::NON_ASCII;
     else
-        defaultFind = nullptr;
-}
+        kind = ComparatorKind::OTHER;
 
-inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8string_view needleWord,
-                                         bool isShortIndex) const
-{
-    if (defaultFind)
-        return defaultFind->DefaultComparator::find(hayWord, needleWord, isShortIndex);
-    return comparator->find(hayWord, needleWord, isShortIndex);
-}
-
-void srh::HaystackCache::prepare(std::u8string_view newText)
-{
     // The buffer only grows: resizing a string for every text would clear its new bytes.
     auto need = newText.size() + FIND_PADDING;
     if (text.size() < need)
         text.resize(std::max(need, text.size() * 2));
     size_t n;
-    if (comparator == &NonAsciiComparator::INST) {
+    switch (kind) {
+    case ComparatorKind::NON_ASCII:
         n = foldInto(newText, text.data());
-    } else if (comparator == &DefaultComparator::INST) {
+        break;
+    case ComparatorKind::DEFAULT:
         upperAscii(newText.data(), newText.size(), text.data());
         n = newText.size();
-    } else {
+        break;
+    default:
         comparator->prepareHaystack(newText, text);
         n = text.size();
         text.resize(n + FIND_PADDING);
@@ -470,80 +512,35 @@ void srh::HaystackCache::prepare(std::u8string_view newText)
     hay = {text.data(), n};
 }
 
-void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
-                              Flags<HaystackClass> newClasses, const Comparator& newComparator)
+inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8string_view needleWord,
+                                         bool isShortIndex) const
 {
-    setComparator(newComparator);
-    prepare(newText);
-    formsNeedle = nullptr;
-    finishLoad(info, newClasses);
+    if (kind != ComparatorKind::OTHER)
+        return DefaultComparator::INST.DefaultComparator::find(hayWord, needleWord, isShortIndex);
+    return comparator->find(hayWord, needleWord, isShortIndex);
 }
 
-bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator& newComparator,
-                                    const Needle& needle, bool withIndex)
+bool srh::HaystackCache::isIndexPlace(bool isLastWord) const
 {
-    setComparator(newComparator);
-    prepare(newText);
-    words.clear();
-    isSplit = false;
-    auto occurs = [this](const std::u8string& form) {
-        return !form.empty() && findIn(hay, form, 0) != NPOS;
-    };
-    // Every word is looked for, not just up to the first found: the rating needs them all.
-    auto nWords = needle.words.size();
-    forms.resize(nWords);
-    wordAt.resize(nWords);
-    bool isAny = false;
-    for (size_t i = 0; i < nWords; ++i) {
-        auto& w = needle.words[i];
-        auto at = w.word.empty() ? NPOS : findIn(hay, w.word, 0);
-        wordAt[i] = at;
-        uint8_t f = (at != NPOS) ? FORM_WORD : 0;
-        if (withIndex) {
-            if (occurs(w.index2))
-                f |= FORM_INDEX2;
-            if (occurs(w.index3))
-                f |= FORM_INDEX3;
-        } else {
-            f |= FORM_INDEX_UNKNOWN;
-        }
-        isAny |= (f & ~FORM_INDEX_UNKNOWN) != 0;
-        forms[i] = f;
+    switch (indexKind) {
+    case IndexKind::LAST_WORD:
+        return isLastWord;
+    case IndexKind::ANY_WORD:
+        return true;
+    case IndexKind::NONE:
+        break;
     }
-    // Only our own find is sure to fail where the text lacks a word.
-    formsNeedle = defaultFind ? &needle : nullptr;
-    return isAny;
-}
-
-void srh::HaystackCache::finishLoad(const RoleInfo& info, Flags<HaystackClass> newClasses)
-{
-    rolePrio = info.rolePrio;
-    indexKind = info.indexKind;
-    classes = newClasses;
-    words.clear();
-    isSplit = false;
-}
-
-const std::vector<srh::HayWord>& srh::HaystackCache::hayWords() const
-{
-    if (!isSplit) {
-        words.clear();
-        splitInto(hay, words);
-        isSplit = true;
-    }
-    return words;
+    return false;
 }
 
 bool srh::HaystackCache::checkIndex(size_t wordIndex) const
 {
-    switch (indexKind) {
-    case 1:
-        return wordIndex + 1 == hayWords().size();
-    case 2:
-        return true;
-    default:
-        return false;
-    }
+    if (indexKind != IndexKind::LAST_WORD)
+        return isIndexPlace(false);
+    size_t pos = 0, nHayWords = 0;
+    while (!nextWord(hay, pos).empty())
+        ++nHayWords;
+    return wordIndex + 1 == nHayWords;
 }
 
 std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
@@ -582,25 +579,20 @@ srh::Grade srh::HaystackCache::gradeOf(Hit hit, std::u8string_view hayWord, cons
     return Grade::NONE;
 }
 
-size_t srh::HaystackCache::firstAt(const NeedleWord& w) const
+inline size_t srh::HaystackCache::firstAt(std::u8string_view form) const
 {
     // Our find rates a word only where it occurs: one pass over the text rules most words out.
-    // Another comparator may see a word where it does not occur: 0 stands for "maybe".
-    if (!defaultFind)
+    // Another comparator may see a word where it does not occur.
+    if (form.empty())
+        return NPOS;
+    if (kind == ComparatorKind::OTHER)
         return 0;
-    return w.word.empty() ? NPOS : findIn(hay, w.word, 0);
-}
-
-bool srh::HaystackCache::mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const
-{
-    if (forms & FORM_INDEX_UNKNOWN)
-        return !indexForm.empty() && (!defaultFind || findIn(hay, indexForm, 0) != NPOS);
-    return forms & form;
+    return findIn(hay, form, 0);
 }
 
 srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
 {
-    return rateNormalWord(w, firstAt(w));
+    return rateNormalWord(w, firstAt(w.word));
 }
 
 srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) const
@@ -608,38 +600,30 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
     if (at == NPOS)
         return Grade::NONE;
     Grade best = Grade::NONE;
-    if (defaultFind && w.isPlain) {
+    if (kind != ComparatorKind::OTHER && w.isPlain) {
         // Our find rates a word by its first occurrence: visit only the words that have one,
         // found in the whole text, without splitting it.
-        auto all = hay;
         auto n = w.word.size();
-        for (auto pos = at; pos != NPOS; pos = findIn(all, w.word, pos)) {
+        for (auto pos = at; pos != NPOS; pos = findIn(hay, w.word, pos)) {
             // The search went on from the end of the last word visited, so this is the first
             // occurrence in its word, the one our find rates.
-            if (pos != 0 && isAlnum(all[pos - 1])) {
+            if (pos != 0 && isAlnum(hay[pos - 1])) {
                 best = std::max(best, Grade::INSIDE);
                 pos += n;
-                while (pos < all.size() && BYTE_KINDS[all[pos]] != ByteKind::SEPARATOR)
+                while (pos < hay.size() && BYTE_KINDS[hay[pos]] != ByteKind::SEPARATOR)
                     ++pos;
                 continue;
             }
             auto [start, end] = wordAround(pos);
-            auto hay = all.substr(start, end - start);
             auto after = pos + n;
             auto hit = Hit::START;
             if (pos == start && after == end)
                 hit = Hit::WHOLE;
             else if (w.isShortIndex && after != end &&
-                     (lat::isLetter(all[after]) || all[after] == '-'))
+                     (lat::isLetter(hay[after]) || hay[after] == '-'))
                 hit = Hit::START_SUFFIXED;
-            // The last word: no other word begins after it.
-            bool isIndexPlace =
-                hit == Hit::START_SUFFIXED &&
-                (indexKind == 2 ||
-                 (indexKind == 1 && std::none_of(all.begin() + end, all.end(), [](char8_t c) {
-                      return BYTE_KINDS[c] == ByteKind::WORD;
-                  })));
-            auto g = gradeOf(hit, hay, w, isIndexPlace);
+            bool isIndex = hit == Hit::START_SUFFIXED && isIndexPlace(isNoWordFrom(hay, end));
+            auto g = gradeOf(hit, hay.substr(start, end - start), w, isIndex);
             if (g >= Grade::WHOLE_LOPRIO)
                 return g;
             best = std::max(best, g);
@@ -647,33 +631,30 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
         }
         return best;
     }
-    auto& hayList = hayWords();
-    for (size_t i = 0; i < hayList.size(); ++i) {
-        auto hay = hayList[i].word;
-        auto hit = rate(hay, w.word, w.isShortIndex);
-        auto g = gradeOf(hit, hay, w, hit == Hit::START_SUFFIXED && checkIndex(i));
+    size_t pos = 0;
+    for (auto hayWord = nextWord(hay, pos); !hayWord.empty();) {
+        auto next = nextWord(hay, pos);
+        auto hit = rate(hayWord, w.word, w.isShortIndex);
+        auto g = gradeOf(hit, hayWord, w, hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()));
         if (g >= Grade::WHOLE_LOPRIO)
             return g;
         best = std::max(best, g);
+        hayWord = next;
     }
     return best;
 }
 
 srh::Grade srh::HaystackCache::findIndexWord(std::u8string_view indexForm, bool isShortIndex) const
 {
-    return rateIndexWord(indexForm, isShortIndex, mayOccur(indexForm, FORM_INDEX_UNKNOWN, 0));
+    if (firstAt(indexForm) == NPOS)
+        return Grade::NONE;
+    return rateIndexWord(indexForm, isShortIndex);
 }
 
-srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool isShortIndex,
-                                             bool mayOccur) const
+srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool isShortIndex) const
 {
-    if (!mayOccur)
-        return Grade::NONE;
-    if (indexKind == 1) {
-        auto& hayList = hayWords();
-        if (hayList.empty())
-            return Grade::NONE;
-        switch (rate(hayList.back().word, indexForm, isShortIndex)) {
+    auto gradeOf = [](Hit hit) {
+        switch (hit) {
         case Hit::WHOLE:
             return Grade::WHOLE;
         case Hit::START:
@@ -682,81 +663,86 @@ srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool 
         default:
             return Grade::NONE;
         }
+    };
+    if (indexKind == IndexKind::LAST_WORD) {
+        auto last = lastWord(hay);
+        return last.empty() ? Grade::NONE : gradeOf(rate(last, indexForm, isShortIndex));
     }
-    for (auto& hay : hayWords()) {
-        switch (rate(hay.word, indexForm, isShortIndex)) {
-        case Hit::WHOLE:
-            return Grade::WHOLE;
-        case Hit::START:
-        case Hit::START_SUFFIXED:
-            return Grade::INDEX;
-        default:
-            break;
-        }
-    }
+    size_t pos = 0;
+    for (auto hayWord = nextWord(hay, pos); !hayWord.empty(); hayWord = nextWord(hay, pos))
+        if (auto g = gradeOf(rate(hayWord, indexForm, isShortIndex)); g != Grade::NONE)
+            return g;
     return Grade::NONE;
 }
 
 srh::Grade srh::HaystackCache::findWord(const NeedleWord& w) const
 {
-    return rateWord(w, FORM_INDEX_UNKNOWN, firstAt(w));
+    return rateWord(w, firstAt(w.word));
 }
 
-srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, uint8_t forms, size_t at) const
+srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, size_t at) const
 {
     auto a = rateNormalWord(w, at);
     // Without a padded form (index3 is empty then too) there is nothing more to look for.
-    if (a > Grade::START || indexKind == 0 || w.index3.empty())
+    if (a > Grade::START || indexKind == IndexKind::NONE || w.index3.empty())
         return a;
-    auto b = rateIndexWord(w.index2, w.isShortIndex, mayOccur(w.index2, forms, FORM_INDEX2));
+    auto b = findIndexWord(w.index2, w.isShortIndex);
     if (b > a)
         return b;
-    return std::max(
-        a, rateIndexWord(w.index3, w.isShortIndex, mayOccur(w.index3, forms, FORM_INDEX3)));
+    return std::max(a, findIndexWord(w.index3, w.isShortIndex));
 }
+
+namespace {
+
+// A query of tens of thousands of words must not wrap a count round to a weak rank.
+inline void add(uint16_t& count, uint32_t n)
+{
+    count = static_cast<uint16_t>(std::min<uint32_t>(UINT16_MAX, count + n));
+}
+
+} // namespace
 
 srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
 {
-    Prio r;
-    r.rolePrio = rolePrio;
+    Prio r{.rolePrio = rolePrio};
     bool isStrong = false;
-    bool isFormsKnown = (formsNeedle == &needle);
-    for (size_t i = 0; i < needle.words.size(); ++i) {
-        auto& w = needle.words[i];
-        // Most words of a query are not in a given text at all.
-        if (isFormsKnown && forms[i] == 0)
+    for (auto& w : needle.words) {
+        auto at = firstAt(w.word);
+        // Most words of a query are not in a given text at all, nor their padded index forms.
+        if (at == NPOS && (indexKind == IndexKind::NONE ||
+                           (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
             continue;
-        auto grade = isFormsKnown ? rateWord(w, forms[i], wordAt[i])
-                                  : rateWord(w, FORM_INDEX_UNKNOWN, firstAt(w));
-        switch (grade) {
+        auto n = w.nRepeats;
+        switch (rateWord(w, at)) {
         case Grade::NONE:
             break;
         case Grade::INSIDE:
-            bump(r.nInside);
+            add(r.nInside, n);
             break;
         case Grade::START_LOPRIO:
-            bump(r.nStartLoPrio);
+            add(r.nStartLoPrio, n);
             break;
         case Grade::START:
-            bump(r.nStart);
+            add(r.nStart, n);
             break;
         case Grade::INDEX:
-            bump(r.nStart);
-            bump(r.nIndex);
+            add(r.nStart, n);
+            add(r.nIndex, n);
             isStrong = true;
             break;
         case Grade::WHOLE_LOPRIO:
-            bump(r.nWholeLoPrio);
+            add(r.nWholeLoPrio, n);
             isStrong = true;
             break;
         case Grade::WHOLE:
-            bump(r.nWhole);
+            add(r.nWhole, n);
             isStrong = true;
             break;
         }
     }
     // A lone sign-list index such as "A1" outranks names that merely contain it.
-    if (isStrong && indexKind != 0 && needle.words.size() == 1 && needle.words[0].isShortIndex)
+    if (isStrong && indexKind != IndexKind::NONE && needle.nWords == 1 &&
+        needle.words[0].isShortIndex)
         r.high = 1;
     return r;
 }

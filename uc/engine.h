@@ -88,15 +88,23 @@ Flags<HaystackClass> loPrioClasses(std::u8string_view word);
 /// True when equal after ASCII a-z are upper-cased in both.
 bool stringsCiEq(std::u8string_view a, std::u8string_view b);
 
+/// Where a sign-list index such as "A1" may stand in a text.
+enum class IndexKind : uint8_t
+{
+    NONE,      ///< nowhere
+    LAST_WORD, ///< only as the last word
+    ANY_WORD,
+};
+
 /// Weight of one text.
 struct RoleInfo
 {
     uint8_t rolePrio;
-    uint8_t indexKind; ///< where a sign-list index may stand: 0 nowhere, 1 last word, 2 any word
+    IndexKind indexKind;
 
     static const RoleInfo EMOJI;
 };
-inline constexpr RoleInfo RoleInfo::EMOJI{2, 0};
+inline constexpr RoleInfo RoleInfo::EMOJI{2, IndexKind::NONE};
 
 struct NeedleWord
 {
@@ -108,15 +116,19 @@ struct NeedleWord
     /// No separator inside and no space at its ends, as every word split from a query: such a
     /// word occurs in a text only inside one of the text's words.
     bool isPlain;
+    /// How many times the query has the word: it is rated once and counted that often.
+    uint32_t nRepeats = 1;
 
     /// `word` must be upper-cased already.
     explicit NeedleWord(std::u8string word);
 };
 
-/// The words of a query, in query order; built once per search.
+/// The distinct words of a query, in the order they first occur; built once per search.
+/// A pasted text repeats its words many times: each is rated once per haystack.
 struct Needle
 {
     std::vector<NeedleWord> words;
+    size_t nWords = 0; ///< with repeats
 
     explicit Needle(std::u8string_view query);
 };
@@ -167,19 +179,14 @@ struct Prio
 };
 inline constexpr Prio Prio::EMPTY{.rolePrio = 4};
 
-/// The one prepared text being rated; reloaded for every text so that its buffers are reused.
+/// The one prepared text being rated; reloaded for every text so that its buffer is reused.
 class HaystackCache
 {
 public:
+    /// Prepares a new text; the previous one is discarded.
     void load(std::u8string_view text, const RoleInfo& info, Flags<HaystackClass> classes,
               const Comparator& comparator);
-    /// The first half of load, for a scan of many texts: prepares the text and tells whether
-    /// any needle word (or, with `withIndex`, a padded index form) occurs in it at all. When
-    /// none does, the text would rank with all counts zero and need not be finished.
-    bool prepareFor(std::u8string_view text, const Comparator& comparator, const Needle& needle,
-                    bool withIndex);
-    /// The second half of load.
-    void finishLoad(const RoleInfo& info, Flags<HaystackClass> classes);
+    /// The rank of the loaded text.
     Prio findNeedle(const Needle& needle) const;
 
     Grade findWord(const NeedleWord& w) const;
@@ -187,46 +194,35 @@ public:
     Grade findIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
     bool checkIndex(size_t wordIndex) const;
 
-    /// The words of the text, split when first asked for: most texts are rated without them.
-    const std::vector<HayWord>& hayWords() const;
-
 private:
-    /// Bits of `forms`: which forms of a needle word occur in the text.
-    static constexpr uint8_t FORM_WORD = 1, FORM_INDEX2 = 2, FORM_INDEX3 = 4,
-                             FORM_INDEX_UNKNOWN = 8; ///< index forms not looked for
+    /// Our own comparators are known, so that words are looked for in the whole text at once
+    /// and the word rating is called without a virtual call.
+    enum class ComparatorKind : uint8_t
+    {
+        DEFAULT,
+        NON_ASCII,
+        OTHER, ///< rates every word of the text through its own find
+    };
 
-    /// Where a word first occurs in the text, found now; npos when absent.
-    size_t firstAt(const NeedleWord& w) const;
-    bool mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const;
-    Grade rateWord(const NeedleWord& w, uint8_t forms, size_t at) const;
+    /// Where a word first occurs in the text; npos when absent, 0 ("maybe") for OTHER.
+    size_t firstAt(std::u8string_view form) const;
+    Grade rateWord(const NeedleWord& w, size_t at) const;
+    Grade rateNormalWord(const NeedleWord& w, size_t at) const;
+    Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
     /// Where the word holding the byte at `pos` starts and ends.
     std::pair<size_t, size_t> wordAround(size_t pos) const;
     Grade gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
                   bool isIndexPlace) const;
-    Grade rateNormalWord(const NeedleWord& w, size_t at) const;
-    Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex, bool mayOccur) const;
-    /// The comparator's find, called directly when it is DefaultComparator's own.
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
-    void setComparator(const Comparator& c);
+    bool isIndexPlace(bool isLastWord) const;
 
-    /// Prepares a text into `text` and points `hay` at it.
-    void prepare(std::u8string_view newText);
-
-    /// Bytes after the prepared text, so that a word search may read a block at a time.
-    static constexpr size_t FIND_PADDING = 16;
-    std::u8string text;     ///< buffer: the prepared text, then FIND_PADDING zero bytes
+    std::u8string text;     ///< buffer: the prepared text, then zero bytes for a block-wise search
     std::u8string_view hay; ///< the prepared text alone
-    mutable std::vector<HayWord> words;
-    mutable bool isSplit = false;
-    /// What prepareFor found of each word of `formsNeedle`; null when the forms are not known.
-    std::vector<uint8_t> forms;
-    std::vector<size_t> wordAt; ///< where each word first occurs, or npos
-    const Needle* formsNeedle = nullptr;
     uint8_t rolePrio = 0;
-    uint8_t indexKind = 0;
+    IndexKind indexKind = IndexKind::NONE;
+    ComparatorKind kind = ComparatorKind::DEFAULT;
     Flags<HaystackClass> classes;
     const Comparator* comparator = &DefaultComparator::INST;
-    const DefaultComparator* defaultFind = &DefaultComparator::INST; ///< or null
 };
 
 /// Splits at the separators of names and queries: space, comma, parentheses, colon, slash.

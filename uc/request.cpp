@@ -458,13 +458,14 @@ struct RoleRule
 // How each text role is ranked; null comparator: not searched.
 const RoleRule* roleRule(uc::TextRole role)
 {
-    static const RoleRule MAIN{{2, 1}, &srh::DefaultComparator::INST, false};
-    static const RoleRule ALT{{2, 0}, &srh::NonAsciiComparator::INST, false};
-    static const RoleRule ABBREV{{3, 0}, &srh::DefaultComparator::INST, false};
-    static const RoleRule EMOJI{{2, 0}, &srh::NonAsciiComparator::INST, false};
-    static const RoleRule EGYP_DESC{{1, 0}, &srh::NonAsciiComparator::INST, true};
-    static const RoleRule EGYP_FUNCTION{{1, 0}, &srh::NonAsciiComparator::INST, false};
-    static const RoleRule EGYP_INDEX{{3, 2}, &srh::DefaultComparator::INST, false};
+    using enum srh::IndexKind;
+    static const RoleRule MAIN{{2, LAST_WORD}, &srh::DefaultComparator::INST, false};
+    static const RoleRule ALT{{2, NONE}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule ABBREV{{3, NONE}, &srh::DefaultComparator::INST, false};
+    static const RoleRule EMOJI{{2, NONE}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule EGYP_DESC{{1, NONE}, &srh::NonAsciiComparator::INST, true};
+    static const RoleRule EGYP_FUNCTION{{1, NONE}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule EGYP_INDEX{{3, ANY_WORD}, &srh::DefaultComparator::INST, false};
     switch (role) {
     case uc::TextRole::MAIN_NAME:
         return &MAIN;
@@ -586,7 +587,6 @@ struct WordQuery
     srh::Needle needle;
     std::vector<bool> numerics; ///< rows of allNumerics asked for
     bool hasNumerics = false;
-    mutable srh::HaystackCache cache;
 
     explicit WordQuery(std::u8string aText) : text(std::move(aText)), needle(text) {}
 };
@@ -602,20 +602,57 @@ int htmlMatch(std::u8string_view html, std::u8string_view query)
     return srh::stringsCiEq(name, query) ? 1 : 0;
 }
 
-void rankNames(const uc::Cp& cp, const WordQuery& q, std::vector<WordHit>& hits)
+// Ranks the texts of every record for one query; keeps what it can from one record to the next.
+class NameScan
 {
-    const uc::Block* block = nullptr;
-    Flags<HaystackClass> classes;
-    auto best = srh::Prio::EMPTY;
-    std::u8string_view bestText;
-    bool bestIsMain = false;
-    int htmlGrade = 0;
-    std::u8string_view htmlText;
-    auto sink = [&](uc::TextRole role, std::u8string_view text) {
+public:
+    srh::HaystackCache cache;
+
+    explicit NameScan(const WordQuery& aQuery) : q(aQuery) {}
+
+    /// Appends the record's best hit, if any.
+    void rank(const uc::Cp& cp, std::vector<WordHit>& hits)
+    {
+        // Only what is read before it is written: the rest goes with bestKey and htmlGrade.
+        cur.cp = &cp;
+        cur.block = nullptr;
+        cur.bestKey = srh::Prio::EMPTY.key();
+        cur.htmlGrade = 0;
+        // One pointer to copy into the sink: a scan visits tens of thousands of records.
+        auto sink = [this](uc::TextRole role, std::u8string_view text) {
+            return onText(role, text);
+        };
+        cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
+        if (cur.htmlGrade != 0) {
+            hits.push_back({&cp, nullptr, cur.htmlText,
+                            prioOf(cur.htmlGrade == 2 ? High::HTML : High::HTML_CASE)});
+        } else if (cur.bestKey > srh::Prio::EMPTY.key()) {
+            hits.push_back(
+                {&cp, nullptr, cur.bestIsMain ? std::u8string_view{} : cur.bestText, cur.best});
+        }
+    }
+
+private:
+    struct Current
+    {
+        const uc::Cp* cp = nullptr;
+        const uc::Block* block = nullptr;
+        Flags<HaystackClass> classes;
+        srh::Prio best = srh::Prio::EMPTY;
+        // Ranks are compared as two integers: most texts of a scan have no needle word.
+        srh::Prio::Key bestKey = srh::Prio::EMPTY.key();
+        std::u8string_view bestText;
+        bool bestIsMain = false;
+        int htmlGrade = 0;
+        std::u8string_view htmlText;
+    };
+
+    bool onText(uc::TextRole role, std::u8string_view text)
+    {
         if (role == uc::TextRole::HTML) {
             if (auto g = htmlMatch(text, q.text)) {
-                htmlGrade = g;
-                htmlText = text;
+                cur.htmlGrade = g;
+                cur.htmlText = text;
                 return true;
             }
             return false;
@@ -623,36 +660,51 @@ void rankNames(const uc::Cp& cp, const WordQuery& q, std::vector<WordHit>& hits)
         auto rule = roleRule(role);
         if (!rule)
             return false;
-        // Most texts contain no needle word at all and are never split into words.
-        if (!q.cache.prepareFor(text, *rule->comparator, q.needle, rule->info.indexKind != 0))
-            return false;
-        if (!block) {
-            block = uc::blockOf(cp.code.value());
-            classes = haystackClasses(cp, *block);
-        }
+        if (!cur.block)
+            setClasses();
         auto info = rule->info;
-        if (role == uc::TextRole::MAIN_NAME && block->flags.have(uc::Bfg::INDEX_ANY_WORD))
-            info.indexKind = 2;
-        auto textClasses = classes;
+        if (role == uc::TextRole::MAIN_NAME && cur.block->flags.have(uc::Bfg::INDEX_ANY_WORD))
+            info.indexKind = srh::IndexKind::ANY_WORD;
+        auto textClasses = cur.classes;
         if (rule->isEgyptDesc)
             textClasses.set(HaystackClass::EGYPT_DESC);
-        q.cache.finishLoad(info, textClasses);
-        auto prio = q.cache.findNeedle(q.needle);
-        if (prio > best) {
-            best = prio;
-            bestText = text;
-            bestIsMain = (role == uc::TextRole::MAIN_NAME);
+        cache.load(text, info, textClasses, *rule->comparator);
+        auto prio = cache.findNeedle(q.needle);
+        if (auto key = prio.key(); key > cur.bestKey) {
+            cur.best = prio;
+            cur.bestKey = key;
+            cur.bestText = text;
+            cur.bestIsMain = (role == uc::TextRole::MAIN_NAME);
         }
         return false;
-    };
-    cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
-    if (htmlGrade != 0) {
-        hits.push_back(
-            {&cp, nullptr, htmlText, prioOf(htmlGrade == 2 ? High::HTML : High::HTML_CASE)});
-    } else if (best > srh::Prio::EMPTY) {
-        hits.push_back({&cp, nullptr, bestIsMain ? std::u8string_view{} : bestText, best});
     }
-}
+
+    // Records come in code order and neighbours mostly share block and classes: these are
+    // worked out again only when what they depend on changes.
+    void setClasses()
+    {
+        auto& cp = *cur.cp;
+        auto code = cp.code.value();
+        if (!lastBlock || code < lastBlock->startingCp || code > lastBlock->endingCp) {
+            lastBlock = uc::blockOf(code);
+            lastCp = nullptr;
+        }
+        if (!lastCp || cp.ecCategory != lastCp->ecCategory || cp.ecScript != lastCp->ecScript ||
+            cp.flags.have(uc::Cfg::NO_SEARCH_CLASS) !=
+                lastCp->flags.have(uc::Cfg::NO_SEARCH_CLASS)) {
+            lastClasses = haystackClasses(cp, *lastBlock);
+            lastCp = &cp;
+        }
+        cur.block = lastBlock;
+        cur.classes = lastClasses;
+    }
+
+    const WordQuery& q;
+    Current cur{};
+    const uc::Block* lastBlock = nullptr;
+    const uc::Cp* lastCp = nullptr; ///< the record lastClasses were worked out for
+    Flags<HaystackClass> lastClasses;
+};
 
 void appendCodeLine(const uc::SingleResult& r, High high, SafeVector<uc::SearchLine>& lines)
 {
@@ -793,6 +845,8 @@ uc::MultiResult searchWords(QStringView trimmed)
     }
     q.hasNumerics = findNumerics(num, q.numerics);
 
+    NameScan scan(q);
+    auto& cache = scan.cache;
     // Kept between searches so that its pages stay mapped.
     static std::vector<WordHit> hits;
     hits.clear();
@@ -810,7 +864,7 @@ uc::MultiResult searchWords(QStringView trimmed)
         }
         // Most ideographs and syllables have only an automatic name, which is not searched.
         if (cp.hasPoolTexts())
-            rankNames(cp, q, hits);
+            scan.rank(cp, hits);
     }
 
     const Flags<HaystackClass> nodeClasses =
@@ -818,11 +872,9 @@ uc::MultiResult searchWords(QStringView trimmed)
     for (auto& node : uc::allLibNodes()) {
         if (!node.flags.have(uc::Lfg::SEARCHABLE))
             continue;
-        if (!q.cache.prepareFor(node.text, srh::NonAsciiComparator::INST, q.needle, false))
-            continue;
-        q.cache.finishLoad(srh::RoleInfo::EMOJI, nodeClasses);
-        auto prio = q.cache.findNeedle(q.needle);
-        if (prio > srh::Prio::EMPTY)
+        cache.load(node.text, srh::RoleInfo::EMOJI, nodeClasses, srh::NonAsciiComparator::INST);
+        auto prio = cache.findNeedle(q.needle);
+        if (prio.key() > srh::Prio::EMPTY.key())
             hits.push_back({nullptr, &node, {}, prio});
     }
 
