@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "uc/EmojiCodes.h"
 #include "uc/UcLib.h"
 
 struct GetCp
@@ -36,9 +37,9 @@ struct GetCp
         case 1:
             return {text[0], false};
         case 2:
-            if (text[1] == 0xFE0E)
+            if (text[1] == uc::VS15)
                 return {text[0], false};
-            if (text[1] == 0xFE0F)
+            if (text[1] == uc::VS16)
                 return {text[0], true};
             [[fallthrough]];
         default:

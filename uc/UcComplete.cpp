@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "uc/EmojiCodes.h"
 #include "uc/UcTables.h"
 
 namespace {
 
+using uc::isRegionalIndicator, uc::isSkinTone, uc::KEYCAP, uc::VS16, uc::ZWJ;
+
 constexpr char32_t MAX_CP = 0x10FFFF;
-constexpr char32_t ZWJ = 0x200D;
-constexpr char32_t VS16 = 0xFE0F;
-constexpr char32_t KEYCAP = 0x20E3;
 constexpr char32_t BLACK_FLAG = 0x1F3F4;
 constexpr char32_t CANCEL_TAG = 0xE007F;
 constexpr char32_t FEMALE_SIGN = 0x2640;
@@ -21,14 +21,6 @@ constexpr char32_t MALE_SIGN = 0x2642;
 constexpr int REMOVED_IN_1_1 = 0x1A00; // Korean syllables of 1.1, moved away in 2.0
 constexpr auto COPTIC_FIRST_VERSION = uc::EcVersion::V_4_1;
 
-constexpr bool isRegionalIndicator(char32_t c)
-{
-    return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
-constexpr bool isSkinTone(char32_t c)
-{
-    return c >= 0x1F3FB && c <= 0x1F3FF;
-}
 constexpr bool isPerson(char32_t c)
 {
     return (c >= 0x1F466 && c <= 0x1F469) || c == 0x1F9D1 || c == 0x1F9D2;

@@ -229,6 +229,7 @@ enum class EcGlyphStyleChannel : unsigned char
 enum class EcContinent : unsigned char
 {
     NONE = 0,
+    CJK = 5, ///< the row "CJK" of the continent table: East-Asian blocks
     NN = 9
 };
 

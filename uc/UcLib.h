@@ -31,6 +31,7 @@ enum class Lfg : uint16_t
     MISRENDER_NOSYM = 0x400,  ///< note "Lib.Misr.NoSym"
     COUPLE = 0x800,           ///< also indexed with the two persons swapped
     FAMILY = 0x1000,          ///< also indexed with boy and girl swapped
+    NOT_IN_LIBRARY = 0x8000,  ///< no library row has it: the stand-in node of unknown flags
 };
 DEFINE_ENUM_OPS(Lfg)
 

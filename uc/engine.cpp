@@ -743,6 +743,6 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
     // A lone sign-list index such as "A1" outranks names that merely contain it.
     if (isStrong && indexKind != IndexKind::NONE && needle.nWords == 1 &&
         needle.words[0].isShortIndex)
-        r.high = 1;
+        r.high = Prio::HIGH_LONE_INDEX;
     return r;
 }

@@ -158,6 +158,8 @@ struct Prio
     uint8_t spare = 0;
 
     static const Prio EMPTY;
+    /// `high` of a lone sign-list index such as "A1": above names that merely contain it.
+    static constexpr int16_t HIGH_LONE_INDEX = 1;
 
     /// Two integers in the order of the members, cheaper to compare when sorting many hits.
     struct Key

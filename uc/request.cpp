@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "uc/GetCp.h"
+#include "uc/HitSorter.h"
 #include "uc/UcLib.h"
 #include "uc/UcTables.h"
 #include "core/u_Strings.h"
@@ -209,7 +210,7 @@ uc::MultiResult::MultiResult(const SingleResult& r) : err(r.err)
     if (err != SearchError::OK)
         return;
     auto& line = groups.emplace_back().lines.emplace_back(r);
-    line.prio.high = 10;
+    line.prio.high = static_cast<int16_t>(High::CODE);
 }
 
 const uc::Cp* uc::MultiResult::one() const
@@ -289,134 +290,14 @@ uc::SingleResult uc::findStrCode(QStringView digits, int base, long long& value)
     return findCode(static_cast<unsigned long long>(number));
 }
 
-///// Emoji sequences //////////////////////////////////////////////////////////////////////////
-
-const uc::LibNode uc::UNKNOWN_FLAG{
-    .value = U"\uE001",
-    .text = u8"???",
-    .iParent = 0,
-    .nChildren = 0,
-    .iFirstChild = -1,
-    // The emoji bit, and a bit that no library row has.
-    .flags = Flags<Lfg>(uint16_t{0x8001}),
-    .ecEmojiVersion = 0,
-    .altValue = {},
-};
-
-namespace {
-
-constexpr char32_t MAN = 0x1F468, WOMAN = 0x1F469, BOY = 0x1F466, GIRL = 0x1F467;
-constexpr char32_t SKIN_FIRST = 0x1F3FB, SKIN_LAST = 0x1F3FF;
-
-srh::TrieRoot<const uc::LibNode*> trieRoot;
-std::unordered_map<char32_t, const uc::LibNode*> singleChars;
-
-bool isSkinAfter(std::u32string_view text, size_t pos)
-{
-    return pos + 1 < text.size() && text[pos + 1] >= SKIN_FIRST && text[pos + 1] <= SKIN_LAST;
-}
-
-// Exchanges the first a and the first b, with the skin tones that follow them.
-void swapTwo(std::u32string& text, char32_t a, char32_t b)
-{
-    auto posA = text.find(a);
-    if (posA == text.npos)
-        throw std::logic_error("[swapTwo] Char A not found");
-    auto posB = text.find(b);
-    if (posB == text.npos)
-        throw std::logic_error("[swapTwo] Char B not found");
-    bool skinA = isSkinAfter(text, posA);
-    bool skinB = isSkinAfter(text, posB);
-    if (skinA && !skinB)
-        throw std::logic_error("[swapTwo] A is skintone, B isn't");
-    if (!skinA && skinB)
-        throw std::logic_error("[swapTwo] A isn't skintone, B is");
-    std::swap(text[posA], text[posB]);
-    if (skinA)
-        std::swap(text[posA + 1], text[posB + 1]);
-}
-
-void addSwapped(std::u32string_view seq, const uc::LibNode* node, char32_t a, char32_t b)
-{
-    std::u32string copy(seq);
-    swapTwo(copy, a, b);
-    trieRoot.add(copy, node, srh::NodeType::ALTERNATE);
-}
-
-} // namespace
-
-void uc::ensureEmojiSearch()
-{
-    if (!trieRoot.isEmpty())
-        return;
-    for (auto& node : allLibNodes()) {
-        if (node.value.empty() || !node.flags.have(Lfg::GRAPHIC_EMOJI))
-            continue;
-        bool isCouple = node.flags.have(Lfg::COUPLE);
-        bool isFamily = node.flags.have(Lfg::FAMILY);
-        if (node.flags.have(Lfg::SEQ_INDEXED)) {
-            trieRoot.add(node.value, &node, srh::NodeType::MAIN);
-            if (node.altValue.empty()) {
-                if (isCouple) {
-                    std::u32string copy(node.value);
-                    swapTwo(copy, MAN, WOMAN);
-                    trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
-                    if (isFamily) {
-                        swapTwo(copy, BOY, GIRL);
-                        trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
-                        swapTwo(copy, MAN, WOMAN);
-                        trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
-                    }
-                } else if (isFamily) {
-                    addSwapped(node.value, &node, BOY, GIRL);
-                }
-            }
-        }
-        if (!node.altValue.empty()) {
-            trieRoot.add(node.altValue, &node, srh::NodeType::ALTERNATE);
-            if (isCouple)
-                addSwapped(node.altValue, &node, MAN, WOMAN);
-        }
-        if (auto single = GetCp::of(node.value); single.isSingle())
-            singleChars[single.cp] = &node;
-    }
-    trieRoot.addUnknownFlags(&UNKNOWN_FLAG);
-}
-
-std::vector<uc::DecodedEmoji> uc::decodeEmoji(std::u32string_view text)
-{
-    ensureEmojiSearch();
-    return trieRoot.decode(text);
-}
-
-const uc::LibNode* uc::findEmoji(char32_t c)
-{
-    ensureEmojiSearch();
-    auto it = singleChars.find(c);
-    return (it == singleChars.end()) ? nullptr : it->second;
-}
-
 ///// Search ///////////////////////////////////////////////////////////////////////////////////
 
 namespace {
 
 using srh::HaystackClass;
+using uc::High;
 
-constexpr auto CJK_CONTINENT = static_cast<uc::EcContinent>(5);
-
-enum class High : int16_t
-{
-    WORD = 0,
-    NUMERIC = 4,
-    NUMERIC_FIRST = 5,
-    HTML_CASE = 6,
-    HTML = 7,
-    FLAG = 8,
-    DECIMAL = 9,
-    CODE = 10,
-};
-
-srh::Prio prioOf(High high)
+srh::Prio prioOf(uc::High high)
 {
     auto r = srh::Prio::EMPTY;
     r.high = static_cast<int16_t>(high);
@@ -435,7 +316,7 @@ Flags<HaystackClass> haystackClasses(const uc::Cp& cp, const uc::Block& block)
         r.set(HaystackClass::SYMBOL);
     else
         r.set(HaystackClass::LETTER);
-    if (block.synthIcon.ecContinent == CJK_CONTINENT)
+    if (block.synthIcon.ecContinent == uc::EcContinent::CJK)
         r.set(HaystackClass::EAST_ASIAN | HaystackClass::HIEROGLYPHIC);
     else if (uc::scriptTypeInfo[static_cast<int>(script.ecType)].isHieroglyphic)
         r.set(HaystackClass::HIEROGLYPHIC);
@@ -494,90 +375,6 @@ struct WordHit
     const uc::LibNode* node;
     std::u8string_view trigger;
     srh::Prio prio;
-};
-
-// The order of hits, best first, equal ranks in the order of the scan. Tens of thousands of
-// hits share a few hundred ranks at most: a stable counting sort over the distinct ranks costs
-// one hash lookup a hit instead of a comparison sort of them all.
-class HitSorter
-{
-public:
-    /// Indexes of `hits` in their order; the result is reused by the next call.
-    const std::vector<uint32_t>& sort(const std::vector<WordHit>& hits)
-    {
-        keys.clear();
-        counts.clear();
-        rankOf.resize(hits.size());
-        table.assign(64, EMPTY);
-        for (size_t i = 0; i < hits.size(); ++i) {
-            auto r = rankIndex(hits[i].prio.key());
-            ++counts[r];
-            rankOf[i] = r;
-        }
-        // Start of each rank in the output, ranks taken best first.
-        byKey.resize(keys.size());
-        std::iota(byKey.begin(), byKey.end(), 0u);
-        std::sort(byKey.begin(), byKey.end(),
-                  [this](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
-        uint32_t start = 0;
-        for (auto r : byKey) {
-            auto n = counts[r];
-            counts[r] = start;
-            start += n;
-        }
-        order.resize(hits.size());
-        for (size_t i = 0; i < hits.size(); ++i)
-            order[counts[rankOf[i]]++] = static_cast<uint32_t>(i);
-        return order;
-    }
-
-private:
-    static constexpr uint32_t EMPTY = UINT32_MAX;
-
-    static size_t hash(const srh::Prio::Key& k)
-    {
-        auto h = (k.hi * 0x9E3779B97F4A7C15u) ^ (k.lo * 0xC2B2AE3D27D4EB4Fu);
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-
-    uint32_t rankIndex(const srh::Prio::Key& k)
-    {
-        size_t mask = table.size() - 1;
-        for (size_t s = hash(k) & mask;; s = (s + 1) & mask) {
-            auto r = table[s];
-            if (r == EMPTY) {
-                r = static_cast<uint32_t>(keys.size());
-                keys.push_back(k);
-                counts.push_back(0);
-                table[s] = r;
-                // At most half full, so that probes stay short.
-                if (keys.size() * 2 > table.size())
-                    grow();
-                return r;
-            }
-            if (keys[r] == k)
-                return r;
-        }
-    }
-
-    void grow()
-    {
-        table.assign(table.size() * 2, EMPTY);
-        size_t mask = table.size() - 1;
-        for (uint32_t r = 0; r < keys.size(); ++r) {
-            size_t s = hash(keys[r]) & mask;
-            while (table[s] != EMPTY)
-                s = (s + 1) & mask;
-            table[s] = r;
-        }
-    }
-
-    std::vector<srh::Prio::Key> keys; ///< distinct ranks in the order met
-    std::vector<uint32_t> counts;     ///< hits of each rank, then where its next hit goes
-    std::vector<uint32_t> table;      ///< hash table: index into keys, or EMPTY
-    std::vector<uint32_t> rankOf;     ///< rank of each hit
-    std::vector<uint32_t> byKey;
-    std::vector<uint32_t> order;
 };
 
 // Everything about the query that the scan of all records reads.
@@ -769,17 +566,13 @@ void searchFlag(QStringView text, SafeVector<uc::SearchLine>& lines)
     auto code = uc::detail::parseFlagWords(text);
     if (!code)
         return;
-    uc::ensureEmojiSearch();
-    auto first = trieRoot.find(srh::REGIONAL_A + ((*code)[0] - 'A')).node;
-    if (!first)
-        return;
-    auto second = first->find(srh::REGIONAL_A + ((*code)[1] - 'A')).node;
-    if (!second || !second->value || second->type == srh::NodeType::NONE)
+    auto flag = uc::findFlag((*code)[0], (*code)[1]);
+    if (!flag.node)
         return;
     auto& line = lines.emplace_back();
     line.type = uc::CpType::LIBNODE;
-    line.node = second->value;
-    line.emojiLevel = static_cast<srh::EmojiLevel>(second->type);
+    line.node = flag.node;
+    line.emojiLevel = flag.level;
     line.ownedTrigger = std::make_unique<std::u8string>(code->begin(), code->end());
     line.trigger = *line.ownedTrigger;
     line.prio = prioOf(High::FLAG);
@@ -880,7 +673,7 @@ uc::MultiResult searchWords(QStringView trimmed)
 
     // The code and flag lines rank 8 and above, every hit of the scan 7 and below:
     // they stay first, in the order made.
-    static HitSorter sorter;
+    static srh::HitSorter sorter;
     auto& order = sorter.sort(hits);
     lines.reserve(lines.size() + hits.size());
     for (auto i : order) {

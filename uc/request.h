@@ -16,7 +16,7 @@
 #include "uc/UcData.h"
 #include "uc/UcOldInput.h"
 #include "uc/engine.h"
-#include "uc/trie.h"
+#include "uc/emojiIndex.h"
 #include "core/u_Vector.h"
 
 namespace uc {
@@ -66,6 +66,20 @@ enum class CpType : uint8_t
 extern const std::string_view cpTypeKeys[static_cast<int>(CpType::NN)];
 
 inline constexpr char32_t NO_CODE = 0xFFFFFF;
+
+/// The class of a search line, its rank above every word count (srh::Prio::high).
+enum class High : int16_t
+{
+    WORD = 0,
+    LONE_INDEX = srh::Prio::HIGH_LONE_INDEX, ///< a query of one sign-list index, such as "A1"
+    NUMERIC = 4,       ///< the numeric value asked for
+    NUMERIC_FIRST = 5, ///< the same, in a block listed first for numbers
+    HTML_CASE = 6,     ///< the HTML entity name, but for ASCII case
+    HTML = 7,          ///< the HTML entity name
+    FLAG = 8,          ///< the flag of a region code
+    DECIMAL = 9,       ///< the query read as a decimal code
+    CODE = 10,         ///< the query read as a hexadecimal code, or a pasted character
+};
 
 /// The result of a code lookup.
 struct SingleResult
@@ -144,18 +158,6 @@ SingleResult findStrCode(QStringView digits, int base, long long& value);
 /// Evaluates whatever the user typed into the search line.
 MultiResult doSearch(QString text);
 
-///// Emoji sequences //////////////////////////////////////////////////////////////////////////
-
-using DecodedEmoji = srh::Decoded<const LibNode*>;
-
-/// Builds the emoji sequence trie once; throws std::logic_error on inconsistent library data.
-void ensureEmojiSearch();
-std::vector<DecodedEmoji> decodeEmoji(std::u32string_view text);
-/// The emoji node whose sequence is c alone (or with a variation selector), or null.
-const LibNode* findEmoji(char32_t c);
-/// The value of every regional-indicator pair that is no known flag.
-extern const LibNode UNKNOWN_FLAG;
-
 bool isNameChar(char32_t c);
 /// One unit: an ASCII letter or digit; longer: name characters only; empty: true.
 bool isNameChar(QStringView text);
@@ -171,6 +173,9 @@ std::string toMnemo(const QString& text);
 /// Requests are values or singletons, never deleted through this interface.
 class Request
 {
+protected:
+    ~Request() = default;
+
 public:
     virtual bool hasChars() const = 0;
     virtual bool hasEmoji() const { return false; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/u_SharedPtr.h"
+#include "uc/EmojiCodes.h"
 
 namespace srh {
 
@@ -32,10 +33,7 @@ enum class EmojiLevel : uint8_t
     UNKNOWN_FLAG
 };
 
-inline constexpr char32_t VS16 = 0xFE0F;
-inline constexpr char32_t ZWJ = 0x200D;
-inline constexpr char32_t REGIONAL_A = 0x1F1E6;
-inline constexpr char32_t REGIONAL_Z = 0x1F1FF;
+using uc::REGIONAL_A, uc::REGIONAL_Z, uc::VS16, uc::ZWJ;
 
 /// One sequence found in a text.
 template <class T> struct Decoded
