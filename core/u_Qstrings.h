@@ -28,9 +28,9 @@ struct QSep
     int32_t sizeAtStart;
     QString separator;
 
-    QSep(QString& target, QString separator = {})
-        : target(&target), sizeAtStart(static_cast<int32_t>(target.size())),
-          separator(std::move(separator))
+    QSep(QString& aTarget, QString aSeparator = {})
+        : target(&aTarget), sizeAtStart(static_cast<int32_t>(aTarget.size())),
+          separator(std::move(aSeparator))
     {
     }
 

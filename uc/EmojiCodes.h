@@ -2,7 +2,7 @@
 
 // Code points with a fixed role in emoji sequences.
 
-namespace uc {
+namespace uc::emoji {
 
 inline constexpr char32_t VS15 = 0xFE0E; ///< text presentation selector
 inline constexpr char32_t VS16 = 0xFE0F; ///< emoji presentation selector
@@ -33,4 +33,4 @@ constexpr bool isSkinTone(char32_t c)
     return c >= SKIN_1 && c <= SKIN_5;
 }
 
-} // namespace uc
+} // namespace uc::emoji

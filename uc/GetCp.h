@@ -37,9 +37,9 @@ struct GetCp
         case 1:
             return {text[0], false};
         case 2:
-            if (text[1] == uc::VS15)
+            if (text[1] == uc::emoji::VS15)
                 return {text[0], false};
-            if (text[1] == uc::VS16)
+            if (text[1] == uc::emoji::VS16)
                 return {text[0], true};
             [[fallthrough]];
         default:

@@ -42,16 +42,16 @@ std::u32string copiedText(char32_t c, CopiedChannel channel)
         if (cp->isMark()) {
             r.insert(r.begin(), DOTTED_CIRCLE);
         } else if (cp->flags.have(Cfg::VS15_EMOJI)) {
-            r.push_back(uc::VS16);
+            r.push_back(emoji::VS16);
         }
         break;
     case CopiedChannel::VS15:
         if (isEmoji(*cp))
-            r.push_back(uc::VS15);
+            r.push_back(emoji::VS15);
         break;
     case CopiedChannel::VS16:
         if (isEmoji(*cp))
-            r.push_back(uc::VS16);
+            r.push_back(emoji::VS16);
         break;
     case CopiedChannel::CHAR:
     case CopiedChannel::NN:

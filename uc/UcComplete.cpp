@@ -10,7 +10,8 @@
 
 namespace {
 
-using uc::isRegionalIndicator, uc::isSkinTone, uc::KEYCAP, uc::VS16, uc::ZWJ;
+using uc::emoji::isRegionalIndicator, uc::emoji::isSkinTone, uc::emoji::KEYCAP, uc::emoji::VS16,
+    uc::emoji::ZWJ;
 
 constexpr char32_t MAX_CP = 0x10FFFF;
 constexpr char32_t BLACK_FLAG = 0x1F3F4;

@@ -21,14 +21,14 @@ const uc::LibNode uc::UNKNOWN_FLAG{
 
 namespace {
 
-using uc::BOY, uc::GIRL, uc::MAN, uc::WOMAN;
+using uc::emoji::BOY, uc::emoji::GIRL, uc::emoji::MAN, uc::emoji::WOMAN;
 
 srh::TrieRoot<const uc::LibNode*> trieRoot;
 std::unordered_map<char32_t, const uc::LibNode*> singleChars;
 
 bool isSkinAfter(std::u32string_view text, size_t pos)
 {
-    return pos + 1 < text.size() && uc::isSkinTone(text[pos + 1]);
+    return pos + 1 < text.size() && uc::emoji::isSkinTone(text[pos + 1]);
 }
 
 // Exchanges the first a and the first b, with the skin tones that follow them.
@@ -114,10 +114,10 @@ const uc::LibNode* uc::findEmoji(char32_t c)
 uc::FoundFlag uc::findFlag(char first, char second)
 {
     ensureEmojiSearch();
-    auto firstNode = trieRoot.find(regionalIndicator(first)).node;
+    auto firstNode = trieRoot.find(emoji::regionalIndicator(first)).node;
     if (!firstNode)
         return {};
-    auto node = firstNode->find(regionalIndicator(second)).node;
+    auto node = firstNode->find(emoji::regionalIndicator(second)).node;
     if (!node || !node->value || node->type == srh::NodeType::NONE)
         return {};
     return {node->value, static_cast<srh::EmojiLevel>(node->type)};

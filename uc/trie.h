@@ -33,7 +33,7 @@ enum class EmojiLevel : uint8_t
     UNKNOWN_FLAG
 };
 
-using uc::REGIONAL_A, uc::REGIONAL_Z, uc::VS16, uc::ZWJ;
+using uc::emoji::REGIONAL_A, uc::emoji::REGIONAL_Z, uc::emoji::VS16, uc::emoji::ZWJ;
 
 /// One sequence found in a text.
 template <class T> struct Decoded
@@ -102,7 +102,7 @@ public:
     bool isEmpty() const { return !this->children || this->children->empty(); }
 
     /// Inserts a sequence; a later insertion of the same sequence wins.
-    void add(std::u32string_view seq, T value, NodeType type)
+    void add(std::u32string_view seq, T aValue, NodeType aType)
     {
         Node* node = this;
         Node* beforeVs = nullptr; // where the walk stood before the last U+FE0F
@@ -129,20 +129,20 @@ public:
             node = next;
         }
         if (beforeFinalVs && hasZwj) {
-            beforeFinalVs->value = value;
+            beforeFinalVs->value = aValue;
             beforeFinalVs->type = NodeType::NO_FINAL_VS16;
         }
         if (node != this) {
-            node->value = value;
-            node->type = type;
+            node->value = aValue;
+            node->type = aType;
         }
     }
 
-    /// Every regional-indicator pair that is no flag leads to one shared leaf with `value`.
-    void addUnknownFlags(T value)
+    /// Every regional-indicator pair that is no flag leads to one shared leaf with `flagValue`.
+    void addUnknownFlags(T flagValue)
     {
         dumb::Sp<Node> leaf(new Node);
-        leaf->value = value;
+        leaf->value = flagValue;
         leaf->type = NodeType::UNKNOWN_FLAG;
         for (char32_t first = REGIONAL_A; first <= REGIONAL_Z; ++first) {
             auto firstNode = Node::add(first, EmojiLevel::UNKNOWN_FLAG);

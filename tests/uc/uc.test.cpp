@@ -109,10 +109,10 @@ TEST(Translation, KeysOfRows)
 
 const uc::Block& blockAt(char32_t start)
 {
-    auto* b = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
+    auto* r = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
                            [start](auto& b) { return b.startingCp == start; });
-    EXPECT_NE(b, std::end(uc::blocks));
-    return *b;
+    EXPECT_NE(r, std::end(uc::blocks));
+    return *r;
 }
 
 // Dictionary and alphabet made for one test; finishTranslation runs on the real tables
