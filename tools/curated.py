@@ -23,7 +23,7 @@ As a module:
     cur.texts           {code point: [(role name, text), ...]}
 
 As a program:
-    curated.py --check UCD_DIR [--dir CURATED_DIR]
+    curated.py --check UCD_DIR --unicode-version X.Y.Z [--dir CURATED_DIR]
 cross-checks the tables against the Unicode data files and exits non-zero
 with a message per fault.
 """
@@ -31,6 +31,9 @@ with a message per fault.
 import os
 import re
 import sys
+
+from gentools import fail, read_tsv
+import gentools
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_DIR = os.path.join(HERE, "curated")
@@ -50,6 +53,7 @@ DATING_KINDS = ["NONE", "YEAR", "BEFORE", "YEAR_RANGE", "APPROX", "DECADE",
                 "CENTURY", "CENTURY_RANGE", "CENTURY_FIRST_INSC", "UNKNOWN",
                 "CUSTOM"]
 STD_NOTES = ["NONE", "OWN", "FIRST_INSC", "MODERN", "MAYBE_EARLIER"]
+STD_NOTE_ENUMERATORS = ["NONE", "CUSTOM", "FIRST_INSC", "MODERN_FORM", "MAYBE_EARLIER"]
 # Number of values each dating kind carries.
 DATING_ARITY = {"NONE": 0, "YEAR": 1, "BEFORE": 1, "YEAR_RANGE": 2,
                 "APPROX": 1, "DECADE": 1, "CENTURY": 1, "CENTURY_RANGE": 2,
@@ -99,6 +103,7 @@ ICON_FLAGS = {
     "SCRIPT_SVG": 0x1000, "BIGGER": 0x2000, "BIG_SVG": 0x4000,
     "DOTTED_CIRCLE": 0x8000, "RECOLOR": 0x10000, "PIXEL_CENTER": 0x20000}
 ICON_ENGINES = ["STANDARD", "CUSTOM", "FORMAT", "TALL", "BYLONG", "SMALL"]
+ICON_ENGINE_MASK = 0x7
 # Per-character flags (uc::Cfg) and draw field values.
 CHAR_FLAGS = {"NO_SHAPING": 0x8, "DEPRECATED": 0x10, "NO_GLYPH": 0x20,
               "VS15_EMOJI": 0x40, "ALT_FONT": 0x80, "STYLE_0": 0x100,
@@ -114,48 +119,6 @@ N_BLOCKS = 347
 N_VERSIONS = 33
 N_TERMS = 71
 N_CONTINENTS = 9
-
-
-class CurationError(Exception):
-    pass
-
-
-def fail(path, line, msg):
-    raise CurationError("%s:%s: %s" % (path, line, msg))
-
-
-class Cell:
-    """One cell with its place, for messages."""
-
-    def __init__(self, path, line, column, text):
-        self.path, self.line, self.column, self.text = path, line, column, text
-
-    def fail(self, msg):
-        fail(self.path, self.line, "column %s: %s" % (self.column, msg))
-
-
-def read_tsv(path, columns):
-    """Rows of a curated file as (line number, {column: Cell})."""
-    rows = []
-    header = None
-    with open(path, encoding="utf-8") as f:
-        for n, raw in enumerate(f, 1):
-            line = raw.rstrip("\n").rstrip("\r")
-            if not line.strip() or line.startswith("#"):
-                continue
-            parts = line.split("\t")
-            if header is None:
-                header = parts
-                if header != columns:
-                    fail(path, n, "columns %s, expected %s" % (header, columns))
-                continue
-            if len(parts) != len(columns):
-                fail(path, n, "%d cells, expected %d" % (len(parts), len(columns)))
-            rows.append((n, {c: Cell(path, n, c, p.strip())
-                             for c, p in zip(columns, parts)}))
-    if header is None:
-        fail(path, 0, "no column header")
-    return rows
 
 
 # ---- cell parsers -------------------------------------------------------
@@ -665,59 +628,50 @@ def load(folder=DEFAULT_DIR):
     return Curated(folder)
 
 
+def constant_checks():
+    """static_asserts of the constants above that the C++ code shares, for a generated source
+    that includes uc/UcData.h, <QFontDatabase> and <iterator>."""
+    n = lambda values: list(values) + ["NN"]
+    checks = (gentools.enum_checks("uc::EcUpCategory", n(UP_CATEGORIES))
+              + gentools.enum_checks("uc::DatingKind", DATING_KINDS)
+              + gentools.enum_checks("uc::StdNote", STD_NOTE_ENUMERATORS)
+              + gentools.enum_checks("uc::EcGlyphStyleChannel", n(GLYPH_STYLE_CHANNELS))
+              + gentools.enum_checks("QFontDatabase", WRITING_SYSTEMS)
+              + [("int(uc::EcScriptType::NN)", len(SCRIPT_TYPES)),
+                 ("int(uc::EcLangLife::NN)", len(LIFES)),
+                 ("int(uc::EcWritingDir::NN)", len(DIRS)),
+                 ("int(uc::EcTermCat::HIDDEN)", TERM_CAT_UNLISTED),
+                 ("std::size(uc::termCats)", len(TERM_CATS)),
+                 ("std::size(uc::langstrInfo)", len(LANGSTRS)),
+                 ("uc::Script::SPECIAL_HANI", SPECIAL_KINDS.index("HANI")),
+                 ("uc::Script::SPECIAL_EGYP", SPECIAL_KINDS.index("EGYP")),
+                 ("uc::Term::NO_ENG_NAME_IN_SOME", TERM_FLAGS["NO_ENG_NAME"]),
+                 ("int(uc::EcContinent::NN)", N_CONTINENTS),
+                 ("uc::N_SCRIPTS", N_SCRIPTS), ("uc::N_BLOCKS", N_BLOCKS),
+                 ("uc::N_VERSIONS", N_VERSIONS), ("uc::N_TERMS", N_TERMS)])
+    flags = (gentools.enum_checks("uc::Sfg", SCRIPT_FLAGS, cast="unsigned")
+             + gentools.enum_checks("uc::Langfg", LANG_FLAGS, cast="unsigned")
+             + gentools.enum_checks("uc::Bfg", BLOCK_FLAGS, cast="unsigned")
+             + gentools.enum_checks("uc::Ifg", ICON_FLAGS, cast="unsigned")
+             + [("unsigned(uc::Ifg::ENGINE_MASK)", ICON_ENGINE_MASK)])
+    origin = "tools/curated.py"
+    return gentools.static_asserts(origin, checks) + gentools.static_asserts(origin, flags, True)
+
+
 # ---- the check against the Unicode data --------------------------------
 
-def ucd_lines(path):
-    """Data lines of a UCD file, split at ";" and stripped of comments."""
-    with open(path, encoding="utf-8") as f:
-        for n, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if line:
-                yield n, [p.strip() for p in line.split(";")]
-
-
-def ucd_range(text):
-    if ".." in text:
-        a, b = text.split("..")
-        return int(a, 16), int(b, 16)
-    return int(text, 16), int(text, 16)
-
-
-def ucd_encoded(ucd):
-    """Code points with a record: UnicodeData.txt without private use and
-    surrogates, ranges expanded."""
-    _, cats = ucd_names(ucd)
-    return {cp for cp, cat in cats.items() if cat not in ("Co", "Cs")}
-
-
 def ucd_names(ucd):
-    """Names (without the ranges) and general categories of UnicodeData.txt."""
+    """Names (without the ranges) and general categories of UnicodeData.txt; a character
+    without a name takes its first alias."""
     names, cats = {}, {}
-    first = None
-    for _, p in ucd_lines(os.path.join(ucd, "UnicodeData.txt")):
-        cp = int(p[0], 16)
-        if p[1].endswith(", First>"):
-            first = cp
-        elif p[1].endswith(", Last>"):
-            cats.update((c, p[2]) for c in range(first, cp + 1))
-        cats[cp] = p[2]
-        if not p[1].startswith("<"):
-            names[cp] = p[1]
-    for _, p in ucd_lines(os.path.join(ucd, "NameAliases.txt")):
-        names.setdefault(int(p[0], 16), p[1])
+    for e in gentools.read_unicode_data(ucd):
+        for cp in range(e.first, e.last + 1):
+            cats[cp] = e.fields[2]
+        if not e.name.startswith("<"):
+            names[e.first] = e.name
+    for cp, aliases in gentools.read_name_aliases(ucd).items():
+        names.setdefault(cp, aliases[0][1])
     return names, cats
-
-
-def ucd_blocks(ucd):
-    """Blocks of Blocks.txt that hold encodable characters: private use and
-    surrogates have no rows in the program."""
-    out = []
-    for n, p in ucd_lines(os.path.join(ucd, "Blocks.txt")):
-        if "Surrogate" in p[1] or "Private Use" in p[1]:
-            continue
-        a, b = ucd_range(p[0])
-        out.append({"line": n, "start": a, "end": b, "name": p[1]})
-    return out
 
 
 # (code point, expected main name): one case per rule of naming.tsv.
@@ -757,13 +711,13 @@ def check_against_ucd(cur, ucd):
     faults = []
 
     # Scripts: every script of Scripts.txt, plus Hent, has its row.
-    long_to_iso = {}
-    for _, p in ucd_lines(os.path.join(ucd, "PropertyValueAliases.txt")):
-        if p[0] == "sc":
-            long_to_iso[p[2]] = p[1]
+    long_to_iso = gentools.read_script_aliases(ucd)
+    spath = ucd.path("Scripts.txt")
     used = set()
-    for _, p in ucd_lines(os.path.join(ucd, "Scripts.txt")):
-        used.add(long_to_iso[p[1]])
+    for cp, long in gentools.read_property(ucd, "Scripts.txt").items():
+        if long not in long_to_iso:
+            fail(spath, 0, "script %r missing in PropertyValueAliases" % long)
+        used.add(long_to_iso[long])
     want = sorted((used - {"Zyyy", "Zinh"}) | {"Hent"})
     have = [s["id"] for s in cur.scripts[14:-1]]
     for sid in sorted(set(want) - set(have)):
@@ -771,25 +725,24 @@ def check_against_ucd(cur, ucd):
     for sid in sorted(set(have) - set(want)):
         faults.append("scripts.tsv: %s is not a script of Scripts.txt" % sid)
 
-    # Blocks: the same ranges and names as Blocks.txt, aligned to 16, each
-    # holding a character; icons point at characters of the block.
+    # Blocks: the same ranges and names as Blocks.txt (which the reader checks
+    # are aligned to 16), each holding a character; icons point at characters
+    # of the block.
     names, cats = ucd_names(ucd)
-    encoded = {cp for cp, cat in cats.items() if cat not in ("Co", "Cs")}
-    ublocks = ucd_blocks(ucd)
+    encoded = {cp for cp, cat in cats.items() if cat not in gentools.NO_RECORD_CATEGORIES}
+    ublocks = gentools.read_blocks(ucd)
     if len(ublocks) != len(cur.blocks):
         faults.append("blocks.tsv: %d rows, Blocks.txt has %d blocks"
                       % (len(cur.blocks), len(ublocks)))
     for b, u in zip(cur.blocks, ublocks):
         where = "blocks.tsv:%d: " % b["line"]
         if (b["startingCp"], b["endingCp"], b["name"]) != \
-                (u["start"], u["end"], u["name"]):
+                (u.first, u.last, u.name):
             faults.append(where + "%04X..%04X %s, Blocks.txt:%d has "
                           "%04X..%04X %s" % (b["startingCp"], b["endingCp"],
-                                             b["name"], u["line"], u["start"],
-                                             u["end"], u["name"]))
+                                             b["name"], u.line, u.first,
+                                             u.last, u.name))
             continue
-        if b["startingCp"] % 16 != 0 or b["endingCp"] % 16 != 15:
-            faults.append(where + "not aligned to 16")
         if not any(c in encoded for c in range(b["startingCp"], b["endingCp"] + 1)):
             faults.append(where + "no encoded character")
         for cp in (b["synthIcon"]["subj"], b["synthIcon"]["subj2"]):
@@ -806,9 +759,9 @@ def check_against_ucd(cur, ucd):
             faults.append(where + "a virtual virama must be a mark (Mn)")
     abbrev = set(cp for cp, lst in cur.texts.items()
                  for role, _ in lst if role == "ABBREV")
-    for _, p in ucd_lines(os.path.join(ucd, "NameAliases.txt")):
-        if p[2] == "abbreviation":
-            abbrev.add(int(p[0], 16))
+    for cp, aliases in gentools.read_name_aliases(ucd).items():
+        if any(kind == "abbreviation" for kind, _ in aliases):
+            abbrev.add(cp)
     for r in cur.chars:
         if r["draw"] == DRAWS["ABBREVIATION"]:
             for cp in range(r["first"], r["last"] + 1):
@@ -818,11 +771,7 @@ def check_against_ucd(cur, ucd):
     for cp in sorted(set(cur.texts) | set(cur.nameExceptions)):
         if cp not in encoded:
             faults.append("texts.tsv or names.tsv: U+%04X is not encoded" % cp)
-    deprecated = set()
-    for _, p in ucd_lines(os.path.join(ucd, "PropList.txt")):
-        if p[1] == "Deprecated":
-            a, b = ucd_range(p[0])
-            deprecated.update(range(a, b + 1))
+    deprecated = gentools.read_binary_property(ucd, "PropList.txt", "Deprecated")
     replaced = set(cp for cp, lst in cur.texts.items()
                    for role, _ in lst if role == "DEP_INSTEAD")
     for cp in sorted(deprecated ^ replaced):
@@ -861,23 +810,16 @@ def check_against_ucd(cur, ucd):
                           % (cp, names[cp], got, want))
 
     # Versions: every age of DerivedAge.txt names a row.
-    ages = set()
-    for _, p in ucd_lines(os.path.join(ucd, "DerivedAge.txt")):
-        ages.add(p[1])
-    for age in sorted(ages):
+    ages = gentools.read_ages(ucd)
+    for age in sorted(set(ages.values())):
         if cur.version_row(age) is None:
             faults.append("versions.tsv: no row for age %s" % age)
 
     # TWO_COLUMNS marks the releases that added 15 or more blocks.
-    age_of = {}
-    for _, p in ucd_lines(os.path.join(ucd, "DerivedAge.txt")):
-        a, b = ucd_range(p[0])
-        row = cur.version_row(p[1])
-        for c in range(a, b + 1):
-            age_of[c] = row
+    age_of = {c: cur.version_row(age) for c, age in ages.items()}
     new_blocks = [0] * N_VERSIONS
-    for blk in ucd_blocks(ucd):
-        rows = [age_of[c] for c in range(blk["start"], blk["end"] + 1)
+    for blk in ublocks:
+        rows = [age_of[c] for c in range(blk.first, blk.last + 1)
                 if c in age_of]
         if rows:
             new_blocks[min(rows)] += 1
@@ -896,18 +838,16 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--check", metavar="UCD_DIR", required=True,
                     help="cross-check against the Unicode data in UCD_DIR")
+    ap.add_argument("--unicode-version", required=True,
+                    help="the pinned Unicode version the files must carry")
     ap.add_argument("--dir", default=DEFAULT_DIR, help="curated folder")
     args = ap.parse_args(argv)
-    try:
-        cur = load(args.dir)
-    except CurationError as e:
-        print("error: %s" % e, file=sys.stderr)
-        return 1
-    faults = check_against_ucd(cur, args.check)
+    cur = load(args.dir)
+    faults = check_against_ucd(cur, gentools.Ucd(args.check, args.unicode_version))
     for f in faults:
         print("error: %s" % f, file=sys.stderr)
     return 1 if faults else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(gentools.run("curated.py", lambda: main(sys.argv[1:])))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates the library tree, the region table and the SignWriting masks.
 
-Usage: gen_library.py UCD_DIR CURATED_DIR ISO3166_JSON OUT_DIR
+Usage: gen_library.py --ucd UCD_DIR --unicode-version X.Y.Z --curated CURATED_DIR
+                      --iso3166 ISO3166_JSON --out OUT_DIR
 
 Inputs
   UCD_DIR/UnicodeData.txt          which code points are encoded (sequences may use only those)
@@ -18,6 +19,8 @@ Outputs (C++, into OUT_DIR)
   UcAutoLib.cpp         uc::libNodes and cou::ALL_COUNTRIES with the key arrays of cou::
   UcAutoSutton.cpp      sw::data
   UcAutoContinents.cpp  uc::continentInfo
+Each with static_asserts that tie the constants shared with the C++ code (the Lfg flags, the
+counts, the SignWriting kinds) and the sizes of its tables to the values here.
 
 Layout of uc::libNodes (see uc/UcLib.h): rows in breadth-first order, so the children of a
 node are contiguous and row 0 is the root (its own parent). Every sequence is a view into one
@@ -36,6 +39,7 @@ Layout of sw::data (see uc/UcSutton.h): 652 rows for U+1D800..U+1DA8B, each
 Any input line the generator does not understand stops it with the file and line.
 """
 
+import argparse
 import json
 import os
 import re
@@ -43,6 +47,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import curated  # noqa: E402  (the curated tables' loader beside this file)
+import gentools  # noqa: E402
+from gentools import InputError, read_tsv  # noqa: E402
 
 # uc::Lfg, the flags of a library node
 LFG_GRAPHIC_EMOJI = 0x1
@@ -56,6 +62,12 @@ LFG_NO_COUNTER = 0x80
 LFG_MISRENDER_FAMILY = 0x200
 LFG_COUPLE = 0x800
 LFG_FAMILY_BOY_GIRL = 0x1000
+# The same by their names in uc::Lfg
+LFG = {"GRAPHIC_EMOJI": LFG_GRAPHIC_EMOJI, "SKIN_OR_COMPONENT": LFG_SKIN_OR_COMPONENT,
+       "CODE_AS_NAME": LFG_CODE_AS_NAME, "TRANSLATE": LFG_TRANSLATE, "HAS_TEXT": LFG_HAS_TEXT,
+       "SEARCHABLE": LFG_SEARCHABLE, "SEQ_INDEXED": LFG_SEQ_INDEXED,
+       "NO_COUNTER": LFG_NO_COUNTER, "MISRENDER_FAMILY": LFG_MISRENDER_FAMILY,
+       "COUPLE": LFG_COUPLE, "FAMILY": LFG_FAMILY_BOY_GIRL}
 
 CURATED_FLAG_LETTERS = {'e': LFG_GRAPHIC_EMOJI, 'c': LFG_CODE_AS_NAME, 'w': LFG_SEARCHABLE}
 CURATED_FOLDER_LETTERS = {'t': LFG_HAS_TEXT}
@@ -93,53 +105,13 @@ LOC_KEYS = ['Eu', 'As', 'Af', 'Na', 'Sa', 'Au', 'Sp', 'EuAs', 'Oa', 'OaEu', 'OaG
             'Ma', 'AsMa', 'Oi', 'OiAf', 'OiAs', 'OiAq', 'OiGp', 'On', 'NyHq']
 
 SW_FIRST, SW_LAST = 0x1D800, 0x1DA8B
-SW_KINDS = {1, 2, 3, 5, 9}
+SW_KINDS = {"HAND": 1, "MOVEMENT": 2, "HEAD": 3, "BODY": 5, "SIMPLE": 9}  # sw::Kind
+ORIGIN = "tools/gen_library.py"
 
 
-class InputError(Exception):
-    def __init__(self, path, line, message):
-        super().__init__(f'{path}:{line}: {message}')
-
-
-def data_lines(path):
-    """Yields (line number, text) of lines that are neither empty nor comments."""
-    with open(path, encoding='utf-8') as f:
-        for no, line in enumerate(f, 1):
-            line = line.rstrip('\n')
-            if line.strip() and not line.startswith('#'):
-                yield no, line
-
-
-def parse_codes(text, path, no):
-    try:
-        codes = [int(x, 16) for x in text.split()]
-    except ValueError:
-        raise InputError(path, no, f'bad code point list "{text}"')
-    if not codes or any(c > 0x10FFFF for c in codes):
-        raise InputError(path, no, f'bad code point list "{text}"')
-    return codes
-
-
-def read_encoded(ucd_dir):
-    """Set-like test of encoded code points, from UnicodeData.txt (with First/Last ranges)."""
-    singles, ranges = set(), []
-    path = os.path.join(ucd_dir, 'UnicodeData.txt')
-    first = None
-    for no, line in data_lines(path):
-        fields = line.split(';')
-        if len(fields) != 15:
-            raise InputError(path, no, 'expected 15 fields')
-        code, name = int(fields[0], 16), fields[1]
-        if name.endswith(', First>'):
-            first = code
-        elif name.endswith(', Last>'):
-            if first is None:
-                raise InputError(path, no, 'range end without start')
-            ranges.append((first, code))
-            first = None
-        else:
-            singles.add(code)
-    return lambda c: c in singles or any(a <= c <= b for a, b in ranges)
+def read_encoded(ucd):
+    """Test of encoded code points, from UnicodeData.txt."""
+    return gentools.encoded_code_points(gentools.read_unicode_data(ucd)).__contains__
 
 
 class Node:
@@ -196,10 +168,6 @@ def emoji_flags(seq, name):
     return flags
 
 
-TEST_LINE = re.compile(
-    r'^([0-9A-F ]+?)\s*;\s*([a-z-]+)\s*#\s*\S+\s+E(\d+\.\d+)\s+(.+)$')
-
-
 def emoji_version_rows(versions):
     """Emoji version name -> row of uc::versionInfo: the row that carries the emoji name, or
     else the row of the Unicode version of the same name (15.1 has no emoji name of its own)."""
@@ -208,53 +176,44 @@ def emoji_version_rows(versions):
     return rows
 
 
-def read_emoji(ucd_dir, is_encoded, version_rows):
-    path = os.path.join(ucd_dir, 'emoji', 'emoji-test.txt')
+def read_emoji(ucd, is_encoded, version_rows):
+    path = ucd.path(os.path.join('emoji', 'emoji-test.txt'))
     root = Node(text='Emoji', flags=LFG_TRANSLATE)
     group = subgroup = None
-    with open(path, encoding='utf-8') as f:
-        for no, line in enumerate(f, 1):
-            line = line.rstrip('\n')
-            if line.startswith('# group:'):
-                name = line[len('# group:'):].strip()
-                group = Node(text=folder_key(name), flags=LFG_TRANSLATE)
-                if name == COMPONENT_GROUP:
-                    group.flags |= LFG_NO_COUNTER
-                root.children.append(group)
-                subgroup = None
-                continue
-            if line.startswith('# subgroup:'):
-                if group is None:
-                    raise InputError(path, no, 'subgroup outside a group')
-                subgroup = Node(text=folder_key(line[len('# subgroup:'):].strip()),
-                                flags=LFG_TRANSLATE)
-                group.children.append(subgroup)
-                continue
-            if not line.strip() or line.startswith('#'):
-                continue
-            m = TEST_LINE.match(line)
-            if not m:
-                raise InputError(path, no, 'unknown line')
-            codes, status, version, name = m.groups()
-            if status in ('minimally-qualified', 'unqualified'):
-                continue
-            if status not in ('fully-qualified', 'component'):
-                raise InputError(path, no, f'unknown status "{status}"')
-            if subgroup is None:
-                raise InputError(path, no, 'emoji outside a subgroup')
-            if version not in version_rows:
-                raise InputError(path, no, f'unknown emoji version E{version}')
-            seq = parse_codes(codes, path, no)
-            for c in seq:
-                if not is_encoded(c):
-                    raise InputError(path, no, f'U+{c:04X} is not encoded')
-            flags = emoji_flags(seq, name)
-            if status == 'component':
-                flags |= LFG_SKIN_OR_COMPONENT
-            # Single characters take their names from the character records.
-            text = name if len(strip_vs(seq)) > 1 else ''
-            subgroup.children.append(
-                Node(seq, text, flags, version_rows[version], equivalent_zwj(seq)))
+    for row in gentools.read_emoji_test(ucd):
+        no = row.line
+        if row.kind == 'group':
+            group = Node(text=folder_key(row.name), flags=LFG_TRANSLATE)
+            if row.name == COMPONENT_GROUP:
+                group.flags |= LFG_NO_COUNTER
+            root.children.append(group)
+            subgroup = None
+            continue
+        if row.kind == 'subgroup':
+            if group is None:
+                raise InputError(path, no, 'subgroup outside a group')
+            subgroup = Node(text=folder_key(row.name), flags=LFG_TRANSLATE)
+            group.children.append(subgroup)
+            continue
+        if row.status in ('minimally-qualified', 'unqualified'):
+            continue
+        if row.status not in ('fully-qualified', 'component'):
+            raise InputError(path, no, f'unknown status "{row.status}"')
+        if subgroup is None:
+            raise InputError(path, no, 'emoji outside a subgroup')
+        if row.version not in version_rows:
+            raise InputError(path, no, f'unknown emoji version E{row.version}')
+        seq = list(row.codes)
+        for c in seq:
+            if not is_encoded(c):
+                raise InputError(path, no, f'U+{c:04X} is not encoded')
+        flags = emoji_flags(seq, row.name)
+        if row.status == 'component':
+            flags |= LFG_SKIN_OR_COMPONENT
+        # Single characters take their names from the character records.
+        text = row.name if len(strip_vs(seq)) > 1 else ''
+        subgroup.children.append(
+            Node(seq, text, flags, version_rows[row.version], equivalent_zwj(seq)))
     if not root.children:
         raise InputError(path, 0, 'no emoji groups')
     for group in root.children:
@@ -289,11 +248,8 @@ def nest_skin_tones(subgroup):
 def read_curated_library(path, is_encoded):
     folders = {}
     roots = []
-    for no, line in data_lines(path):
-        fields = line.split('\t')
-        if len(fields) != 5:
-            raise InputError(path, no, 'expected 5 tab-separated fields')
-        folder, codes, letters, name, alt = fields
+    for no, row in read_tsv(path, ['folder', 'codes', 'flags', 'name', 'alt']):
+        folder, codes, letters, name, alt = (c.text for c in row.values())
         parts = folder.split('/')
         if parts[0] not in ROOT_FOLDERS[1:] or not all(parts):
             raise InputError(path, no, f'unknown folder "{folder}"')
@@ -306,8 +262,8 @@ def read_curated_library(path, is_encoded):
             flags |= letter_flags[ch]
         seq, alt_seq = [], []
         if not is_folder_row:
-            seq = parse_codes(codes, path, no)
-            alt_seq = parse_codes(alt, path, no) if alt else []
+            seq = gentools.parse_codes(path, no, codes)
+            alt_seq = gentools.parse_codes(path, no, alt) if alt else []
         elif name or alt:
             raise InputError(path, no, 'a folder row has neither name nor alt')
         for c in seq + alt_seq:
@@ -364,20 +320,6 @@ class Pool:
         return self.offsets[item]
 
 
-def cpp_u8(text):
-    return text.replace('\\', '\\\\').replace('"', '\\"')
-
-
-def write_literal_lines(out, prefix, pieces, width=100):
-    line = ''
-    for p in pieces:
-        if len(line) + len(p) > width:
-            out.append(f'    {prefix}"{line}"')
-            line = ''
-        line += p
-    out.append(f'    {prefix}"{line}"')
-
-
 def emit_lib(rows, countries, out_path):
     seqs, texts = Pool(), Pool()
     cells = []
@@ -387,15 +329,17 @@ def emit_lib(rows, countries, out_path):
         a = seqs.add(tuple(n.alt), len(n.alt))
         cells.append((s, t, a))
     out = ['// Generated by tools/gen_library.py; do not edit.',
-           '#include "uc/UcLib.h"', '#include "uc/UcCountries.h"', '', 'namespace {', '']
+           '#include "uc/UcLib.h"', '#include "uc/UcCountries.h"', '', '#include <iterator>', '']
+    out += constant_checks()
+    out += ['', 'namespace {', '']
     out.append('constexpr char32_t SEQS[] =')
-    write_literal_lines(out, 'U', [''.join(f'\\U{c:08X}' for c in s) for s in seqs.items])
+    out += gentools.literal_lines('U', [gentools.u32_body(s) for s in seqs.items])
     out[-1] += ';'
     out.append('constexpr char8_t TEXTS[] =')
-    write_literal_lines(out, 'u8', [cpp_u8(t) for t in texts.items])
+    out += gentools.literal_lines('u8', [gentools.u8_body(t) for t in texts.items])
     out[-1] += ';'
     out += ['', '}  // namespace', '',
-            f'static_assert(uc::N_LIB_NODES == {len(rows)}, "library size differs from the generated tree");',
+            gentools.size_check('uc::libNodes', len(rows), ORIGIN),
             '', 'constinit const uc::LibNode uc::libNodes[uc::N_LIB_NODES] = {']
     for n, (s, t, a) in zip(rows, cells):
         tlen = len(n.text.encode('utf-8'))
@@ -405,13 +349,18 @@ def emit_lib(rows, countries, out_path):
     out.append('};')
     out.append('')
     emit_countries(countries, out)
-    write_text(out_path, '\n'.join(out) + '\n')
+    gentools.write_if_changed(out_path, '\n'.join(out) + '\n')
+
+
+def constant_checks():
+    return gentools.static_asserts(ORIGIN, gentools.enum_checks('uc::Lfg', LFG, 'unsigned'), True)
 
 
 def emit_key_array(out, name, prefix, keys):
+    out.append(gentools.size_check(f'cou::{name}', len(keys), ORIGIN))
     out.append(f'constinit const char* const cou::{name}[{len(keys)}] = {{')
     for k in keys:
-        out.append(f'    "{"" if k == "-" else prefix + k}",')
+        out.append(f'    {gentools.char_literal("" if k == "-" else prefix + k)},')
     out.append('};')
 
 
@@ -421,11 +370,12 @@ def emit_countries(countries, out):
     emit_key_array(out, 'popKeys', 'Lib.Pop.', POP_KEYS)
     emit_key_array(out, 'locKeys', 'Lib.Loc.', LOC_KEYS)
     out.append('')
-    out.append(f'static_assert(cou::N_COUNTRIES == {len(countries)});')
+    out.append(gentools.size_check('cou::ALL_COUNTRIES', len(countries), ORIGIN))
     out.append('constinit const cou::Country cou::ALL_COUNTRIES[cou::N_COUNTRIES] = {')
     for code, status, loc, origin, pop, expl in countries:
         key = (ord(code[0]) << 8) | ord(code[1])
-        out.append(f'    {{cou::TwoLetters(0x{key:04X}), {status}, {loc}, {origin}, u8"{cpp_u8(expl)}", {pop}}},  // {code}')
+        out.append(f'    {{cou::TwoLetters(0x{key:04X}), {status}, {loc}, {origin}, '
+                   f'{gentools.u8_literal(expl)}, {pop}}},  // {code}')
     out.append('};')
 
 
@@ -433,11 +383,9 @@ def read_countries(path, iso_json, flag_codes):
     with open(iso_json, encoding='utf-8') as f:
         official = {d['alpha_2'] for d in json.load(f)['3166-1']}
     rows = []
-    for no, line in data_lines(path):
-        fields = line.split('\t')
-        if len(fields) != 6:
-            raise InputError(path, no, 'expected 6 tab-separated fields')
-        code, status, loc, origin, pop, expl = fields
+    columns = ['code', 'status', 'location', 'origin', 'population', 'explanation']
+    for no, row in read_tsv(path, columns):
+        code, status, loc, origin, pop, expl = (c.text for c in row.values())
         if not re.fullmatch('[A-Z]{2}', code):
             raise InputError(path, no, f'bad region code "{code}"')
         if rows and rows[-1][0] >= code:
@@ -469,31 +417,33 @@ def region_flags(rows):
 
 def emit_sutton(path, out_path):
     runs = []
-    for no, line in data_lines(path):
-        fields = line.split('\t')
-        if len(fields) != 5:
-            raise InputError(path, no, 'expected 5 tab-separated fields')
+    for no, row in read_tsv(path, ['first', 'last', 'rotations', 'fills', 'kind']):
         try:
-            first, last, rot, fill = (int(x, 16) for x in fields[:4])
-            kind = int(fields[4])
+            first, last, rot, fill = (int(row[k].text, 16)
+                                      for k in ('first', 'last', 'rotations', 'fills'))
+            kind = int(row['kind'].text)
         except ValueError:
             raise InputError(path, no, 'bad number')
         expected = runs[-1][1] + 1 if runs else SW_FIRST
         if first != expected or last < first:
             raise InputError(path, no, f'run should start at U+{expected:04X}')
-        if rot > 0xFFFF or fill > 0x3F or kind not in SW_KINDS:
+        if rot > 0xFFFF or fill > 0x3F or kind not in SW_KINDS.values():
             raise InputError(path, no, 'mask or kind out of range')
         runs.append((first, last, rot, fill, kind))
     if not runs or runs[-1][1] != SW_LAST:
         raise InputError(path, 0, f'runs should end at U+{SW_LAST:04X}')
+    checks = [('sw::FIRST', SW_FIRST), ('sw::N_CHARS', SW_LAST - SW_FIRST + 1)]
     out = ['// Generated by tools/gen_library.py; do not edit.', '#include "uc/UcSutton.h"', '',
-           'constinit const sw::Char sw::data[sw::N_CHARS] = {']
+           '#include <iterator>', '']
+    out += gentools.static_asserts(ORIGIN, checks + gentools.enum_checks('sw::Kind', SW_KINDS))
+    out += [gentools.size_check('sw::data', SW_LAST - SW_FIRST + 1, ORIGIN), '',
+            'constinit const sw::Char sw::data[sw::N_CHARS] = {']
     for first, last, rot, fill, kind in runs:
         out.append(f'    // U+{first:04X}..U+{last:04X}')
         for _ in range(first, last + 1):
             out.append(f'    {{0x{rot:04X}, 0x{fill:02X}, {kind}}},')
     out.append('};')
-    write_text(out_path, '\n'.join(out) + '\n')
+    gentools.write_if_changed(out_path, '\n'.join(out) + '\n')
 
 
 def qcolor(hex_colour):
@@ -502,7 +452,8 @@ def qcolor(hex_colour):
 
 def emit_continents(continents, out_path):
     out = ['// Generated by tools/gen_library.py; do not edit.', '#include "uc/UcTables.h"', '',
-           f'static_assert(uc::N_CONTINENTS == {len(continents)});',
+           '#include <iterator>', '',
+           gentools.size_check('uc::continentInfo', len(continents), ORIGIN),
            'const uc::Continent uc::continentInfo[uc::N_CONTINENTS] {']
     for c in continents:
         collapse = ', '.join(qcolor(x) for x in c['collapse'])
@@ -510,40 +461,33 @@ def emit_continents(continents, out_path):
                    f"{'true' if c['swap'] else 'false'} }}, {{ {collapse} }}, "
                    f"{'false' if c['ownColors'] else 'true'} }},  // {c['key']}")
     out.append('};')
-    write_text(out_path, '\n'.join(out) + '\n')
+    gentools.write_if_changed(out_path, '\n'.join(out) + '\n')
 
 
-def write_text(path, text):
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
-
-
-def main(argv):
-    if len(argv) != 5:
-        print(__doc__.split('\n\n')[1], file=sys.stderr)
-        return 2
-    ucd_dir, curated_dir, iso_json, out_dir = argv[1:]
-    try:
-        versions = curated.load_versions(os.path.join(curated_dir, 'versions.tsv'))
-        continents = curated.load_continents(os.path.join(curated_dir, 'continents.tsv'))
-        is_encoded = read_encoded(ucd_dir)
-        emoji = read_emoji(ucd_dir, is_encoded, emoji_version_rows(versions))
-        root = Node(text='', flags=0)
-        root.children = [emoji] + read_curated_library(
-            os.path.join(curated_dir, 'library.tsv'), is_encoded)
-        rows = layout(root)
-        countries = read_countries(os.path.join(curated_dir, 'countries.tsv'), iso_json,
-                                   region_flags(rows))
-        os.makedirs(out_dir, exist_ok=True)
-        emit_lib(rows, countries, os.path.join(out_dir, 'UcAutoLib.cpp'))
-        emit_sutton(os.path.join(curated_dir, 'signwriting.tsv'),
-                    os.path.join(out_dir, 'UcAutoSutton.cpp'))
-        emit_continents(continents, os.path.join(out_dir, 'UcAutoContinents.cpp'))
-    except (InputError, curated.CurationError) as e:
-        print(f'gen_library: {e}', file=sys.stderr)
-        return 1
-    return 0
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    gentools.add_ucd_arguments(ap)
+    ap.add_argument('--curated', required=True)
+    ap.add_argument('--iso3166', required=True, help="iso-codes' iso_3166-1.json")
+    ap.add_argument('--out', required=True)
+    args = ap.parse_args()
+    ucd = gentools.ucd_of(args)
+    curated_dir = args.curated
+    versions = curated.load_versions(os.path.join(curated_dir, 'versions.tsv'))
+    continents = curated.load_continents(os.path.join(curated_dir, 'continents.tsv'))
+    is_encoded = read_encoded(ucd)
+    emoji = read_emoji(ucd, is_encoded, emoji_version_rows(versions))
+    root = Node(text='', flags=0)
+    root.children = [emoji] + read_curated_library(
+        os.path.join(curated_dir, 'library.tsv'), is_encoded)
+    rows = layout(root)
+    countries = read_countries(os.path.join(curated_dir, 'countries.tsv'), args.iso3166,
+                               region_flags(rows))
+    emit_lib(rows, countries, os.path.join(args.out, 'UcAutoLib.cpp'))
+    emit_sutton(os.path.join(curated_dir, 'signwriting.tsv'),
+                os.path.join(args.out, 'UcAutoSutton.cpp'))
+    emit_continents(continents, os.path.join(args.out, 'UcAutoContinents.cpp'))
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv))
+    sys.exit(gentools.run('gen_library', main))

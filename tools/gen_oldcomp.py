@@ -10,7 +10,8 @@ Inputs:
   DerivedAge.txt             checks each computer's Unicode version
   Python's own codecs        the upper halves of the one-byte code pages
 
-Output: UcAutoOldComp.cpp, defining (types in uc/UcOldInput.h):
+Output: UcAutoOldComp.cpp, defining (types in uc/UcOldInput.h), beside static_asserts that tie
+the constants shared with the C++ code (computer bits, notes, code page counts) to these:
   uc::old::info[N_OLD_COMPS]  one row per computer, bit i of uc::OldComp = row i.
   uc::oldCompSpans[]          runs of code points {bits, count, first}; bits[c - first]
                               is the set of computers having c (0 in gaps).
@@ -29,6 +30,10 @@ import argparse
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gentools  # noqa: E402
+from gentools import fail  # noqa: E402
+
 DOS_PAGES = ["cp437", "cp850", "cp866", "cp737", "cp857", "cp855"]  # uc::DosLang order
 WIN_PAGES = ["cp1252", "cp1250", "cp1251", "cp1253", "cp1254", "cp1257", "cp1255"]  # uc::WinLang
 
@@ -38,42 +43,29 @@ GRAPHICS = ["-", "No", "Lim", "Later", "Yes"]
 COLOURS = ["-", "Bw", "Later", "Dis", "Yes"]
 SALES = ["-", "10k", "30k", "100k", "300k", "1M", "3M", "10M"]
 BITS = ["0", "8", "16", "32"]
-NOTES = {"Sales": 0x1, "Year": 0x2, "More": 0x4, "Mem": 0x8}
+NOTES = {"Sales": 0x1, "Year": 0x2, "More": 0x4, "Mem": 0x8}  # uc::old::Ocfg: SALES_NOTE ...
 CHAR_TYPES = ["Typ", "Arr", "Mat", "Alp", "Dig", "Lin", "Blk", "Sha", "Con", "Gam", "Mul",
               "Eng", "Img", "UI"]
-# Row order = bit order of uc::OldComp in uc/UcOldInput.h
-COMP_KEYS = ["AmstradCpc", "Apple2", "Aquarius", "Atari400", "AtariSt", "Minitel", "Msx", "Oric",
-             "C64", "RiscOs", "Zx80", "Teletext", "Trs80", "CoCo", "Korvet", "Smalltalk",
-             "SharpMz", "Ohio", "Robotron", "Hp", "Kaypro", "Ibm", "Mac", "Spectrum", "BbcMaster"]
+# Row order = bit order of uc::OldComp in uc/UcOldInput.h: (key, enumerator)
+COMPUTERS = [("AmstradCpc", "AMSTRAD_CPC"), ("Apple2", "APPLE2"), ("Aquarius", "AQUARIUS"),
+             ("Atari400", "ATARI400"), ("AtariSt", "ATARI_ST"), ("Minitel", "MINITEL"),
+             ("Msx", "MSX"), ("Oric", "ORIC"), ("C64", "C64"), ("RiscOs", "RISC_OS"),
+             ("Zx80", "ZX80"), ("Teletext", "TELETEXT"), ("Trs80", "TRS80"), ("CoCo", "COCO"),
+             ("Korvet", "KORVET"), ("Smalltalk", "SMALLTALK"), ("SharpMz", "SHARP_MZ"),
+             ("Ohio", "OHIO"), ("Robotron", "ROBOTRON"), ("Hp", "HP"), ("Kaypro", "KAYPRO"),
+             ("Ibm", "IBM"), ("Mac", "MAC"), ("Spectrum", "SPECTRUM"),
+             ("BbcMaster", "BBC_MASTER")]
+COMP_KEYS = [key for key, _ in COMPUTERS]
+VELMAR_DEAD_KEY = 1
+ORIGIN = "tools/gen_oldcomp.py"
 # A run of code points without computers longer than this starts a new span.
 SPAN_GAP = 16
 
 
-class Fail(Exception):
-    pass
-
-
-def fail(path, line, msg):
-    raise Fail(f"{path}:{line}: {msg}")
-
-
-def read_tsv(path):
-    """Rows of (line number, dict by column); comments and the header left out."""
-    rows = []
-    header = None
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cells = line.split("\t")
-            if header is None:
-                header = cells
-                continue
-            if len(cells) != len(header):
-                fail(path, no, f"{len(cells)} cells, {len(header)} expected")
-            rows.append((no, dict(zip(header, cells))))
-    return rows
+def read_rows(path, columns):
+    """Rows of a curated table as (line number, {column: text})."""
+    return [(no, {k: c.text for k, c in cells.items()})
+            for no, cells in gentools.read_tsv(path, columns)]
 
 
 def pick(path, no, value, allowed, what):
@@ -82,64 +74,23 @@ def pick(path, no, value, allowed, what):
     return allowed.index(value)
 
 
-def parse_hex(path, no, s):
-    try:
-        v = int(s, 16)
-    except ValueError:
-        fail(path, no, f"bad code '{s}'")
-    if v > 0x10FFFF:
-        fail(path, no, f"code {s} out of range")
-    return v
-
-
 def read_assigned(ucd):
-    path = os.path.join(ucd, "UnicodeData.txt")
-    cps = set()
-    first = None
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            fields = line.split(";")
-            if len(fields) < 3:
-                fail(path, no, "too few fields")
-            cp = int(fields[0], 16)
-            name, cat = fields[1], fields[2]
-            if name.endswith(", First>"):
-                first = cp
-                continue
-            if name.endswith(", Last>"):
-                if cat not in ("Co", "Cs"):
-                    cps.update(range(first, cp + 1))
-                continue
-            if cat not in ("Co", "Cs"):
-                cps.add(cp)
-    return cps
+    return gentools.encoded_code_points(gentools.read_unicode_data(ucd))
 
 
 def read_ages(ucd):
-    path = os.path.join(ucd, "DerivedAge.txt")
-    ages = {}
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            line = line.split("#")[0].strip()
-            if not line:
-                continue
-            rng, age = [x.strip() for x in line.split(";")]
-            a, _, b = rng.partition("..")
-            lo = int(a, 16)
-            hi = int(b, 16) if b else lo
-            key = tuple(int(x) for x in age.split("."))
-            for cp in range(lo, hi + 1):
-                ages[cp] = key
-    return ages
+    """{code point: (major, minor)} of DerivedAge.txt."""
+    return {cp: tuple(int(x) for x in age.split("."))
+            for cp, age in gentools.read_ages(ucd).items()}
 
 
 def dos_pictures(path):
     pics = {}
-    for no, row in read_tsv(path):
-        b = parse_hex(path, no, row["byte"])
+    for no, row in read_rows(path, ["byte", "code", "char"]):
+        b = gentools.parse_code(path, no, row["byte"])
         if not (1 <= b <= 31 or b == 127):
             fail(path, no, f"byte {b:02X} is no control byte")
-        pics[b] = parse_hex(path, no, row["code"])
+        pics[b] = gentools.parse_code(path, no, row["code"])
     if len(pics) != 32:
         fail(path, 0, f"{len(pics)} pictures, 32 expected")
     return pics
@@ -155,7 +106,7 @@ def upper_half(codec):
             r.append(0)
             continue
         if len(s) != 1 or ord(s) > 0xFFFF:
-            raise Fail(f"{codec}: byte {b:02X} gives {s!r}")
+            fail(codec, None, f"byte {b:02X} gives {s!r}")
         r.append(ord(s))
     return r
 
@@ -175,7 +126,7 @@ def code_pages(pictures):
     for name, chars in list(pages.items()) + [("common", common)]:
         real = [c for c in chars if c]
         if len(real) != len(set(real)):
-            raise Fail(f"{name}: a character stands at two bytes")
+            fail(name, None, "a character stands at two bytes")
     return common, pages
 
 
@@ -187,9 +138,11 @@ def page_chars(name, pictures):
     return r
 
 
-def read_comps(path, ages_of_sets):
+def read_comps(path):
     comps = []
-    for no, row in read_tsv(path):
+    columns = ["key", "short", "long", "country", "type", "graphics", "colour", "sales", "bits",
+               "version", "notes", "year", "chars", "mem"]
+    for no, row in read_rows(path, columns):
         key = row["key"]
         if len(comps) >= len(COMP_KEYS) or key != COMP_KEYS[len(comps)]:
             fail(path, no, f"'{key}' out of place: the rows follow uc::OldComp")
@@ -240,7 +193,7 @@ def read_comps(path, ages_of_sets):
 def read_comp_chars(path, comps, assigned, pictures):
     index = {c["key"]: i for i, c in enumerate(comps)}
     sets = {}
-    for no, row in read_tsv(path):
+    for no, row in read_rows(path, ["chars", "computers", "what"]):
         bits = 0
         for k in row["computers"].split(","):
             if k not in index:
@@ -254,11 +207,7 @@ def read_comp_chars(path, comps, assigned, pictures):
             except LookupError:
                 fail(path, no, f"unknown code page '{name}'")
         else:
-            a, _, b = spec.partition("..")
-            lo = parse_hex(path, no, a)
-            hi = parse_hex(path, no, b) if b else lo
-            if hi < lo:
-                fail(path, no, "run ends before it starts")
+            lo, hi = gentools.parse_range(path, no, spec)
             cps = range(lo, hi + 1)
         for cp in cps:
             if cp >= 0xA0 and cp in assigned:
@@ -288,8 +237,8 @@ def make_spans(sets):
 
 def read_velmar(path, assigned):
     rows = []
-    for no, row in read_tsv(path):
-        cp = parse_hex(path, no, row["code"])
+    for no, row in read_rows(path, ["code", "keys", "flags", "char"]):
+        cp = gentools.parse_code(path, no, row["code"])
         if cp > 0xFFFF or cp < 0xA0 or cp not in assigned:
             fail(path, no, f"{row['code']}: not an assigned BMP character above ASCII")
         keys = row["keys"].split(" ")
@@ -310,11 +259,6 @@ def read_velmar(path, assigned):
     return rows
 
 
-def cpp_u8(s):
-    return "u8\"" + "".join(c if 0x20 <= ord(c) < 0x7F and c not in "\"\\" else
-                            "\\u%04X" % ord(c) for c in s) + "\""
-
-
 def chars_array(chars):
     lines = []
     for i in range(0, len(chars), 16):
@@ -327,12 +271,16 @@ def write(out, comps, sets, spans, common, pages, velmar):
     o.append("// Generated by tools/gen_oldcomp.py; do not edit.")
     o.append('#include "uc/UcOldInput.h"\n')
     o.append("#include <iterator>\n")
+    o += constant_checks()
+    o.append(gentools.size_check("uc::old::info", len(comps), ORIGIN))
+    o.append("")
     o.append("namespace uc {\n")
     o.append("namespace old {\n")
     o.append("const Info info[N_OLD_COMPS] {")
     for c in comps:
         ver = "EcVersion::V_" + c["version"].replace(".", "_")
-        o.append(f"    {{ \"{c['key']}\", {cpp_u8(c['short'])}, {cpp_u8(c['long'])}, "
+        o.append(f"    {{ {gentools.char_literal(c['key'])}, {gentools.u8_literal(c['short'])}, "
+                 f"{gentools.u8_literal(c['long'])}, "
                  f"{c['country']}, {c['type']}, {c['graphics']}, {c['colour']}, {c['sales']}, "
                  f"{c['bits']}, {ver}, Flags<Ocfg>(uint8_t({c['notes']})), {c['year']}, "
                  f"0x{c['types']:04X}, {c['mem']}, {c['mem2']} }},")
@@ -366,43 +314,46 @@ def write(out, comps, sets, spans, common, pages, velmar):
     o.append("};")
     o.append("const size_t nVelmar = std::size(kmVelmar);\n")
     o.append("} // namespace uc")
-    text = "\n".join(o) + "\n"
-    os.makedirs(out, exist_ok=True)
-    path = os.path.join(out, "UcAutoOldComp.cpp")
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
+    gentools.write_if_changed(os.path.join(out, "UcAutoOldComp.cpp"), "\n".join(o) + "\n")
+
+
+def constant_checks():
+    checks = [("uc::N_DOS_LANGS", len(DOS_PAGES)), ("uc::N_WIN_LANGS", len(WIN_PAGES)),
+              ("uc::old::N_OLD_COMPS", len(COMPUTERS)),
+              ("uc::VelmarKey::DEAD_KEY", VELMAR_DEAD_KEY)]
+    flags = (gentools.enum_checks("uc::OldComp", {e: 1 << i for i, (_, e) in enumerate(COMPUTERS)},
+                                  "unsigned")
+             + gentools.enum_checks("uc::old::Ocfg", {k.upper() + "_NOTE": v
+                                                      for k, v in NOTES.items()}, "unsigned"))
+    return (gentools.static_asserts(ORIGIN, checks)
+            + gentools.static_asserts(ORIGIN, flags, hexa=True))
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--ucd", required=True)
+    gentools.add_ucd_arguments(ap)
     ap.add_argument("--curated", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--stats", action="store_true", help="print counts")
     args = ap.parse_args()
-    try:
-        assigned = read_assigned(args.ucd)
-        ages = read_ages(args.ucd)
-        cur = lambda name: os.path.join(args.curated, name)
-        pictures = dos_pictures(cur("dos_pictures.tsv"))
-        comps = read_comps(cur("oldcomp.tsv"), None)
-        sets = read_comp_chars(cur("oldcomp_chars.tsv"), comps, assigned, pictures)
-        check_versions(cur("oldcomp.tsv"), comps, sets, ages)
-        spans = make_spans(sets)
-        common, pages = code_pages(pictures)
-        velmar = read_velmar(cur("velmar.tsv"), assigned)
-        write(args.out, comps, sets, spans, common, pages, velmar)
-        if args.stats:
-            print(f"{len(sets)} code points in {len(spans)} spans, "
-                  f"U+{min(sets):04X}..U+{max(sets):04X}; {len(velmar)} Velmar rows")
-            for name, chars in list(pages.items()) + [("common DOS", common)]:
-                print(f"{name}: {sum(1 for c in chars if c)}")
-    except Fail as e:
-        print(e, file=sys.stderr)
-        sys.exit(1)
+    ucd = gentools.ucd_of(args)
+    assigned = read_assigned(ucd)
+    ages = read_ages(ucd)
+    cur = lambda name: os.path.join(args.curated, name)
+    pictures = dos_pictures(cur("dos_pictures.tsv"))
+    comps = read_comps(cur("oldcomp.tsv"))
+    sets = read_comp_chars(cur("oldcomp_chars.tsv"), comps, assigned, pictures)
+    check_versions(cur("oldcomp.tsv"), comps, sets, ages)
+    spans = make_spans(sets)
+    common, pages = code_pages(pictures)
+    velmar = read_velmar(cur("velmar.tsv"), assigned)
+    write(args.out, comps, sets, spans, common, pages, velmar)
+    if args.stats:
+        print(f"{len(sets)} code points in {len(spans)} spans, "
+              f"U+{min(sets):04X}..U+{max(sets):04X}; {len(velmar)} Velmar rows")
+        for name, chars in list(pages.items()) + [("common DOS", common)]:
+            print(f"{name}: {sum(1 for c in chars if c)}")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(gentools.run("gen_oldcomp", main))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the compiled-in character database from the Unicode Character Database.
 
-    gen_ucdata.py --ucd UCD_DIR --out OUT_DIR --curated CURATED_DIR
+    gen_ucdata.py --ucd UCD_DIR --unicode-version X.Y.Z --out OUT_DIR --curated CURATED_DIR
 
 The program's own curation (script, block, version and term rows, naming rules, per-character
 draw fields, flags and texts) comes from CURATED_DIR through its loader, curated.py, beside it.
@@ -18,15 +18,16 @@ cpinfo.bin   the code-point records: N_CPS records of 16 bytes in ascending code
                9     script, row of uc::scriptInfo
                10    numeric value, row of uc::allNumerics (0 = none)
                11    line-break class, row of uc::breakInfo (BREAK_CLASSES below)
-               12..13 flags (CFG_* below)
+               12..13 flags: the draw field (CFG_DRAW_MASK), the other bits curated.CHAR_FLAGS
                14    Hani: Kangxi radical 1..214; Egyp: reliability (EGYP_* below); else 0
                15    Hani: residual stroke count, signed; else 0
 strings.bin  the text pool. Offset 0 is a lone 0 byte, the empty list. A list is a run of
              entries ended by a 0 byte; an entry is the role byte (ROLES below), the text length
              L (one byte when L < LEN2_FIRST, otherwise two bytes: LEN2_FIRST + (L >> 8), L & 0xFF)
              and L bytes of UTF-8. Identical lists are stored once.
-UcAuto.cpp   the two blobs above (assembler .incbin), the numeric values, versions, scripts and
-             terms.
+UcAuto.cpp   the two blobs above (assembler .incbin, under the symbols uc/UcData.h names), the
+             numeric values, versions, scripts and terms, and static_asserts that tie every
+             constant shared with the C++ code (and the sizes of its tables) to the values here.
 UcBlocks.cpp the block table.
 stats.txt    counts of records, lists and pool roles, for people reading the build.
 
@@ -34,7 +35,6 @@ Fails with the file and line on input it does not understand.
 """
 
 import argparse
-import hashlib
 import html.entities
 import os
 import re
@@ -43,25 +43,24 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from curated import ucd_lines  # noqa: E402  (the curated tables' loader beside this file)
+import curated  # noqa: E402  (the curated tables' loader beside this file)
+import gentools  # noqa: E402
+from curated import CATEGORIES, N_BLOCKS, N_SCRIPTS, PSEUDO_SCRIPTS  # noqa: E402
+from gentools import fail  # noqa: E402
 
-UNICODE_VERSION = "18.0"
 N_CPS = 172873
-N_BLOCKS = 347
-N_SCRIPTS = 191
 
-CATEGORIES = "Cc Cf Ll Lm Lo Lt Lu Mc Me Mn Nd Nl No Pc Pd Pe Pf Pi Po Ps Sc Sk Sm So Zl Zp Zs".split()
 BIDI_CLASSES = "DIR AL AN B BN CS EN ES ET L NSM ON NM R S WS".split()
 BIDI_DIR = set("LRE LRO RLE RLO PDF LRI RLI FSI PDI".split())
 BREAK_CLASSES = ("BK CM WJ ZW GL SP ZWJ B2 BA BB HY HH CB CL CP EX IN NS OP QU IS NU PO PR SY "
                  "AK AP AS SA VF VI AI CJ ID H2 H3 JL JV JT EB EM RI AL HL UNK").split()
 BREAK_ALIASES = {"LF": "BK", "CR": "BK", "NL": "BK", "XX": "UNK"}
 
-# Version rows; None marks an emoji-only release. Row 0 is "none".
+# Version rows; None marks an emoji-only release. Row 0 is "none"; the last row is the pinned
+# Unicode version.
 VERSIONS = [None, "1.1", "2.0", "2.1", "3.0", "3.1", "3.2", "4.0", "4.1", "5.0", "5.1", "5.2",
             "6.0", "6.1", "6.2", "6.3", "7.0", "8.0", None, "9.0", None, "10.0", "11.0", "12.0",
             "12.1", "13.0", None, "14.0", "15.0", "15.1", "16.0", "17.0", "18.0"]
-PSEUDO_SCRIPTS = "ZARR ZMAT ZSYM ZDIN ZDIA ZKXI ZOLD ZVAR ZSHP ZPUN ZMUS ZEMO ZCJL".split()
 # Script rows the C++ enumeration names; checked against the rows made here.
 SCRIPT_ANCHORS = {"Zyyy": 0, "Copt": 39, "Cyrl": 42, "Egyp": 48, "Grek": 59, "Hani": 64,
                   "Hent": 68, "Hira": 69, "Jurc": 76, "Kits": 83, "Latn": 89, "Nshu": 119,
@@ -75,73 +74,26 @@ ROLES = {"MAIN_NAME": 1, "ALT_NAME": 2, "ABBREV": 3, "HTML": 4, "DEP_INSTEAD": 5
 LEN2_FIRST = 160
 MAX_TEXT = ((256 - LEN2_FIRST) << 8) - 1
 
+# Flags of a record (uc::Cfg): the draw field in the low bits, the rest as curated.CHAR_FLAGS
 CFG_DRAW_MASK = 0x7
-CFG_NO_SHAPING = 0x8
-CFG_DEPRECATED = 0x10
-CFG_NO_GLYPH = 0x20
-CFG_VS15_EMOJI = 0x40
-CFG_ALT_FONT = 0x80
 CFG_STYLE_MASK = 0xF00
-CFG_MISRENDER = 0x1000
-CFG_NO_SEARCH_CLASS = 0x2000
-DRAW_ABBREVIATION = 3
-DRAW_SVG_EMOJI = 5
+CFG = curated.CHAR_FLAGS
+DRAWS = curated.DRAWS
 # Invisible characters with an abbreviation show the abbreviation in a dashed box
 ABBREVIATION_DRAWN = {"Cc", "Cf", "Mn", "Zl", "Zp"}
 
+EGYP_RELIABILITY = ["EXTENDED", "LEGACY", "CORE", "SPECIAL"]
 EGYP_EXTENDED, EGYP_LEGACY, EGYP_CORE, EGYP_SPECIAL = range(4)
 
 NUM_TYPES = {"Decimal": 1, "Digit": 2, "Numeric": 3}
 NUM_CJK_OTHER, NUM_CJK_ACCOUNT, NUM_CJK_ZHUANG, NUM_CJK_VIET, NUM_CJK_TAY, NUM_CJK_ZHUANG_TAY = \
     range(4, 10)
+N_NUM_TYPES = NUM_CJK_ZHUANG_TAY + 1
 
 # Short names of the conjoining jamo, for the algorithmic Hangul syllable names.
 JAMO_L = "G GG N D DD R M B BB S SS _ J JJ C K T P H".split()
 JAMO_V = "A AE YA YAE EO E YEO YE O WA WAE OE YO U WEO WE WI YU EU YI I".split()
 JAMO_T = ("_ G GG GS N NJ NH D L LG LM LB LS LT LP LH M B BS S SS NG J C K T P H").split()
-
-
-class DataError(Exception):
-    pass
-
-
-def fail(path, line, msg):
-    raise DataError(f"{path}:{line}: {msg}")
-
-
-def parse_range(path, no, text):
-    a, _, b = text.partition("..")
-    try:
-        lo = int(a, 16)
-        hi = int(b, 16) if b else lo
-    except ValueError:
-        fail(path, no, f"bad code point range '{text}'")
-    if lo > hi or hi > 0x10FFFF:
-        fail(path, no, f"bad code point range '{text}'")
-    return lo, hi
-
-
-def range_property(path, known=None):
-    """Property file of 'range ; value' lines -> {cp: value}."""
-    out = {}
-    for no, f in ucd_lines(path):
-        if len(f) < 2:
-            fail(path, no, "expected 'range ; value'")
-        lo, hi = parse_range(path, no, f[0])
-        if known is not None and f[1] not in known:
-            fail(path, no, f"unknown value '{f[1]}'")
-        for cp in range(lo, hi + 1):
-            out[cp] = f[1]
-    return out
-
-
-def binary_property(path, name):
-    out = set()
-    for no, f in ucd_lines(path):
-        if len(f) >= 2 and f[1] == name:
-            lo, hi = parse_range(path, no, f[0])
-            out.update(range(lo, hi + 1))
-    return out
 
 
 class Char:
@@ -171,109 +123,125 @@ def hangul_name(cp):
     return "HANGUL SYLLABLE " + "".join(p for p in parts if p != "_")
 
 
-def read_unicode_data(ucd):
-    path = os.path.join(ucd, "UnicodeData.txt")
+def read_chars(ucd):
+    """The records of UnicodeData.txt, ranges expanded, private use and surrogates left out."""
+    path = ucd.path("UnicodeData.txt")
     chars = {}
-    first = None
-    for no, f in ucd_lines(path):
-        if len(f) != 15:
-            fail(path, no, "expected 15 fields")
-        cp = int(f[0], 16)
-        name, gc, bidi, mirrored = f[1], f[2], f[4], f[9]
-        if gc not in CATEGORIES and gc not in ("Co", "Cs"):
-            fail(path, no, f"unknown category '{gc}'")
+    for e in gentools.read_unicode_data(ucd):
+        gc, bidi, mirrored = e.fields[2], e.fields[4], e.fields[9]
+        if gc not in CATEGORIES and gc not in gentools.NO_RECORD_CATEGORIES:
+            fail(path, e.line, f"unknown category '{gc}'")
         if mirrored not in ("Y", "N"):
-            fail(path, no, f"bad Bidi_Mirrored '{mirrored}'")
-        if name.endswith(", First>"):
-            first = (cp, name)
+            fail(path, e.line, f"bad Bidi_Mirrored '{mirrored}'")
+        if gc in gentools.NO_RECORD_CATEGORIES:
             continue
-        if name.endswith(", Last>"):
-            if first is None or first[1][:-7] != name[:-6]:
-                fail(path, no, "range end without its start")
-            lo, first = first[0], None
-            if gc in ("Co", "Cs"):
-                continue
-            for c in range(lo, cp + 1):
+        for cp in range(e.first, e.last + 1):
+            if e.first != e.last:
                 # Hangul syllables get their names by rule; the rest are named automatically
-                nm = hangul_name(c) if name.startswith("<Hangul Syllable") else None
-                chars[c] = Char(c, nm, gc, bidi, mirrored)
-            continue
-        if gc in ("Co", "Cs"):
-            continue
-        if name.endswith("-%04X" % cp):
-            name = None  # algorithmic name, such as CJK COMPATIBILITY IDEOGRAPH-F900
-        chars[cp] = Char(cp, name, gc, bidi, mirrored)
+                name = hangul_name(cp) if e.name.startswith("<Hangul Syllable") else None
+            elif e.name.endswith("-%04X" % cp):
+                name = None  # algorithmic name, such as CJK COMPATIBILITY IDEOGRAPH-F900
+            else:
+                name = e.name
+            chars[cp] = Char(cp, name, gc, bidi, mirrored)
+    if len(chars) != N_CPS:
+        fail(path, 0, f"{len(chars)} encoded code points, expected {N_CPS}")
     return chars
 
 
-def read_name_aliases(ucd):
-    path = os.path.join(ucd, "NameAliases.txt")
-    out = {}
-    for no, f in ucd_lines(path):
-        if len(f) != 3 or f[2] not in ("correction", "control", "alternate", "figment",
-                                       "abbreviation"):
-            fail(path, no, "expected 'code;alias;type' with a known type")
-        out.setdefault(int(f[0], 16), []).append((f[2], f[1]))
-    return out
+def read_ages(ucd, chars):
+    path = ucd.path("DerivedAge.txt")
+    ages = gentools.read_ages(ucd)
+    newest = max(ages.values(), key=version_key)
+    if newest != VERSIONS[-1]:
+        fail(path, 0, f"the last version row is {VERSIONS[-1]}, the data reaches {newest}")
+    vrow = {v: i for i, v in enumerate(VERSIONS) if v}
+    for c in chars.values():
+        age = ages.get(c.cp)
+        if age not in vrow:
+            fail(path, 0, f"U+{c.cp:04X} has unknown age '{age}'")
+        c.version = vrow[age]
 
 
-def read_script_ids(ucd):
-    """Long script name -> four-letter id, from PropertyValueAliases."""
-    path = os.path.join(ucd, "PropertyValueAliases.txt")
-    out = {}
-    for no, f in ucd_lines(path):
-        if f[0] == "sc":
-            out[f[2]] = f[1]
-    return out
+def version_key(name):
+    return tuple(int(x) for x in name.split("."))
 
 
-def make_script_ids(ucd):
-    path = os.path.join(ucd, "Scripts.txt")
-    long2id = read_script_ids(ucd)
-    used = set(range_property(path).values())
-    for s in used:
+def read_scripts(ucd, chars):
+    """Fills Char.script; returns the script ids in row order and the long names."""
+    path = ucd.path("Scripts.txt")
+    long2id = gentools.read_script_aliases(ucd)
+    scripts = gentools.read_property(ucd, "Scripts.txt")
+    for s in set(scripts.values()):
         if s not in long2id:
             fail(path, 0, f"script '{s}' missing in PropertyValueAliases")
-    iso = sorted({long2id[s] for s in used} - {"Zyyy", "Zinh"} | {"Hent"})
+    iso = sorted({long2id[s] for s in scripts.values()} - {"Zyyy", "Zinh"} | {"Hent"})
     ids = ["Zyyy"] + PSEUDO_SCRIPTS + iso + ["Zinh"]
     if len(ids) != N_SCRIPTS:
         fail(path, 0, f"{len(ids)} scripts, expected {N_SCRIPTS}")
     for sid, row in SCRIPT_ANCHORS.items():
         if ids[row] != sid:
             fail(path, 0, f"script {sid} lands in row {ids.index(sid)}, the code expects {row}")
+    srow = {s: i for i, s in enumerate(ids)}
+    for c in chars.values():
+        s = scripts.get(c.cp, "Unknown")
+        if s not in long2id or long2id[s] not in srow:
+            fail(path, 0, f"U+{c.cp:04X} has unknown script '{s}'")
+        c.script = srow[long2id[s]]
+        # Hentaigana has a row of its own; the UCD files put it under Hiragana
+        if c.name and c.name.startswith("HENTAIGANA LETTER"):
+            c.script = srow["Hent"]
     return ids, long2id
 
 
-def read_blocks(ucd):
-    path = os.path.join(ucd, "Blocks.txt")
-    blocks = []
-    for no, f in ucd_lines(path):
-        lo, hi = parse_range(path, no, f[0])
-        name = f[1]
-        if "Surrogates" in name or "Private Use" in name:
-            continue
-        if lo % 16 != 0 or hi % 16 != 15:
-            fail(path, no, f"block {name} not aligned to 16")
-        if blocks and blocks[-1][1] >= lo:
-            fail(path, no, f"block {name} overlaps or is out of order")
-        blocks.append((lo, hi, name))
+def read_line_breaks(ucd, chars):
+    path = ucd.path("LineBreak.txt")
+    lbreak = gentools.read_property(ucd, "LineBreak.txt")
+    missing = gentools.read_missing(ucd, "LineBreak.txt")
+    bindex = {b: i for i, b in enumerate(BREAK_CLASSES)}
+    for c in chars.values():
+        lb = lbreak.get(c.cp)
+        if lb is None:
+            for lo, hi, v in missing:
+                if lo <= c.cp <= hi:
+                    lb = v
+        lb = BREAK_ALIASES.get(lb, lb)
+        if lb not in bindex:
+            fail(path, 0, f"U+{c.cp:04X} has unknown line-break class '{lb}'")
+        c.lb = bindex[lb]
+
+
+def read_bidi_classes(ucd, chars):
+    """Bidi classes of UnicodeData.txt, the explicit formatting classes as one, mirrored
+    neutrals apart."""
+    path = ucd.path("UnicodeData.txt")
+    for c in chars.values():
+        bidi = "DIR" if c.bidi in BIDI_DIR else c.bidi
+        if bidi == "ON" and c.mirrored == "Y":
+            bidi = "NM"
+        if bidi not in BIDI_CLASSES:
+            fail(path, 0, f"U+{c.cp:04X} has unknown bidi class '{c.bidi}'")
+        c.bidi = BIDI_CLASSES.index(bidi)
+
+
+def read_blocks(ucd, chars):
+    """Blocks.txt: exactly N_BLOCKS blocks, each holding a character of chars."""
+    path = ucd.path("Blocks.txt")
+    blocks = gentools.read_blocks(ucd)
     if len(blocks) != N_BLOCKS:
         fail(path, 0, f"{len(blocks)} blocks, expected {N_BLOCKS}")
+    bi = 0
+    filled = set()
+    for cp in sorted(chars):
+        while bi < len(blocks) and blocks[bi].last < cp:
+            bi += 1
+        if bi == len(blocks) or blocks[bi].first > cp:
+            fail(path, 0, f"U+{cp:04X} lies outside every block")
+        filled.add(bi)
+    for i, b in enumerate(blocks):
+        if i not in filled:
+            fail(path, b.line, f"block {b.name} holds no character")
     return blocks
-
-
-def unihan_lines(path):
-    """Yields (line number, first code, last code, values) of a Unihan file."""
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            code, _, vals = line.partition("\t")
-            lo, hi = parse_range(path, no, code.strip())
-            if not vals.split():
-                fail(path, no, "no value")
-            yield no, lo, hi, vals.split()
 
 
 def parse_fraction(path, no, text):
@@ -287,19 +255,19 @@ def parse_fraction(path, no, text):
 def read_numerics(ucd, chars):
     """Fills Char.numeric with rows of the returned table [(num, denom, alt, type)]."""
     values, types = {}, {}
-    pv = os.path.join(ucd, "extracted", "DerivedNumericValues.txt")
-    for no, f in ucd_lines(pv):
-        lo, hi = parse_range(pv, no, f[0])
+    pv = ucd.path("extracted/DerivedNumericValues.txt")
+    for no, f in gentools.ucd_lines(pv):
+        lo, hi = gentools.parse_range(pv, no, f[0])
         frac = parse_fraction(pv, no, f[3])
         for cp in range(lo, hi + 1):
             values[cp] = frac
-    pt = os.path.join(ucd, "extracted", "DerivedNumericType.txt")
-    for cp, t in range_property(pt, NUM_TYPES).items():
+    pt = ucd.path("extracted/DerivedNumericType.txt")
+    for cp, t in gentools.read_property(ucd, "extracted/DerivedNumericType.txt", NUM_TYPES).items():
         types[cp] = NUM_TYPES[t]
     unihan = {}
     for key in ("Primary", "Accounting", "Other", "Zhuang", "Vietnamese", "Tay"):
-        path = os.path.join(ucd, "Unihan", f"k{key}Numeric.txt")
-        for no, lo, hi, vals in unihan_lines(path):
+        path = ucd.path(f"Unihan/k{key}Numeric.txt")
+        for no, lo, hi, vals in gentools.unihan_lines(path):
             nums = [parse_fraction(path, no, v) for v in vals]
             for cp in range(lo, hi + 1):
                 unihan.setdefault(cp, {})[key] = nums
@@ -328,22 +296,22 @@ def read_numerics(ucd, chars):
         else:
             (num, den), t = u["Tay"][0], NUM_CJK_TAY
         if cp not in chars:
-            raise DataError(f"{pv}: numeric value of unencoded U+{cp:04X}")
+            fail(pv, 0, f"numeric value of unencoded U+{cp:04X}")
         row = (num, den, alt, t)
         if row not in index:
             index[row] = len(rows)
             rows.append(row)
         chars[cp].numeric = index[row]
     if len(rows) > 256:
-        raise DataError(f"{pv}: {len(rows)} numeric values do not fit in a byte")
+        fail(pv, 0, f"{len(rows)} numeric values do not fit in a byte")
     return rows
 
 
 def read_radicals(ucd, chars, hani_row):
     """Kangxi radical and residual strokes of Hani code points."""
-    path = os.path.join(ucd, "Unihan", "kRSUnicode.txt")
+    path = ucd.path("Unihan/kRSUnicode.txt")
     rx = re.compile(r"^(\d+)'{0,3}\.(-?\d+)$")
-    for no, lo, hi, vals in unihan_lines(path):
+    for no, lo, hi, vals in gentools.unihan_lines(path):
         m = rx.match(vals[0])
         if not m:
             fail(path, no, f"bad radical-stroke value '{vals[0]}'")
@@ -357,8 +325,8 @@ def read_radicals(ucd, chars, hani_row):
             if c.script == hani_row:
                 c.special1, c.special2 = rad, strokes
     # The radicals themselves carry their own number
-    path = os.path.join(ucd, "CJKRadicals.txt")
-    for no, f in ucd_lines(path):
+    path = ucd.path("CJKRadicals.txt")
+    for no, f in gentools.ucd_lines(path):
         m = re.match(r"^(\d+)'{0,3}$", f[0])
         if not m:
             fail(path, no, f"bad radical number '{f[0]}'")
@@ -370,7 +338,7 @@ def read_radicals(ucd, chars, hani_row):
 
 
 def read_unikemet(ucd, chars, egyp_row):
-    path = os.path.join(ucd, "Unikemet.txt")
+    path = ucd.path("Unikemet.txt")
     fields = {"kEH_Desc": "EGYP_DESC", "kEH_AltSeq": "EGYP_EQUIV", "kEH_Func": "EGYP_FUNCTION",
               "kEH_UniK": "EGYP_INDEX", "kEH_FVal": "EGYP_TRANSLIT"}
     ignored = {"kEH_Cat", "kEH_JSesh", "kEH_HG", "kEH_IFAO", "kEH_NoMirror", "kEH_NoRotate"}
@@ -382,7 +350,7 @@ def read_unikemet(ucd, chars, egyp_row):
             parts = line.rstrip("\n").split("\t")
             if len(parts) != 3 or not parts[0].startswith("U+"):
                 fail(path, no, "expected 'U+code<TAB>tag<TAB>value'")
-            cp = int(parts[0][2:], 16)
+            cp = gentools.parse_code(path, no, parts[0][2:])
             tag, value = parts[1], parts[2].strip()
             c = chars.get(cp)
             if c is None:
@@ -406,13 +374,14 @@ def read_unikemet(ucd, chars, egyp_row):
 
 
 def read_emoji(ucd, chars):
-    path = os.path.join(ucd, "emoji", "emoji-data.txt")
-    emoji = binary_property(path, "Emoji")
-    presentation = binary_property(path, "Emoji_Presentation")
-    component = binary_property(path, "Emoji_Component")
-    vpath = os.path.join(ucd, "emoji", "emoji-variation-sequences.txt")
+    name = "emoji/emoji-data.txt"
+    path = ucd.path(name)
+    emoji = gentools.read_binary_property(ucd, name, "Emoji")
+    presentation = gentools.read_binary_property(ucd, name, "Emoji_Presentation")
+    component = gentools.read_binary_property(ucd, name, "Emoji_Component")
+    vpath = ucd.path("emoji/emoji-variation-sequences.txt")
     with_vs = set()
-    for no, f in ucd_lines(vpath):
+    for no, f in gentools.ucd_lines(vpath):
         seq = f[0].split()
         if len(seq) != 2 or seq[1] not in ("FE0E", "FE0F"):
             fail(vpath, no, "expected 'code FE0E|FE0F'")
@@ -420,20 +389,19 @@ def read_emoji(ucd, chars):
     for cp in emoji:
         c = chars.get(cp)
         if c is None:
-            raise DataError(f"{path}: emoji U+{cp:04X} is not encoded")
+            fail(path, 0, f"emoji U+{cp:04X} is not encoded")
         # ASCII digits, # and * are emoji only in keycap sequences
         if cp < 0x80 or (cp in component and cp not in presentation and cp not in with_vs):
             continue
-        c.flags = (c.flags & ~CFG_DRAW_MASK) | DRAW_SVG_EMOJI
+        c.flags = (c.flags & ~CFG_DRAW_MASK) | DRAWS["SVG_EMOJI"]
         if cp not in presentation:
-            c.flags |= CFG_VS15_EMOJI
+            c.flags |= CFG["VS15_EMOJI"]
 
 
 class NamingRules:
     """Main names in the program's sentence case, by the curated rules."""
 
-    def __init__(self, curated_module, cur, script_names):
-        self.curated = curated_module
+    def __init__(self, cur, script_names):
         # The proper nouns of the script names merged once, not at every name
         self.naming = dict(cur.naming)
         self.naming["proper"] = {w.lower(): w for long in script_names for w in long.split("_")
@@ -442,12 +410,12 @@ class NamingRules:
         self.exceptions = cur.nameExceptions  # cp -> whole main name
 
     def __call__(self, name):
-        return self.curated.sentence_case(name, self.naming, ())
+        return curated.sentence_case(name, self.naming, ())
 
 
 def read_informal_aliases(ucd):
     """Informal aliases ('= ...' lines) of NamesList."""
-    path = os.path.join(ucd, "NamesList.txt")
+    path = ucd.path("NamesList.txt")
     out = {}
     cp = None
     with open(path, encoding="utf-8") as f:
@@ -466,21 +434,13 @@ def read_informal_aliases(ucd):
 
 def read_emoji_names(ucd):
     """Names of single-character emoji in emoji-test.txt (the variation selector dropped)."""
-    path = os.path.join(ucd, "emoji", "emoji-test.txt")
-    rx = re.compile(r"^([0-9A-F ]+?)\s*;\s*([a-z-]+)\s*#\s*\S+\s+E\d+\.\d+\s+(.+)$")
     out = {}
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            if line.startswith("#") or not line.strip():
-                continue
-            m = rx.match(line.rstrip("\n"))
-            if not m:
-                fail(path, no, "expected 'codes ; status # emoji Eversion name'")
-            if m.group(2) not in ("fully-qualified", "component"):
-                continue
-            codes = [int(x, 16) for x in m.group(1).split() if x != "FE0F"]
-            if len(codes) == 1:
-                out.setdefault(codes[0], m.group(3).strip())
+    for row in gentools.read_emoji_test(ucd):
+        if row.kind != "emoji" or row.status not in ("fully-qualified", "component"):
+            continue
+        codes = [c for c in row.codes if c != 0xFE0F]
+        if len(codes) == 1:
+            out.setdefault(codes[0], row.name)
     return out
 
 
@@ -501,7 +461,7 @@ def build_texts(chars, aliases, informal, emoji_names, naming, curated_texts):
             else:
                 alts.append(naming(alias))
         if is_control and main is None:
-            raise DataError(f"NameAliases.txt: U+{c.cp:04X} has neither a name nor an alias")
+            fail(f"U+{c.cp:04X}", None, "neither a name nor an alias")
         if main is None:
             main = c.name
         # "LINE FEED (LF)" adds nothing to the alias "line feed" and the abbreviation "LF"
@@ -530,7 +490,7 @@ def add_html_entities(chars):
             by_cp.setdefault(ord(value), []).append(name)
     for cp, names in by_cp.items():
         if cp not in chars:
-            raise DataError(f"html.entities: U+{cp:04X} is not encoded")
+            fail("html.entities", None, f"U+{cp:04X} is not encoded")
         # lower case before upper case: &amp; then &AMP;
         names.sort(key=lambda n: (n.lower(), [ch.isupper() for ch in n]))
         chars[cp].texts += [("HTML", "&" + n) for n in names]
@@ -540,11 +500,11 @@ def encode_list(texts, where):
     out = bytearray()
     order = sorted(texts, key=lambda t: ROLES[t[0]])
     if sum(1 for r, _ in order if r == "MAIN_NAME") > 1:
-        raise DataError(f"{where}: more than one main name")
+        fail(where, None, "more than one main name")
     for role, text in order:
         b = text.encode("utf-8")
         if len(b) > MAX_TEXT:
-            raise DataError(f"{where}: text of {len(b)} bytes is too long")
+            fail(where, None, f"text of {len(b)} bytes is too long")
         out.append(ROLES[role])
         if len(b) < LEN2_FIRST:
             out.append(len(b))
@@ -569,65 +529,9 @@ def build_pool(chars):
             off = offsets[lst] = len(pool)
             pool += lst
         if off >= 1 << 24:
-            raise DataError("text pool exceeds 24-bit offsets")
+            fail("strings.bin", None, "text pool exceeds 24-bit offsets")
         c.texts = off
     return bytes(pool), counts, len(offsets)
-
-
-def cpp_str(s):
-    """C++ UTF-8 string literal."""
-    out = []
-    for b in s.encode("utf-8"):
-        ch = chr(b)
-        if ch in '"\\':
-            out.append("\\" + ch)
-        elif 32 <= b < 127 and ch != "?":
-            out.append(ch)
-        else:
-            out.append("\\%03o" % b)
-    return 'u8"' + "".join(out) + '"'
-
-
-def cpp_plain(s):
-    return cpp_str(s)[2:]
-
-
-def incbin(symbol, path, section, blob):
-    """Top-level asm that defines symbol as the bytes of the file at path. The digest of the
-    bytes is part of the source, so that a compiler cache sees every change."""
-    digest = hashlib.sha256(blob).hexdigest()[:16]
-    p = path.replace("\\", "/").replace('"', '\\\\\\"')
-    return (f'asm(".pushsection {section}\\n"\n'
-            f'    ".balign 16\\n"\n'
-            f'    ".globl {symbol}\\n"\n'
-            f'    ".type {symbol}, @object\\n"\n'
-            f'    "{symbol}:\\n"\n'
-            f'    ".incbin \\"{p}\\"  # content {digest}\\n"\n'
-            f'    ".size {symbol}, {len(blob)}\\n"\n'
-            f'    ".popsection\\n");\n')
-
-
-def write_if_changed(path, data):
-    mode = "wb" if isinstance(data, bytes) else "w"
-    try:
-        with open(path, "rb") as f:
-            old = f.read()
-        if old == (data if isinstance(data, bytes) else data.encode("utf-8")):
-            return
-    except OSError:
-        pass
-    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": "\n"})) as f:
-        f.write(data)
-
-
-def load_curated(curated_dir):
-    """The program's own curation, through its loader beside the folder."""
-    sys.path.insert(0, os.path.dirname(os.path.abspath(curated_dir)))
-    import curated
-    try:
-        return curated, curated.load(curated_dir)
-    except curated.CurationError as e:
-        raise DataError(str(e))
 
 
 def apply_curated_chars(cur, chars):
@@ -642,122 +546,39 @@ def apply_curated_chars(cur, chars):
                 c.flags = (c.flags & ~CFG_DRAW_MASK) | row["draw"]
             c.flags |= row["flags"]
         if n == 0:
-            raise DataError(f"chars.tsv:{row['line']}: no encoded code point")
+            fail(os.path.join(cur.folder, "chars.tsv"), row["line"], "no encoded code point")
     for cp in cur.texts:
         if cp not in chars:
-            raise DataError(f"texts.tsv: U+{cp:04X} is not encoded")
+            fail(os.path.join(cur.folder, "texts.tsv"), 0, f"U+{cp:04X} is not encoded")
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--ucd", required=True)
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--curated", required=True)
-    args = ap.parse_args()
-    t0 = time.time()
-    ucd = args.ucd
-    curated_module, cur = load_curated(args.curated)
-
-    chars = read_unicode_data(ucd)
-    if len(chars) != N_CPS:
-        raise DataError(f"UnicodeData.txt: {len(chars)} encoded code points, expected {N_CPS}")
-
-    ages = range_property(os.path.join(ucd, "DerivedAge.txt"))
-    vrow = {v: i for i, v in enumerate(VERSIONS) if v}
-    for c in chars.values():
-        age = ages.get(c.cp)
-        if age not in vrow:
-            raise DataError(f"DerivedAge.txt: U+{c.cp:04X} has unknown age '{age}'")
-        c.version = vrow[age]
-
-    script_ids, long2id = make_script_ids(ucd)
-    srow = {s: i for i, s in enumerate(script_ids)}
-    spath = os.path.join(ucd, "Scripts.txt")
-    scripts = range_property(spath)
-    for c in chars.values():
-        s = scripts.get(c.cp, "Unknown")
-        if s not in long2id or long2id[s] not in srow:
-            raise DataError(f"{spath}: U+{c.cp:04X} has unknown script '{s}'")
-        c.script = srow[long2id[s]]
-        # Hentaigana has a row of its own; the UCD files put it under Hiragana
-        if c.name and c.name.startswith("HENTAIGANA LETTER"):
-            c.script = srow["Hent"]
-
-    lpath = os.path.join(ucd, "LineBreak.txt")
-    lbreak = range_property(lpath)
-    missing = []
-    with open(lpath, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            m = re.match(r"#\s*@missing:\s*([0-9A-F.]+)\s*;\s*(\w+)", line)
-            if m:
-                missing.append((*parse_range(lpath, no, m.group(1)), m.group(2)))
-    bindex = {b: i for i, b in enumerate(BREAK_CLASSES)}
-    for c in chars.values():
-        lb = lbreak.get(c.cp)
-        if lb is None:
-            for lo, hi, v in missing:
-                if lo <= c.cp <= hi:
-                    lb = v
-        lb = BREAK_ALIASES.get(lb, lb)
-        if lb not in bindex:
-            raise DataError(f"{lpath}: U+{c.cp:04X} has unknown line-break class '{lb}'")
-        c.lb = bindex[lb]
-
-    for c in chars.values():
-        bidi = "DIR" if c.bidi in BIDI_DIR else c.bidi
-        if bidi == "ON" and c.mirrored == "Y":
-            bidi = "NM"
-        if bidi not in BIDI_CLASSES:
-            raise DataError(f"UnicodeData.txt: U+{c.cp:04X} has unknown bidi class '{c.bidi}'")
-        c.bidi = BIDI_CLASSES.index(bidi)
-
-    blocks = read_blocks(ucd)
-    check_curated_rows(cur, script_ids, blocks)
-    bi = 0
-    filled = set()
-    for cp in sorted(chars):
-        while bi < len(blocks) and blocks[bi][1] < cp:
-            bi += 1
-        if bi == len(blocks) or blocks[bi][0] > cp:
-            raise DataError(f"Blocks.txt: U+{cp:04X} lies outside every block")
-        filled.add(bi)
-    for i, b in enumerate(blocks):
-        if i not in filled:
-            raise DataError(f"Blocks.txt: block {b[2]} holds no character")
-
-    numerics = read_numerics(ucd, chars)
-    read_radicals(ucd, chars, srow["Hani"])
-    read_unikemet(ucd, chars, srow["Egyp"])
-
-    plist = os.path.join(ucd, "PropList.txt")
-    for cp in binary_property(plist, "Deprecated"):
-        chars[cp].flags |= CFG_DEPRECATED
-    dcp = os.path.join(ucd, "DerivedCoreProperties.txt")
-    for cp in binary_property(dcp, "Default_Ignorable_Code_Point"):
+def read_properties(ucd, chars):
+    """Flags that follow from binary properties."""
+    for cp in gentools.read_binary_property(ucd, "PropList.txt", "Deprecated"):
+        chars[cp].flags |= CFG["DEPRECATED"]
+    for cp in gentools.read_binary_property(ucd, "DerivedCoreProperties.txt",
+                                            "Default_Ignorable_Code_Point"):
         if cp in chars:
-            chars[cp].flags |= CFG_NO_GLYPH
-    read_emoji(ucd, chars)
+            chars[cp].flags |= CFG["NO_GLYPH"]
 
-    aliases = read_name_aliases(ucd)
+
+def read_abbreviations(chars, aliases):
+    """Invisible characters with an abbreviation are drawn as it, unless drawn otherwise."""
     for cp, lst in aliases.items():
         c = chars[cp]
         if c.gc in ABBREVIATION_DRAWN and any(k == "abbreviation" for k, _ in lst) \
                 and c.flags & CFG_DRAW_MASK == 0:
-            c.flags |= DRAW_ABBREVIATION
+            c.flags |= DRAWS["ABBREVIATION"]
 
-    apply_curated_chars(cur, chars)
-    naming = NamingRules(curated_module, cur, long2id.keys())
-    build_texts(chars, aliases, read_informal_aliases(ucd), read_emoji_names(ucd), naming,
-                cur.texts)
-    add_html_entities(chars)
 
+def check_names(chars, script_ids):
     for c in chars.values():
         has_main = any(r == "MAIN_NAME" for r, _ in c.texts)
         if not has_main and script_ids[c.script] not in AUTO_NAMED_SCRIPTS:
-            raise DataError(f"U+{c.cp:04X}: no name, and its script has no automatic name")
+            fail(f"U+{c.cp:04X}", None, "no name, and its script has no automatic name")
 
-    pool, role_counts, n_lists = build_pool(chars)
 
+def make_records(chars):
     rec = bytearray()
     for cp in sorted(chars):
         c = chars[cp]
@@ -766,17 +587,10 @@ def main():
                            c.numeric, c.lb, c.flags, c.special1, c.special2)
     rec += bytes(16)
     assert len(rec) == 16 * (N_CPS + 1)
+    return bytes(rec)
 
-    out = args.out
-    os.makedirs(out, exist_ok=True)
-    cpinfo_path = os.path.join(out, "cpinfo.bin")
-    strings_path = os.path.join(out, "strings.bin")
-    write_if_changed(cpinfo_path, bytes(rec))
-    write_if_changed(strings_path, pool)
-    write_if_changed(os.path.join(out, "UcAuto.cpp"),
-                     make_auto_cpp(cpinfo_path, bytes(rec), strings_path, pool, numerics, cur))
-    write_if_changed(os.path.join(out, "UcBlocks.cpp"), make_blocks_cpp(cur))
 
+def make_stats(chars, pool, n_lists, numerics, role_counts, t0):
     stats = [f"records {N_CPS}", f"pool bytes {len(pool)}", f"distinct lists {n_lists}",
              f"numeric rows {len(numerics)}"]
     stats += [f"role {r} {n}" for r, n in role_counts.items()]
@@ -788,25 +602,112 @@ def main():
     for bit in range(3, 16):
         stats.append(f"flag 0x{1 << bit:X} {sum(1 for c in chars.values() if c.flags >> bit & 1)}")
     stats.append(f"time {time.time() - t0:.2f} s")
-    write_if_changed(os.path.join(out, "stats.txt"), "\n".join(stats) + "\n")
+    return "\n".join(stats) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    gentools.add_ucd_arguments(ap)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--curated", required=True)
+    args = ap.parse_args()
+    t0 = time.time()
+    ucd = gentools.ucd_of(args)
+    cur = curated.load(args.curated)
+
+    chars = read_chars(ucd)
+    read_ages(ucd, chars)
+    script_ids, long2id = read_scripts(ucd, chars)
+    read_line_breaks(ucd, chars)
+    read_bidi_classes(ucd, chars)
+    blocks = read_blocks(ucd, chars)
+    check_curated_rows(cur, script_ids, blocks)
+    numerics = read_numerics(ucd, chars)
+    read_radicals(ucd, chars, script_ids.index("Hani"))
+    read_unikemet(ucd, chars, script_ids.index("Egyp"))
+    read_properties(ucd, chars)
+    read_emoji(ucd, chars)
+    aliases = gentools.read_name_aliases(ucd)
+    read_abbreviations(chars, aliases)
+    apply_curated_chars(cur, chars)
+    build_texts(chars, aliases, read_informal_aliases(ucd), read_emoji_names(ucd),
+                NamingRules(cur, long2id.keys()), cur.texts)
+    add_html_entities(chars)
+    check_names(chars, script_ids)
+
+    pool, role_counts, n_lists = build_pool(chars)
+    rec = make_records(chars)
+    out = args.out
+    cpinfo_path = os.path.join(out, "cpinfo.bin")
+    strings_path = os.path.join(out, "strings.bin")
+    gentools.write_if_changed(cpinfo_path, rec)
+    gentools.write_if_changed(strings_path, pool)
+    gentools.write_if_changed(os.path.join(out, "UcAuto.cpp"),
+                              make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur))
+    gentools.write_if_changed(os.path.join(out, "UcBlocks.cpp"), make_blocks_cpp(cur))
+    gentools.write_if_changed(os.path.join(out, "stats.txt"),
+                              make_stats(chars, pool, n_lists, numerics, role_counts, t0))
 
 
 HEADER = "// Generated by tools/gen_ucdata.py from the Unicode Character Database. Do not edit.\n\n"
+ORIGIN = "tools/gen_ucdata.py"
 
 
-def cpp_u8(s):
-    return cpp_str(s) if s else "{}"
+def u8_view(s):
+    """An empty view as {}, the member's default."""
+    return gentools.u8_literal(s) if s else "{}"
 
 
 def cpp_date(d):
     return f"{{ {d[0]}, {d[1]} }}"
 
 
+def version_enumerators(cur):
+    """Names of uc::EcVersion by row: V_15_1, or E_13_1 for an emoji-only release."""
+    return [("V_" + v["name"] if v["name"] else "E_" + v["emojiName"] if v["row"] else "NONE")
+            .replace(".", "_") for v in cur.versions]
+
+
+def constant_checks(cur):
+    """static_asserts of every constant this generator shares with the C++ code."""
+    n = lambda values: list(values) + ["NN"]
+    checks = (gentools.enum_checks("uc::EcCategory", n(CATEGORIES))
+              + gentools.enum_checks("uc::EcBidiClass", n(BIDI_CLASSES))
+              + gentools.enum_checks("uc::BreakClass", n(BREAK_CLASSES))
+              + gentools.enum_checks("uc::EcVersion", n(version_enumerators(cur)))
+              + gentools.enum_checks("uc::TextRole", ROLES)
+              + gentools.enum_checks("uc::EgypReliability", n(EGYP_RELIABILITY))
+              + gentools.enum_checks("uc::EcScript", SCRIPT_ANCHORS)
+              + gentools.enum_checks("uc::EcScript", ["Zyyy"] + PSEUDO_SCRIPTS)
+              + [("uc::N_CPS", N_CPS), ("uc::LEN2_FIRST", LEN2_FIRST),
+                 ("uc::MAX_TEXT_LENGTH", MAX_TEXT), ("uc::N_NUM_TYPES", N_NUM_TYPES),
+                 ("sizeof(uc::Cp)", 16)])
+    # The code names the first style bit only: the others follow it
+    styles = [f"STYLE_{i}" for i in range(1, 4)]
+    flags = (gentools.enum_checks("uc::Cfg", {k: v for k, v in CFG.items() if k not in styles},
+                                  cast="unsigned")
+             + [(f"(unsigned(uc::Cfg::STYLE_0) << {i + 1})", CFG[k]) for i, k in enumerate(styles)]
+             + gentools.enum_checks("uc::Cfg", {"DRAW_" + k: v for k, v in DRAWS.items() if v},
+                                    cast="unsigned")
+             + [("unsigned(uc::Cfg::DRAW_MASK)", CFG_DRAW_MASK),
+                ("unsigned(uc::Cfg::STYLE_MASK)", CFG_STYLE_MASK)])
+    return ("\n".join(gentools.static_asserts(ORIGIN, checks)
+                      + gentools.static_asserts(ORIGIN, flags, hexa=True)
+                      + curated.constant_checks()) + "\n")
+
+
 def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
-    o = [HEADER, '#include "uc/UcData.h"\n\n',
+    o = [HEADER, '#include "uc/UcData.h"\n\n', "#include <iterator>\n\n", "#include <QFontDatabase>\n\n",
          "// The big tables come in as bytes: fast to compile, laid out as the header says.\n",
-         incbin("_ZN2uc6cpInfoE", cpinfo_path, '.data, \\"aw\\"', rec), "\n",
-         incbin("_ZN2uc10allStringsE", strings_path, '.rodata, \\"a\\"', pool), "\n",
+         gentools.incbin("UC_CPINFO_SYMBOL", cpinfo_path, gentools.DATA_SECTION, rec), "\n",
+         gentools.incbin("UC_ALLSTRINGS_SYMBOL", strings_path, gentools.RODATA_SECTION, pool),
+         "\n",
+         "// Constants the generator and the code share, and the sizes of what it wrote.\n",
+         constant_checks(cur),
+         gentools.static_asserts(ORIGIN, [("sizeof(uc::cpInfo)", len(rec))])[0], "\n",
+         gentools.size_check("uc::versionInfo", len(cur.versions), ORIGIN), "\n",
+         gentools.size_check("uc::scriptInfo", len(cur.scripts), ORIGIN), "\n",
+         gentools.size_check("uc::terms", len(cur.terms), ORIGIN), "\n\n",
          "namespace uc {\n\n",
          "const Numeric allNumerics[] = {\n"]
     for num, den, alt, t in numerics:
@@ -820,8 +721,8 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
         split_cpp = (f"{{ EcScript({script_ids.index(split['old'])}), "
                      f"EcScript({script_ids.index(split['new'])}), {split['kind']} }}"
                      if split else "{}")
-        o.append(f"    {{ .name = {cpp_u8(v['name'])}, .date = {cpp_date(v['date'])}, "
-                 f".flags = {v['flags']}, .emojiName = {cpp_u8(v['emojiName'])}, "
+        o.append(f"    {{ .name = {u8_view(v['name'])}, .date = {cpp_date(v['date'])}, "
+                 f".flags = {v['flags']}, .emojiName = {u8_view(v['emojiName'])}, "
                  f".emojiDate = {cpp_date(v['emojiDate'])}, .scriptSplit = {split_cpp} }},\n")
     o.append("};\n\n")
 
@@ -849,8 +750,8 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
     for t in cur.terms:
         q = t["query"]
         o.append(f'    {{ .key = "{t["key"]}", .ecCat = EcTermCat({t["ecCat"]}), '
-                 f'.engName = {cpp_u8(t["engName"])}, '
-                 f'.borrowedTextKey = {cpp_plain(t["borrowedTextKey"]) if t["borrowedTextKey"] else "{}"}, '
+                 f'.engName = {u8_view(t["engName"])}, '
+                 f'.borrowedTextKey = {gentools.char_literal(t["borrowedTextKey"]) if t["borrowedTextKey"] else "{}"}, '
                  f'.flags = {t["flags"]},\n'
                  f"      .query = {{ EcCategory({q['ecCategory']}), EcUpCategory({q['ecUpCategory']}), "
                  f"Flags<Cfg>(uint16_t(0x{q['cfgMask']:X})), {int(q['numbersOnly'])} }} }},\n")
@@ -860,7 +761,9 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
 
 
 def make_blocks_cpp(cur):
-    o = [HEADER, '#include "uc/UcData.h"\n\n', "namespace uc {\n\n",
+    o = [HEADER, '#include "uc/UcData.h"\n\n', "#include <iterator>\n\n",
+         gentools.size_check("uc::blocks", len(cur.blocks), ORIGIN), "\n\n",
+         "namespace uc {\n\n",
          "constinit Block blocks[N_BLOCKS] = {\n"]
     for b in cur.blocks:
         ic = b["synthIcon"]
@@ -869,7 +772,7 @@ def make_blocks_cpp(cur):
                  f"      .synthIcon = {{ 0x{ic['subj']:04X}, 0x{ic['subj2']:04X}, "
                  f"EcContinent({ic['ecContinent']}), Flags<Ifg>(0x{ic['flags']:X}u), "
                  f"{{ {h[0]}, {h[1]}, {h[2]}, {h[3]} }} }},\n"
-                 f"      .name = {cpp_str(b['name'])},\n"
+                 f"      .name = {gentools.u8_literal(b['name'])},\n"
                  f"      .alphaKey = {{ EcScript({b['alphaKey']['ecScript']}), "
                  f"{b['alphaKey']['subKey']} }}, .ecScript = EcScript({b['ecScript']}),\n"
                  f"      .flags = Flags<Bfg>(0x{b['flags']:X}u), "
@@ -883,21 +786,20 @@ def make_blocks_cpp(cur):
 def check_curated_rows(cur, script_ids, blocks):
     """The curated rows must be the rows the Unicode data gives."""
     names = [v["name"] or None for v in cur.versions]
+    folder = cur.folder
     if names != VERSIONS:
-        raise DataError(f"versions.tsv: version names {names} differ from {VERSIONS}")
+        fail(os.path.join(folder, "versions.tsv"), 0,
+             f"version names {names} differ from {VERSIONS}")
     ids = [x["id"] for x in cur.scripts]
     if ids != script_ids:
         bad = next(i for i, (a, b) in enumerate(zip(ids, script_ids)) if a != b)
-        raise DataError(f"scripts.tsv:{cur.scripts[bad]['line']}: script {ids[bad]}, "
-                        f"the Unicode data gives {script_ids[bad]}")
-    for b, (lo, hi, name) in zip(cur.blocks, blocks):
-        if (b["startingCp"], b["endingCp"], b["name"]) != (lo, hi, name):
-            raise DataError(f"blocks.tsv:{b['line']}: block {b['name']}, Blocks.txt gives {name}")
+        fail(os.path.join(folder, "scripts.tsv"), cur.scripts[bad]["line"],
+             f"script {ids[bad]}, the Unicode data gives {script_ids[bad]}")
+    for b, u in zip(cur.blocks, blocks):
+        if (b["startingCp"], b["endingCp"], b["name"]) != (u.first, u.last, u.name):
+            fail(os.path.join(folder, "blocks.tsv"), b["line"],
+                 f"block {b['name']}, Blocks.txt gives {u.name}")
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except DataError as e:
-        print(f"gen_ucdata: {e}", file=sys.stderr)
-        sys.exit(1)
+    sys.exit(gentools.run("gen_ucdata", main))

@@ -449,7 +449,12 @@ enum class AutoName : unsigned char
 inline constexpr unsigned LEN2_FIRST = 160;
 inline constexpr unsigned MAX_TEXT_LENGTH = ((256 - LEN2_FIRST) << 8) - 1;
 
-extern const char8_t allStrings[];
+// Assembler names of the two byte blobs, which the generated tables bring in with .incbin:
+// the declarations below carry them, and the generated glue defines them.
+#define UC_ALLSTRINGS_SYMBOL "glyphary_uc_allStrings"
+#define UC_CPINFO_SYMBOL "glyphary_uc_cpInfo"
+
+extern const char8_t allStrings[] asm(UC_ALLSTRINGS_SYMBOL);
 
 struct Block;
 struct Category;
@@ -493,7 +498,7 @@ static_assert(alignof(Cp) <= 2);
 /// Encoded code points (private use and surrogates left out).
 inline constexpr size_t N_CPS = 172'873;
 /// N_CPS records ascending by code, then one all-zero record.
-extern Cp cpInfo[N_CPS + 1];
+extern Cp cpInfo[N_CPS + 1] asm(UC_CPINFO_SYMBOL);
 
 size_t appendUPLUS(char* buf, size_t size, size_t pos, char32_t c);
 size_t appendPlus(char* buf, size_t size, size_t pos, char32_t c);

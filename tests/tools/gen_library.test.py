@@ -65,7 +65,7 @@ class Emoji(unittest.TestCase):
 class FailsLoudly(unittest.TestCase):
     def run_library(self, row):
         with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
-            f.write("# header\n" + row + "\n")
+            f.write("folder\tcodes\tflags\tname\talt\n" + row + "\n")
         try:
             g.read_curated_library(f.name, lambda c: c != 0x378)
         finally:
@@ -78,7 +78,7 @@ class FailsLoudly(unittest.TestCase):
             ("Typo\t0041\tx\t\t", 'unknown flag letter "x"'),
             ("Typo\t0378\t\t\t", "U+0378 is not encoded"),
             ("Typo\t00G1\t\t\t", "bad code point list"),
-            ("Typo\t0041\t\t", "expected 5 tab-separated fields"),
+            ("Typo\t0041\t\t", "4 cells, expected 5"),
             ("Typo\t-\tt\tname\t", "a folder row has neither name nor alt"),
         ]
         for row, message in cases:
@@ -98,7 +98,8 @@ class FailsLoudly(unittest.TestCase):
         try:
             for rows, message in cases:
                 with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
-                    f.write(rows + "\n")
+                    f.write("code\tstatus\tlocation\torigin\tpopulation\texplanation\n"
+                            + rows + "\n")
                 try:
                     with self.assertRaisesRegex(g.InputError, r"\.tsv:\d: " + re.escape(message), msg=rows):
                         g.read_countries(f.name, iso.name, {"DE"})

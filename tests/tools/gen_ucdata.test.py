@@ -6,6 +6,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import gen_ucdata  # noqa: E402
+import gentools  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures")
 
@@ -26,7 +27,7 @@ class TextPool(unittest.TestCase):
             self.assertEqual(len(lst), 1 + len(expected) + n + 1, n)
 
     def test_too_long_text_fails(self):
-        with self.assertRaises(gen_ucdata.DataError):
+        with self.assertRaises(gentools.InputError):
             gen_ucdata.encode_list([("ALT_NAME", "x" * (gen_ucdata.MAX_TEXT + 1))], "test")
 
     def test_main_name_comes_first(self):
@@ -36,8 +37,8 @@ class TextPool(unittest.TestCase):
 
 class FailsLoudly(unittest.TestCase):
     def test_unaligned_block(self):
-        with self.assertRaisesRegex(gen_ucdata.DataError, r"Blocks.txt:3: .*aligned"):
-            gen_ucdata.read_blocks(os.path.join(FIXTURES, "ucd_bad_blocks"))
+        with self.assertRaisesRegex(gentools.InputError, r"Blocks.txt:3: .*aligned"):
+            gentools.read_blocks(gentools.Ucd(os.path.join(FIXTURES, "ucd_bad_blocks"), None))
 
 
 class Names(unittest.TestCase):
