@@ -5,10 +5,8 @@
 #include <bit>
 #include <cstring>
 #include <unordered_map>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "core/u_Bytes.h"
 #include "core/u_SkewText.h"
 #include "uc/nonAscii.h"
 #include "core/u_Strings.h"
@@ -76,121 +74,12 @@ inline std::string_view asChars(std::u8string_view s)
     return {reinterpret_cast<const char*>(s.data()), s.size()};
 }
 
-// One byte, without a branch.
-inline char8_t upperByte(char8_t c)
-{
-    return static_cast<char8_t>(c - (static_cast<uint8_t>(c - u8'a') < 26u ? 0x20 : 0));
-}
-
 constexpr auto NPOS = std::u8string_view::npos;
-// Zero bytes after a prepared text, so that findIn may read a block at a time.
-constexpr size_t FIND_PADDING = 16;
+constexpr size_t FIND_PADDING = bytes::FIND_PADDING;
 
-constexpr uint64_t EVERY_BYTE = 0x0101'0101'0101'0101u;
-constexpr uint64_t HIGH_BITS = 0x80 * EVERY_BYTE;
-
-// Eight bytes at once: bytes of 0x80 and above stay as they are.
-inline uint64_t upperAscii8(uint64_t x)
+inline size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
 {
-    uint64_t low7 = x & ~HIGH_BITS;
-    uint64_t atLeastA = low7 + (0x80 - 'a') * EVERY_BYTE; // high bit set where >= 'a'
-    uint64_t aboveZ = low7 + (0x7F - 'z') * EVERY_BYTE;   // high bit set where > 'z'
-    uint64_t isLower = atLeastA & ~aboveZ & ~x & HIGH_BITS;
-    return x ^ (isLower >> 2); // 0x80 >> 2 is the case bit 0x20
-}
-
-inline uint64_t load8(const char8_t* p)
-{
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    return x;
-}
-
-inline void store8(char8_t* p, uint64_t x)
-{
-    std::memcpy(p, &x, 8);
-}
-
-// The first occurrence of a non-empty word at or after `from`, as std::u8string_view::find.
-// `hay` must be followed by 16 readable bytes (the cache pads its text).
-#if defined(__SSE2__)
-// Texts are tens of bytes: sixteen places are tested at once for the first two bytes of the
-// word, and the rest is compared inline, where a library call would cost more than the test.
-size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
-{
-    size_t n = word.size();
-    if (n > hay.size() || from > hay.size() - n)
-        return NPOS;
-    auto data = hay.data();
-    size_t last = hay.size() - n; // the last place where the word may start
-    auto first = _mm_set1_epi8(static_cast<char>(word[0]));
-    // A one-byte word tests its first byte twice: the byte after it is read, never matched.
-    auto second = _mm_set1_epi8(static_cast<char>(word[n > 1 ? 1 : 0]));
-    size_t secondAt = (n > 1) ? 1 : 0;
-    for (size_t base = from; base <= last; base += 16) {
-        auto p = reinterpret_cast<const __m128i*>(data + base);
-        auto q = reinterpret_cast<const __m128i*>(data + base + secondAt);
-        auto same = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(p), first),
-                                  _mm_cmpeq_epi8(_mm_loadu_si128(q), second));
-        auto found = static_cast<unsigned>(_mm_movemask_epi8(same));
-        if (last - base < 15)
-            found &= (2u << (last - base)) - 1;
-        for (; found != 0; found &= found - 1) {
-            size_t pos = base + std::countr_zero(found);
-            size_t j = 2;
-            while (j < n && data[pos + j] == word[j])
-                ++j;
-            if (j >= n)
-                return pos;
-        }
-    }
-    return NPOS;
-}
-#else
-size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
-{
-    return hay.find(word, from);
-}
-#endif
-
-#if defined(__SSE2__)
-inline __m128i upperAscii16(__m128i x)
-{
-    // 'a'..'z' moved to the bottom of the signed range, where one comparison finds them.
-    auto moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-    auto isLower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
-    return _mm_sub_epi8(x, _mm_and_si128(isLower, _mm_set1_epi8(0x20)));
-}
-
-inline __m128i load16(const char8_t* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline void store16(char8_t* p, __m128i x)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
-}
-#endif
-
-// ASCII a-z upper-cased, several bytes at a time (the compiler at -O2 does not vectorise this).
-void upperAscii(const char8_t* src, size_t n, char8_t* dst)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    if (n >= 16) {
-        for (; i + 16 <= n; i += 16)
-            store16(dst + i, upperAscii16(load16(src + i)));
-        // The last block again, overlapping: the same bytes come out.
-        if (i < n)
-            store16(dst + n - 16, upperAscii16(load16(src + n - 16)));
-        return;
-    }
-#endif
-    for (; i + 8 <= n; i += 8)
-        store8(dst + i, upperAscii8(load8(src + i)));
-    for (; i < n; ++i)
-        dst[i] = upperByte(src[i]);
+    return bytes::find(hay, word, from);
 }
 
 } // namespace
@@ -287,7 +176,7 @@ void srh::splitWords(std::u8string_view text, std::vector<std::u8string_view>& o
 void srh::DefaultComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
 {
     out.resize(text.size());
-    upperAscii(text.data(), text.size(), out.data());
+    bytes::upperAscii(text.data(), text.size(), out.data());
 }
 
 srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_view needleWord,
@@ -329,41 +218,19 @@ namespace {
 size_t foldInto(std::u8string_view text, char8_t* out)
 {
     auto q = out;
-    auto p = text.begin();
-    auto end = text.end();
+    auto p = text.data();
+    auto end = p + text.size();
     while (p != end) {
         // Most texts are ASCII throughout: a block at a time while they are.
-#if defined(__SSE2__)
-        while (end - p >= 16) {
-            auto x = load16(&*p);
-            if (_mm_movemask_epi8(x) != 0)
-                break;
-            store16(q, upperAscii16(x));
-            p += 16;
-            q += 16;
-        }
-#endif
-        while (end - p >= 8) {
-            auto x = load8(&*p);
-            if (x & HIGH_BITS)
-                break;
-            store8(q, upperAscii8(x));
-            p += 8;
-            q += 8;
-        }
-        if (p == end)
-            break;
-        if (*p < 0x80) {
-            *q++ = upperByte(*p++);
-            continue;
-        }
+        auto n = bytes::upperAsciiRun(p, end - p, q);
+        p += n;
+        q += n;
         char32_t c;
-        auto step = skewtext::detail::readUtf8(p, end, c);
-        if (step == skewtext::detail::Step::STOP)
+        if (p == end || !skewtext::nextCp(p, end, c))
             break;
-        if (step != skewtext::detail::Step::CP)
-            continue;
-        if (auto folded = srh::foldNonAscii(c))
+        if (c < 0x80)
+            *q++ = lat::toUpper(static_cast<char8_t>(c));
+        else if (auto folded = srh::foldNonAscii(c))
             *q++ = lat::toUpper(static_cast<char8_t>(folded));
     }
     return q - out;
@@ -500,7 +367,7 @@ void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
         n = foldInto(newText, text.data());
         break;
     case ComparatorKind::DEFAULT:
-        upperAscii(newText.data(), newText.size(), text.data());
+        bytes::upperAscii(newText.data(), newText.size(), text.data());
         n = newText.size();
         break;
     default:

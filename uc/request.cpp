@@ -10,6 +10,7 @@
 #include "uc/HitSorter.h"
 #include "uc/UcLib.h"
 #include "uc/UcTables.h"
+#include "core/u_SkewText.h"
 #include "core/u_Strings.h"
 
 using namespace std::string_view_literals;
@@ -522,18 +523,7 @@ std::u8string toU8(QStringView s)
 // Lone surrogates are dropped.
 std::u32string toCodePoints(QStringView s)
 {
-    std::u32string r;
-    r.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        char16_t u = s[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            r.push_back(QChar::surrogateToUcs4(u, s[i + 1].unicode()));
-            ++i;
-        } else if (!QChar::isSurrogate(u)) {
-            r.push_back(u);
-        }
-    }
-    return r;
+    return skewtext::to(std::u16string_view(s.utf16(), static_cast<size_t>(s.size())));
 }
 
 uc::MultiResult searchEntity(const std::string& mnemo)
