@@ -8,6 +8,10 @@
 // QString at the Qt boundary: UTF-16 inside QString, UTF-8 outside.
 namespace str {
 
+// From UTF-8; malformed pieces become U+FFFD, as QString::fromUtf8 makes them.
+QString toQ(std::u8string_view s);
+QString toQ(std::string_view s);
+
 // Converts into `buffer` (old content replaced) and returns a view of it.
 std::string_view toU8sv(const QString& s, std::string& buffer);
 std::string toU8(const QString& s);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/u_Strings.h"
+
 namespace {
 
 constexpr bool isDigit(char c)
@@ -88,7 +90,7 @@ std::string_view Version::toSv(std::span<char> buf) const
 std::u8string_view Version::toSv(std::span<char8_t> buf) const
 {
     auto sv = toSv(std::span<char>(reinterpret_cast<char*>(buf.data()), buf.size()));
-    return {reinterpret_cast<const char8_t*>(sv.data()), sv.size()};
+    return str::asU8sv(sv);
 }
 
 std::string Version::toS() const

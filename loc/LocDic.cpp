@@ -41,8 +41,7 @@ void Dic::dump(uint64_t n) const
         if (n != 0 && i++ == n)
             break;
         std::cout << key << " = "
-                  << std::string_view(reinterpret_cast<const char*>(value.text.data()),
-                                      value.text.size())
+                  << str::asSv(value.text)
                   << '\n';
     }
 }

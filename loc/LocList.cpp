@@ -57,14 +57,10 @@ constinit EngTerms engTerms = EngTerms::NONE;
 
 namespace {
 
-std::string_view sv(const char8_t* s)
-{
-    return reinterpret_cast<const char*>(s);
-}
-
+// Attribute texts of the XML files are UTF-8.
 std::u8string_view u8sv(const char* s)
 {
-    return reinterpret_cast<const char8_t*>(s);
+    return str::asU8sv(s);
 }
 
 // A code point written in hexadecimal: the leading run of hex digits, at most 32 bits
@@ -249,7 +245,7 @@ void loc::readLocale(Lang& lang, const pugi::xml_node& root, const std::filesyst
     }
     // Matches no system language, only the saved choice
     if (lang.triggerLangs.empty())
-        lang.triggerLangs.push_back("!" + std::string(sv(lang.code.c_str())));
+        lang.triggerLangs.push_back("!" + std::string(str::asSv(lang.code)));
 
     readAlphaSort(lang.alphaSort, root.child("alpha-sort"));
 
@@ -330,7 +326,7 @@ bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
             lang.translator.reset();
     }
 
-    std::cout << "Loaded lang " << sv(lang.code.c_str()) << std::endl;
+    std::cout << "Loaded lang " << str::asSv(lang.code) << std::endl;
     return true;
 }
 

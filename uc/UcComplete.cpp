@@ -7,6 +7,7 @@
 
 #include "uc/EmojiCodes.h"
 #include "uc/UcTables.h"
+#include "core/u_Strings.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::string hex(char32_t c)
 
 std::string toStd(std::u8string_view s)
 {
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
+    return std::string(str::asSv(s));
 }
 
 void checkIcon(const uc::Block& block, char32_t subj, std::span<const uc::Cp* const> cpsByCode)

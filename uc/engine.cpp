@@ -69,11 +69,6 @@ inline bool isAlnum(char8_t c)
     return lat::isLetter(c) || lat::isDigit(c);
 }
 
-inline std::string_view asChars(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
 constexpr auto NPOS = std::u8string_view::npos;
 constexpr size_t FIND_PADDING = bytes::FIND_PADDING;
 
@@ -261,10 +256,10 @@ bool isPlainWord(std::u8string_view word)
 } // namespace
 
 srh::NeedleWord::NeedleWord(std::u8string w)
-    : word(std::move(w)), isShortIndex(lat::isShortIndex(asChars(word))),
+    : word(std::move(w)), isShortIndex(lat::isShortIndex(str::asSv(word))),
       loPrioClasses(srh::loPrioClasses(word)), isPlain(isPlainWord(word))
 {
-    if (!lat::isIndex(asChars(word)))
+    if (!lat::isIndex(str::asSv(word)))
         return;
     auto first = std::find_if(word.begin(), word.end(), lat::isDigit<char8_t>) - word.begin();
     auto last = word.size() -

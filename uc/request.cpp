@@ -528,7 +528,7 @@ std::u32string toCodePoints(QStringView s)
 
 uc::MultiResult searchEntity(const std::string& mnemo)
 {
-    std::u8string_view m(reinterpret_cast<const char8_t*>(mnemo.data()), mnemo.size());
+    auto m = str::asU8sv(mnemo);
     SafeVector<uc::SearchLine> lines;
     for (size_t i = 0; i < uc::N_CPS; ++i) {
         auto& cp = uc::cpInfo[i];

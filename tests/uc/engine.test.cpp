@@ -14,7 +14,7 @@ namespace {
 
 std::u8string u8(std::string_view s)
 {
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
+    return std::u8string(str::asU8sv(s));
 }
 
 struct FindCase
