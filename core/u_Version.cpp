@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "core/u_Strings.h"
@@ -16,16 +17,12 @@ constexpr bool isDigit(char c)
 // Reads digits at p; a number over 32 bits reads as 0 but its digits are consumed.
 uint32_t readNumber(const char*& p, const char* end)
 {
-    uint64_t value = 0;
-    bool overflow = false;
-    for (; p != end && isDigit(*p); ++p) {
-        if (!overflow) {
-            value = value * 10 + static_cast<unsigned>(*p - '0');
-            if (value > UINT32_MAX)
-                overflow = true;
-        }
-    }
-    return overflow ? 0 : static_cast<uint32_t>(value);
+    uint32_t value = 0;
+    auto [next, ec] = std::from_chars(p, end, value);
+    if (next == p)
+        return 0;
+    p = next;
+    return (ec == std::errc{}) ? value : 0;
 }
 
 bool atDotDigit(const char* p, const char* end)

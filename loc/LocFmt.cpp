@@ -504,14 +504,11 @@ std::u8string OrdChannel::fmt(std::u8string_view numText) const
         --start;
     if (start == numText.size())
         return std::u8string(numText);
-    uint64_t value = 0;
-    for (size_t i = start; i < numText.size(); ++i) {
-        const unsigned digit = numText[i] - u8'0';
-        if (value > (static_cast<uint64_t>(INT64_MAX) - digit) / 10)
-            return std::u8string(numText);
-        value = value * 10 + digit;
-    }
-    return fmt(static_cast<long long>(value), numText);
+    auto digits = str::asSv(numText.substr(start));
+    long long value = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc{})
+        return std::u8string(numText);
+    return fmt(value, numText);
 }
 
 } // namespace loc

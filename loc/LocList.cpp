@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <optional>
 
@@ -66,24 +67,9 @@ std::u8string_view u8sv(const char* s)
 // A code point written in hexadecimal: the leading run of hex digits, at most 32 bits
 std::optional<char32_t> readHex(const pugi::xml_attribute& attr)
 {
-    uint64_t value = 0;
-    int nDigits = 0;
-    for (const char* p = attr.as_string(); *p; ++p) {
-        int digit;
-        if (*p >= '0' && *p <= '9')
-            digit = *p - '0';
-        else if (*p >= 'a' && *p <= 'f')
-            digit = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F')
-            digit = *p - 'A' + 10;
-        else
-            break;
-        value = value * 16 + static_cast<unsigned>(digit);
-        if (value > 0xFFFF'FFFF)
-            return std::nullopt;
-        ++nDigits;
-    }
-    if (nDigits == 0)
+    std::string_view text = attr.as_string();
+    uint32_t value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value, 16).ec != std::errc{})
         return std::nullopt;
     return static_cast<char32_t>(value);
 }
