@@ -140,23 +140,31 @@ constexpr auto BYTE_KINDS = [] {
     return r;
 }();
 
-// The same pieces as str::detail::splitByAnySvTo with SEPARATORS, in one pass over bytes.
-template <class Out> void splitInto(std::u8string_view text, Out& out)
+// The next word of a text at or after `pos`, cut as str::detail::splitByAnySvTo cuts
+// at SEPARATORS, in one pass over bytes; empty at the end.
+std::u8string_view nextWord(std::u8string_view text, size_t& pos)
 {
     size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        while (i < n && BYTE_KINDS[text[i]] != ByteKind::WORD)
-            ++i;
-        size_t start = i;
-        while (i < n && BYTE_KINDS[text[i]] != ByteKind::SEPARATOR)
-            ++i;
-        size_t end = i;
+    while (pos < n) {
+        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::WORD)
+            ++pos;
+        size_t start = pos;
+        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::SEPARATOR)
+            ++pos;
+        size_t end = pos;
         while (end > start && str::isSpace(text[end - 1]))
             --end;
         if (end > start)
-            out.emplace_back(text.substr(start, end - start));
+            return text.substr(start, end - start);
     }
+    return {};
+}
+
+template <class Out> void splitInto(std::u8string_view text, Out& out)
+{
+    size_t pos = 0;
+    for (auto word = nextWord(text, pos); !word.empty(); word = nextWord(text, pos))
+        out.emplace_back(word);
 }
 
 } // namespace
@@ -294,25 +302,6 @@ srh::Needle::Needle(std::u8string_view query)
 }
 
 namespace {
-
-// The next word of a text at or after `pos`, split as splitWords does; empty at the end.
-std::u8string_view nextWord(std::u8string_view text, size_t& pos)
-{
-    size_t n = text.size();
-    while (pos < n) {
-        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::WORD)
-            ++pos;
-        size_t start = pos;
-        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::SEPARATOR)
-            ++pos;
-        size_t end = pos;
-        while (end > start && str::isSpace(text[end - 1]))
-            --end;
-        if (end > start)
-            return text.substr(start, end - start);
-    }
-    return {};
-}
 
 // True when no word begins at or after `pos`.
 bool isNoWordFrom(std::u8string_view text, size_t pos)
