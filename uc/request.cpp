@@ -517,7 +517,7 @@ void sortLines(SafeVector<uc::SearchLine>& lines)
 std::u8string toU8(QStringView s)
 {
     auto bytes = s.toUtf8();
-    return {reinterpret_cast<const char8_t*>(bytes.data()), static_cast<size_t>(bytes.size())};
+    return std::u8string(str::asU8sv({bytes.constData(), static_cast<size_t>(bytes.size())}));
 }
 
 // Lone surrogates are dropped.
