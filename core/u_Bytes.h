@@ -28,11 +28,11 @@ namespace bytes {
 
 enum class Path : uint8_t
 {
-    PLAIN,  ///< a byte at a time
-    VECTOR, ///< SSE2 where the switch allows, and eight bytes in an integer
+    PLAIN,  // a byte at a time
+    VECTOR, // SSE2 where the switch allows, and eight bytes in an integer
 };
 
-/// Readable bytes that must follow a text searched by find<Path::VECTOR>.
+// Readable bytes that must follow a text searched by find<Path::VECTOR>.
 inline constexpr size_t FIND_PADDING = 16;
 
 namespace detail {
@@ -90,7 +90,7 @@ inline void store16(char8_t* p, __m128i x)
 
 } // namespace detail
 
-/// Copies n bytes with ASCII a-z upper-cased; dst may equal src.
+// Copies n bytes with ASCII a-z upper-cased; dst may equal src.
 template <Path P = Path::VECTOR> void upperAscii(const char8_t* src, size_t n, char8_t* dst)
 {
     using namespace detail;
@@ -113,8 +113,8 @@ template <Path P = Path::VECTOR> void upperAscii(const char8_t* src, size_t n, c
         dst[i] = upperByte(src[i]);
 }
 
-/// Copies with ASCII a-z upper-cased the bytes up to the first of 0x80 or above, or a little
-/// less (the rest of a block); returns how many were copied.
+// Copies with ASCII a-z upper-cased the bytes up to the first of 0x80 or above, or a little
+// less (the rest of a block); returns how many were copied.
 template <Path P = Path::VECTOR> size_t upperAsciiRun(const char8_t* src, size_t n, char8_t* dst)
 {
     using namespace detail;
@@ -140,8 +140,8 @@ template <Path P = Path::VECTOR> size_t upperAsciiRun(const char8_t* src, size_t
     return i;
 }
 
-/// The first occurrence of a non-empty word at or after `from`, as std::u8string_view::find.
-/// The vector form reads up to FIND_PADDING bytes after the end of `hay`.
+// The first occurrence of a non-empty word at or after `from`, as std::u8string_view::find.
+// The vector form reads up to FIND_PADDING bytes after the end of `hay`.
 template <Path P = Path::VECTOR>
 size_t find(std::u8string_view hay, std::u8string_view word, size_t from)
 {
@@ -159,8 +159,9 @@ size_t find(std::u8string_view hay, std::u8string_view word, size_t from)
         auto second = _mm_set1_epi8(static_cast<char>(word[n > 1 ? 1 : 0]));
         size_t secondAt = (n > 1) ? 1 : 0;
         for (size_t base = from; base <= last; base += 16) {
-            auto same = _mm_and_si128(_mm_cmpeq_epi8(detail::load16(data + base), first),
-                                      _mm_cmpeq_epi8(detail::load16(data + base + secondAt), second));
+            auto same =
+                _mm_and_si128(_mm_cmpeq_epi8(detail::load16(data + base), first),
+                              _mm_cmpeq_epi8(detail::load16(data + base + secondAt), second));
             auto found = static_cast<unsigned>(_mm_movemask_epi8(same));
             if (last - base < 15)
                 found &= (2u << (last - base)) - 1;

@@ -40,9 +40,7 @@ void Dic::dump(uint64_t n) const
     for (auto& [key, value] : map) {
         if (n != 0 && i++ == n)
             break;
-        std::cout << key << " = "
-                  << str::asSv(value.text)
-                  << '\n';
+        std::cout << key << " = " << str::asSv(value.text) << '\n';
     }
 }
 

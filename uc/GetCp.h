@@ -12,13 +12,13 @@ struct GetCp
 {
     static constexpr char32_t NONE = 0xFFFFFFFF;
 
-    char32_t cp = NONE; ///< NONE when the text is not a single code point
-    bool vs16 = false;  ///< the code point was followed by U+FE0F
+    char32_t cp = NONE; // NONE when the text is not a single code point
+    bool vs16 = false;  // the code point was followed by U+FE0F
 
     constexpr bool isSingle() const { return cp != NONE; }
     constexpr bool operator==(const GetCp&) const = default;
 
-    /// Whether the sequence may be drawn as text under the user's emoji mode.
+    // Whether the sequence may be drawn as text under the user's emoji mode.
     constexpr bool mayBeText(uc::EmojiDraw mode) const
     {
         switch (mode) {

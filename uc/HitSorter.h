@@ -17,8 +17,8 @@ namespace srh {
 class HitSorter
 {
 public:
-    /// Indexes of `hits` (anything with a member `prio`) in their order; the result is reused
-    /// by the next call.
+    // Indexes of `hits` (anything with a member `prio`) in their order; the result is reused
+    // by the next call.
     template <class T> const std::vector<uint32_t>& sort(const std::vector<T>& hits)
     {
         keys.clear();
@@ -88,10 +88,10 @@ private:
         }
     }
 
-    std::vector<srh::Prio::Key> keys; ///< distinct ranks in the order met
-    std::vector<uint32_t> counts;     ///< hits of each rank, then where its next hit goes
-    std::vector<uint32_t> table;      ///< hash table: index into keys, or EMPTY
-    std::vector<uint32_t> rankOf;     ///< rank of each hit
+    std::vector<srh::Prio::Key> keys; // distinct ranks in the order met
+    std::vector<uint32_t> counts;     // hits of each rank, then where its next hit goes
+    std::vector<uint32_t> table;      // hash table: index into keys, or EMPTY
+    std::vector<uint32_t> rankOf;     // rank of each hit
     std::vector<uint32_t> byKey;
     std::vector<uint32_t> order;
 };

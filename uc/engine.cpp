@@ -411,13 +411,13 @@ std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
 }
 
 srh::Grade srh::HaystackCache::gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
-                                       bool isIndexPlace) const
+                                       bool isAtIndexPlace) const
 {
     switch (hit) {
     case Hit::WHOLE:
         return w.loPrioClasses.have(classes) ? Grade::WHOLE_LOPRIO : Grade::WHOLE;
     case Hit::START_SUFFIXED:
-        if (isIndexPlace)
+        if (isAtIndexPlace)
             return Grade::INDEX;
         [[fallthrough]];
     case Hit::START:

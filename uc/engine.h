@@ -15,7 +15,7 @@
 
 namespace srh {
 
-/// What kind of text a haystack is; selects which frequent words are demoted in it.
+// What kind of text a haystack is; selects which frequent words are demoted in it.
 enum class HaystackClass : uint16_t
 {
     LETTER = 0x1,
@@ -31,17 +31,17 @@ enum class HaystackClass : uint16_t
 };
 DEFINE_ENUM_OPS(HaystackClass)
 
-/// One needle word against one haystack word.
+// One needle word against one haystack word.
 enum class Hit : uint8_t
 {
     NO,
-    INSIDE,         ///< first occurrence follows an ASCII letter or digit
-    START,          ///< first occurrence starts the word or follows a non-alphanumeric
-    START_SUFFIXED, ///< START of a short index, followed by a letter or hyphen
+    INSIDE,         // first occurrence follows an ASCII letter or digit
+    START,          // first occurrence starts the word or follows a non-alphanumeric
+    START_SUFFIXED, // START of a short index, followed by a letter or hyphen
     WHOLE,
 };
 
-/// One needle word against a whole haystack; higher is better.
+// One needle word against a whole haystack; higher is better.
 enum class Grade : uint8_t
 {
     NONE,
@@ -53,18 +53,18 @@ enum class Grade : uint8_t
     WHOLE,
 };
 
-/// Text strategy: how a haystack is normalised and how one word is rated.
+// Text strategy: how a haystack is normalised and how one word is rated.
 class Comparator
 {
 public:
-    /// Writes the normalised text into `out`, replacing its content.
+    // Writes the normalised text into `out`, replacing its content.
     virtual void prepareHaystack(std::u8string_view text, std::u8string& out) const = 0;
     virtual Hit find(std::u8string_view hayWord, std::u8string_view needleWord,
                      bool isShortIndex) const = 0;
     virtual ~Comparator() = default;
 };
 
-/// Upper-cases ASCII letters, leaves every other byte as it is.
+// Upper-cases ASCII letters, leaves every other byte as it is.
 class DefaultComparator : public Comparator
 {
 public:
@@ -74,7 +74,7 @@ public:
     static const DefaultComparator INST;
 };
 
-/// Folds accented Latin letters to ASCII and drops every other non-ASCII character.
+// Folds accented Latin letters to ASCII and drops every other non-ASCII character.
 class NonAsciiComparator : public DefaultComparator
 {
 public:
@@ -82,21 +82,21 @@ public:
     static const NonAsciiComparator INST;
 };
 
-/// Classes in which an upper-case word is demoted; empty for ordinary words.
+// Classes in which an upper-case word is demoted; empty for ordinary words.
 Flags<HaystackClass> loPrioClasses(std::u8string_view word);
 
-/// True when equal after ASCII a-z are upper-cased in both.
+// True when equal after ASCII a-z are upper-cased in both.
 bool stringsCiEq(std::u8string_view a, std::u8string_view b);
 
-/// Where a sign-list index such as "A1" may stand in a text.
+// Where a sign-list index such as "A1" may stand in a text.
 enum class IndexKind : uint8_t
 {
-    NONE,      ///< nowhere
-    LAST_WORD, ///< only as the last word
+    NONE,      // nowhere
+    LAST_WORD, // only as the last word
     ANY_WORD,
 };
 
-/// Weight of one text.
+// Weight of one text.
 struct RoleInfo
 {
     uint8_t rolePrio;
@@ -108,44 +108,35 @@ inline constexpr RoleInfo RoleInfo::EMOJI{2, IndexKind::NONE};
 
 struct NeedleWord
 {
-    std::u8string word;   ///< upper case
-    std::u8string index2; ///< single digit padded to two ("A1" -> "A01"), or empty
-    std::u8string index3; ///< one or two digits padded to three ("A1" -> "A001"), or empty
+    std::u8string word;   // upper case
+    std::u8string index2; // single digit padded to two ("A1" -> "A01"), or empty
+    std::u8string index3; // one or two digits padded to three ("A1" -> "A001"), or empty
     bool isShortIndex;
     Flags<HaystackClass> loPrioClasses;
-    /// No separator inside and no space at its ends, as every word split from a query: such a
-    /// word occurs in a text only inside one of the text's words.
+    // No separator inside and no space at its ends, as every word split from a query: such a
+    // word occurs in a text only inside one of the text's words.
     bool isPlain;
-    /// How many times the query has the word: it is rated once and counted that often.
+    // How many times the query has the word: it is rated once and counted that often.
     uint32_t nRepeats = 1;
 
-    /// `word` must be upper-cased already.
+    // `word` must be upper-cased already.
     explicit NeedleWord(std::u8string word);
 };
 
-/// The distinct words of a query, in the order they first occur; built once per search.
-/// A pasted text repeats its words many times: each is rated once per haystack.
+// The distinct words of a query, in the order they first occur; built once per search.
+// A pasted text repeats its words many times: each is rated once per haystack.
 struct Needle
 {
     std::vector<NeedleWord> words;
-    size_t nWords = 0; ///< with repeats
+    size_t nWords = 0; // with repeats
 
     explicit Needle(std::u8string_view query);
 };
 
-struct HayWord
-{
-    std::u8string_view word;
-
-    explicit HayWord(std::u8string_view w) : word(w) {}
-    /// Looked up only when a word-start match needs it: most words never do.
-    Flags<HaystackClass> loPrioClasses() const { return srh::loPrioClasses(word); }
-};
-
-/// Rank of a text for a query; compared member by member, higher is better.
+// Rank of a text for a query; compared member by member, higher is better.
 struct Prio
 {
-    int16_t high = 0; ///< class of the hit, above every word count
+    int16_t high = 0; // class of the hit, above every word count
     uint16_t nWhole = 0;
     uint16_t nWholeLoPrio = 0;
     uint16_t nStart = 0;
@@ -153,15 +144,15 @@ struct Prio
     uint16_t nIndex = 0;
     uint16_t nInside = 0;
     uint8_t rolePrio = 0;
-    /// Always 0. A rank of 15 bytes is copied by overlapping moves, which stall the processor
-    /// when they read back what was just stored; 16 bytes are two plain moves.
+    // Always 0. A rank of 15 bytes is copied by overlapping moves, which stall the processor
+    // when they read back what was just stored; 16 bytes are two plain moves.
     uint8_t spare = 0;
 
     static const Prio EMPTY;
-    /// `high` of a lone sign-list index such as "A1": above names that merely contain it.
+    // `high` of a lone sign-list index such as "A1": above names that merely contain it.
     static constexpr int16_t HIGH_LONE_INDEX = 1;
 
-    /// Two integers in the order of the members, cheaper to compare when sorting many hits.
+    // Two integers in the order of the members, cheaper to compare when sorting many hits.
     struct Key
     {
         uint64_t hi, lo;
@@ -181,14 +172,14 @@ struct Prio
 };
 inline constexpr Prio Prio::EMPTY{.rolePrio = 4};
 
-/// The one prepared text being rated; reloaded for every text so that its buffer is reused.
+// The one prepared text being rated; reloaded for every text so that its buffer is reused.
 class HaystackCache
 {
 public:
-    /// Prepares a new text; the previous one is discarded.
+    // Prepares a new text; the previous one is discarded.
     void load(std::u8string_view text, const RoleInfo& info, Flags<HaystackClass> classes,
               const Comparator& comparator);
-    /// The rank of the loaded text.
+    // The rank of the loaded text.
     Prio findNeedle(const Needle& needle) const;
 
     Grade findWord(const NeedleWord& w) const;
@@ -197,29 +188,29 @@ public:
     bool checkIndex(size_t wordIndex) const;
 
 private:
-    /// Our own comparators are known, so that words are looked for in the whole text at once
-    /// and the word rating is called without a virtual call.
+    // Our own comparators are known, so that words are looked for in the whole text at once
+    // and the word rating is called without a virtual call.
     enum class ComparatorKind : uint8_t
     {
         DEFAULT,
         NON_ASCII,
-        OTHER, ///< rates every word of the text through its own find
+        OTHER, // rates every word of the text through its own find
     };
 
-    /// Where a word first occurs in the text; npos when absent, 0 ("maybe") for OTHER.
+    // Where a word first occurs in the text; npos when absent, 0 ("maybe") for OTHER.
     size_t firstAt(std::u8string_view form) const;
     Grade rateWord(const NeedleWord& w, size_t at) const;
     Grade rateNormalWord(const NeedleWord& w, size_t at) const;
     Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
-    /// Where the word holding the byte at `pos` starts and ends.
+    // Where the word holding the byte at `pos` starts and ends.
     std::pair<size_t, size_t> wordAround(size_t pos) const;
     Grade gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
-                  bool isIndexPlace) const;
+                  bool isAtIndexPlace) const;
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
     bool isIndexPlace(bool isLastWord) const;
 
-    std::u8string text;     ///< buffer: the prepared text, then zero bytes for a block-wise search
-    std::u8string_view hay; ///< the prepared text alone
+    std::u8string text;     // buffer: the prepared text, then zero bytes for a block-wise search
+    std::u8string_view hay; // the prepared text alone
     uint8_t rolePrio = 0;
     IndexKind indexKind = IndexKind::NONE;
     ComparatorKind kind = ComparatorKind::DEFAULT;
@@ -227,7 +218,7 @@ private:
     const Comparator* comparator = &DefaultComparator::INST;
 };
 
-/// Splits at the separators of names and queries: space, comma, parentheses, colon, slash.
+// Splits at the separators of names and queries: space, comma, parentheses, colon, slash.
 void splitWords(std::u8string_view text, std::vector<std::u8string_view>& out);
 
 } // namespace srh

@@ -17,14 +17,14 @@ namespace srh {
 
 enum class NodeType : uint8_t
 {
-    MAIN,          ///< a node's own sequence ends here
-    NO_FINAL_VS16, ///< a ZWJ sequence ends here without its last U+FE0F
-    ALTERNATE,     ///< an alternative sequence, or one with persons swapped
-    UNKNOWN_FLAG,  ///< a regional-indicator pair that is no known flag
-    NONE,          ///< no sequence ends here
+    MAIN,          // a node's own sequence ends here
+    NO_FINAL_VS16, // a ZWJ sequence ends here without its last U+FE0F
+    ALTERNATE,     // an alternative sequence, or one with persons swapped
+    UNKNOWN_FLAG,  // a regional-indicator pair that is no known flag
+    NONE,          // no sequence ends here
 };
 
-/// How far a match is from the canonical sequence; the scale of NodeType 0..3.
+// How far a match is from the canonical sequence; the scale of NodeType 0..3.
 enum class EmojiLevel : uint8_t
 {
     EXACT,
@@ -35,12 +35,12 @@ enum class EmojiLevel : uint8_t
 
 using uc::emoji::REGIONAL_A, uc::emoji::REGIONAL_Z, uc::emoji::VS16, uc::emoji::ZWJ;
 
-/// One sequence found in a text.
+// One sequence found in a text.
 template <class T> struct Decoded
 {
     T node;
-    size_t index;    ///< position of its first code point
-    uint32_t length; ///< in code points
+    size_t index;    // position of its first code point
+    uint32_t length; // in code points
     EmojiLevel level;
 
     bool operator==(const Decoded&) const = default;
@@ -64,7 +64,7 @@ public:
     std::unique_ptr<std::unordered_map<char32_t, Child>> children;
     NodeType type = NodeType::NONE;
 
-    /// The child on c, made (without value) when missing; an existing edge keeps its level.
+    // The child on c, made (without value) when missing; an existing edge keeps its level.
     TrieNode* add(char32_t c, EmojiLevel level)
     {
         auto& child = edge(c);
@@ -85,7 +85,7 @@ public:
         return {nullptr, EmojiLevel::EXACT};
     }
 
-    /// The edge on c, made empty when missing; for building only.
+    // The edge on c, made empty when missing; for building only.
     Child& edge(char32_t c)
     {
         if (!children)
@@ -101,7 +101,7 @@ public:
 
     bool isEmpty() const { return !this->children || this->children->empty(); }
 
-    /// Inserts a sequence; a later insertion of the same sequence wins.
+    // Inserts a sequence; a later insertion of the same sequence wins.
     void add(std::u32string_view seq, T aValue, NodeType aType)
     {
         Node* node = this;
@@ -138,7 +138,7 @@ public:
         }
     }
 
-    /// Every regional-indicator pair that is no flag leads to one shared leaf with `flagValue`.
+    // Every regional-indicator pair that is no flag leads to one shared leaf with `flagValue`.
     void addUnknownFlags(T flagValue)
     {
         dumb::Sp<Node> leaf(new Node);
@@ -156,7 +156,7 @@ public:
         }
     }
 
-    /// Greedy longest matches, left to right, in text order, never overlapping.
+    // Greedy longest matches, left to right, in text order, never overlapping.
     std::vector<Decoded<T>> decode(std::u32string_view text) const
     {
         std::vector<Decoded<T>> r;

@@ -67,11 +67,18 @@ TEST(Bytes, FindVectorAsPlain)
     // Texts padded as the vector form needs; words at the start, middle and end, inside blocks
     // and across them, with near misses before them.
     const std::u8string_view texts[]{
-        u8"", u8"A", u8"AB", u8"ABA", u8"LATIN SMALL LETTER A", u8"AAAAAAAAAAAAAAAAAAAAAAAAB",
-        u8"XYZ XY XYZW QXYZ", u8"A1A A01 A001 A1", u8"ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPQ",
+        u8"",
+        u8"A",
+        u8"AB",
+        u8"ABA",
+        u8"LATIN SMALL LETTER A",
+        u8"AAAAAAAAAAAAAAAAAAAAAAAAB",
+        u8"XYZ XY XYZW QXYZ",
+        u8"A1A A01 A001 A1",
+        u8"ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPQ",
     };
-    const std::u8string_view words[]{u8"A",   u8"AB",  u8"B",    u8"XYZ", u8"A1",
-                                     u8"A001", u8"PQ", u8"LETTER A", u8"Q", u8"ZZ"};
+    const std::u8string_view words[]{u8"A",    u8"AB", u8"B",        u8"XYZ", u8"A1",
+                                     u8"A001", u8"PQ", u8"LETTER A", u8"Q",   u8"ZZ"};
     for (auto text : texts) {
         std::u8string padded(text);
         padded.append(bytes::FIND_PADDING, u8'\0');

@@ -69,11 +69,11 @@ TEST(SkewText, DecodeUtf16)
     const std::pair<std::u16string_view, std::u32string_view> cases[] = {
         {u"a\xE9", U"a\xE9"},
         {u"\xD83D\xDE00", U"\x1F600"},
-        {u"a\xD83D" u"b", U"ab"},       // lone high surrogate
-        {u"a\xDE00" u"b", U"ab"},       // lone low surrogate
-        {u"\xDE00\xD83D", U""},         // swapped pair
+        {u"a\xD83D-", U"a-"},                // lone high surrogate
+        {u"a\xDE00-", U"a-"},                // lone low surrogate
+        {u"\xDE00\xD83D", U""},              // swapped pair
         {u"\xD83D\xD83D\xDE00", U"\x1F600"}, // a high one, then a pair
-        {u"x\xD83D", U"x"},             // cut off by the end
+        {u"x\xD83D", U"x"},                  // cut off by the end
     };
     for (auto [text, expected] : cases)
         EXPECT_EQ(skewtext::to(text), expected);

@@ -207,7 +207,6 @@ bool isShown(std::u8string_view s)
     return !s.empty() && !(s.starts_with(u8"[") && s.ends_with(u8"]"));
 }
 
-
 class English : public CompletedData
 {
 protected:
@@ -286,8 +285,7 @@ TEST_F(English, EveryRowHasItsTexts)
     for (auto& node : uc::allLibNodes()) {
         if (node.flags.have(uc::Lfg::TRANSLATE)) {
             auto title = node.viewableTitle(uc::TitleMode::NAME).toStdString();
-            EXPECT_TRUE(isShown(str::asU8sv(title)))
-                << title;
+            EXPECT_TRUE(isShown(str::asU8sv(title))) << title;
         }
     }
 }
@@ -314,7 +312,8 @@ TEST_F(English, StockNamesSortUnderTheirScript)
     ASSERT_NE(latin.mainBlock, nullptr);
     for (auto& b : uc::blocks) {
         if (b.alphaKey.ecScript == uc::EcScript::Latn) {
-            EXPECT_EQ(keyOf(b.loc.sortKey), keyOf(latin.mainBlock->loc.sortKey)) << str::asSv(b.loc.name);
+            EXPECT_EQ(keyOf(b.loc.sortKey), keyOf(latin.mainBlock->loc.sortKey))
+                << str::asSv(b.loc.name);
         }
     }
     // The alphabet decides: A before B before C, whatever the case
