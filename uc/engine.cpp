@@ -299,6 +299,22 @@ srh::Needle::Needle(std::u8string_view query)
         else
             ++words[it->second].nRepeats;
     }
+    // A few words are cheaper looked for one by one.
+    constexpr size_t MIN_WORDS_INDEXED = 8;
+    if (words.size() < MIN_WORDS_INDEXED)
+        return;
+    isStart.assign((ONE_BYTE + 256) / 64, 0);
+    for (uint32_t i = 0; i < words.size(); ++i) {
+        auto& w = words[i].word;
+        if (!words[i].index3.empty()) {
+            oneByOne.push_back(i);
+            continue;
+        }
+        uint32_t key = (w.size() == 1) ? ONE_BYTE | w[0] : w[0] | uint32_t{w[1]} << 8;
+        starts.push_back({key, i});
+        isStart[key >> 6] |= uint64_t{1} << (key & 63);
+    }
+    std::sort(starts.begin(), starts.end());
 }
 
 namespace {
@@ -557,12 +573,7 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
 {
     Prio r{.rolePrio = rolePrio};
     bool isStrong = false;
-    for (auto& w : needle.words) {
-        auto at = firstAt(w.word);
-        // Most words of a query are not in a given text at all, nor their padded index forms.
-        if (at == NPOS && (indexKind == IndexKind::NONE ||
-                           (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
-            continue;
+    auto rateAndCount = [&](const NeedleWord& w, size_t at) {
         auto n = w.nRepeats;
         switch (rateWord(w, at)) {
         case Grade::NONE:
@@ -589,6 +600,39 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
             add(r.nWhole, n);
             isStrong = true;
             break;
+        }
+    };
+    auto rateIfThere = [&](const NeedleWord& w) {
+        auto at = firstAt(w.word);
+        // Most words of a query are not in a given text at all, nor their padded index forms.
+        if (at == NPOS && (indexKind == IndexKind::NONE ||
+                           (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
+            return;
+        rateAndCount(w, at);
+    };
+    if (needle.starts.empty() || kind == ComparatorKind::OTHER) {
+        for (auto& w : needle.words)
+            rateIfThere(w);
+    } else {
+        for (auto i : needle.oneByOne)
+            rateIfThere(needle.words[i]);
+        // Each word where it first occurs; the byte after the text is padding (`text`).
+        auto visit = [&](uint32_t key, size_t pos) {
+            auto it = std::lower_bound(needle.starts.begin(), needle.starts.end(),
+                                       Needle::Start{key, 0});
+            for (; it != needle.starts.end() && it->key == key; ++it) {
+                auto& w = needle.words[it->word];
+                if (hay.substr(pos).starts_with(w.word) && findIn(hay, w.word, 0) == pos)
+                    rateAndCount(w, pos);
+            }
+        };
+        for (size_t pos = 0; pos < hay.size(); ++pos) {
+            uint32_t first = hay[pos];
+            if (needle.hasStart(Needle::ONE_BYTE | first))
+                visit(Needle::ONE_BYTE | first, pos);
+            uint32_t key = first | uint32_t{text[pos + 1]} << 8;
+            if (pos + 1 < hay.size() && needle.hasStart(key))
+                visit(key, pos);
         }
     }
     // A lone sign-list index such as "A1" outranks names that merely contain it.

@@ -130,7 +130,23 @@ struct Needle
     std::vector<NeedleWord> words;
     size_t nWords = 0; // with repeats
 
+    // A long query, such as a pasted text, is looked for in a text in one pass over the text
+    // instead of one pass a word: its words by their first two bytes (a one-byte word by its
+    // byte), apart from the words with padded index forms, which are rated one by one.
+    // Empty for a short query.
+    struct Start
+    {
+        uint32_t key;  // first byte | second byte << 8, or ONE_BYTE | the byte
+        uint32_t word; // index in `words`
+        auto operator<=>(const Start&) const = default;
+    };
+    static constexpr uint32_t ONE_BYTE = 0x10000;
+    std::vector<Start> starts;     // sorted
+    std::vector<uint64_t> isStart; // bit set: the keys of `starts`
+    std::vector<uint32_t> oneByOne;
+
     explicit Needle(std::u8string_view query);
+    bool hasStart(uint32_t key) const { return isStart[key >> 6] >> (key & 63) & 1; }
 };
 
 // Rank of a text for a query; compared member by member, higher is better.

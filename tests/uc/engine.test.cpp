@@ -310,8 +310,17 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
         u8"xa-a ba a-b aa",
         u8"bab abab-a b",
     };
-    const std::u8string_view queries[]{u8"a",    u8"a1",    u8"a01",    u8"A1 b",
-                                       u8"sign", u8"man a", u8"a\x01b", u8"letter a"};
+    // The last two are long enough to be looked for in one pass over each text.
+    const std::u8string_view queries[]{u8"a",
+                                       u8"a1",
+                                       u8"a01",
+                                       u8"A1 b",
+                                       u8"sign",
+                                       u8"man a",
+                                       u8"a\x01b",
+                                       u8"letter a",
+                                       u8"a b sign a1 letter man woman x a-b ab ba a sign bab",
+                                       u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c"};
     const SplittingComparator splitting;
     srh::HaystackCache fast, plain;
     for (auto text : texts) {
