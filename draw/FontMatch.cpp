@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "uc/UcData.h"
+#include "uc/UcFonts.h"
 
 static_assert(FontMatch::N_WRITING_SYSTEMS == QFontDatabase::WritingSystemsCount);
 
@@ -63,7 +64,10 @@ bool hasStyleWord(const std::string& lower)
 
 uint8_t goodnessOf(const QString& family)
 {
-    const std::string name = family.toStdString();
+    std::string name = family.toStdString();
+    // A family standing in for a Windows one of the font table ranks as that one
+    if (auto windows = uc::windowsFamilyOf(name); !windows.empty())
+        name = windows;
     std::string lower = name;
     for (auto& c : lower)
         if (c >= 'A' && c <= 'Z')
@@ -168,10 +172,15 @@ bool FontMatch::cjkPrioGreater(const SpFn& x, const SpFn& y)
 
 void FontMatch::retrieveFonts(const QString& mainFamily)
 {
+    // The main family may be a Windows name of the font table: its first stand-in leads then
+    const std::string mainName = mainFamily.toStdString();
+    const auto mainHere = uc::sysFamiliesFor(mainName);
+    const QString mainHereFirst = QString::fromUtf8(mainHere.substr(0, mainHere.find(',')));
     for (const auto& family : fDb.families()) {
         if (!fDb.isSmoothlyScalable(family))
             continue;
-        const int base = family == mainFamily ? MAIN_FAMILY_PRIORITY : 0;
+        const bool isMain = family == mainFamily || family == mainHereFirst;
+        const int base = isMain ? MAIN_FAMILY_PRIORITY : 0;
         fAllFonts.emplace_back(new Fn(*this, family, base));
     }
     std::stable_sort(fAllFonts.begin(), fAllFonts.end(), prioGreater);

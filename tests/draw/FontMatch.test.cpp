@@ -103,6 +103,16 @@ TEST(FontMatch, RanksMainFamilyThenGoodnessThenFewerWritingSystems)
     EXPECT_EQ(priorities["Arial Black"], -4);
 }
 
+TEST(FontMatch, MainFamilyByItsStandIn)
+{
+    const FakeDb db({
+        {"Plain A", {Ws::Latin}},
+        {"Caladea", {Ws::Latin, Ws::Greek}},
+    });
+    const FontMatch match("Cambria", db);
+    EXPECT_EQ(order(match.allFonts()), (QStringList{"Caladea", "Plain A"}));
+}
+
 TEST(FontMatch, GoodnessByStyleWordsAndKnownFamilies)
 {
     struct Case
@@ -118,6 +128,9 @@ TEST(FontMatch, GoodnessByStyleWordsAndKnownFamilies)
         {"Arial Black", 0},        {"Light", 0},          {"Foo-Light", 1},
         {"Foo Lightly", 1},        {"Foo BOLD", 0},       {"Foo Cond\tX", 0},
         {"Foo Italics", 1},        {"Arial", 1},          {"Segoe UI Emoji X", 1},
+        // Stand-ins of the font table's Windows families rank as those
+        {"Noto Color Emoji", 2},   {"Noto Sans Symbols2", 2}, {"Noto Sans Deseret", 2},
+        {"Noto Sans CJK SC", 1},   {"Caladea", 1},
     };
     std::vector<FakeFamily> families;
     for (const auto& c : cases)
