@@ -315,6 +315,14 @@ srh::Needle::Needle(std::u8string_view query)
         isStart[key >> 6] |= uint64_t{1} << (key & 63);
     }
     std::sort(starts.begin(), starts.end());
+    keyRank.assign(ONE_BYTE + 256, 0);
+    for (uint32_t i = 0; i < starts.size(); ++i) {
+        if (i == 0 || starts[i].key != starts[i - 1].key) {
+            keyRank[starts[i].key] = static_cast<uint32_t>(keyBegin.size());
+            keyBegin.push_back(i);
+        }
+    }
+    keyBegin.push_back(static_cast<uint32_t>(starts.size()));
 }
 
 namespace {
@@ -617,13 +625,29 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
         for (auto i : needle.oneByOne)
             rateIfThere(needle.words[i]);
         // Each word where it first occurs; the byte after the text is padding (`text`).
+        // The words met so far: a text holds a few, and a word met again is rated already.
+        constexpr size_t MAX_MET = 32;
+        uint32_t met[MAX_MET];
+        size_t nMet = 0;
         auto visit = [&](uint32_t key, size_t pos) {
-            auto it = std::lower_bound(needle.starts.begin(), needle.starts.end(),
-                                       Needle::Start{key, 0});
-            for (; it != needle.starts.end() && it->key == key; ++it) {
-                auto& w = needle.words[it->word];
-                if (hay.substr(pos).starts_with(w.word) && findIn(hay, w.word, 0) == pos)
-                    rateAndCount(w, pos);
+            for (auto& start : needle.startsOf(key)) {
+                auto& w = needle.words[start.word].word;
+                // The key holds the first byte, and the second of a longer word.
+                if (w.size() > hay.size() - pos)
+                    continue;
+                // Words are short: a loop, not a library call.
+                size_t i = 2;
+                while (i < w.size() && hay[pos + i] == w[i])
+                    ++i;
+                if (i < w.size())
+                    continue;
+                if (std::find(met, met + nMet, start.word) != met + nMet)
+                    continue;
+                if (nMet < MAX_MET)
+                    met[nMet++] = start.word;
+                else if (findIn(hay, w, 0) != pos)
+                    continue;
+                rateAndCount(needle.words[start.word], pos);
             }
         };
         for (size_t pos = 0; pos < hay.size(); ++pos) {

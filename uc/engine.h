@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -147,6 +148,16 @@ struct Needle
 
     explicit Needle(std::u8string_view query);
     bool hasStart(uint32_t key) const { return isStart[key >> 6] >> (key & 63) & 1; }
+    // The words of a key that hasStart.
+    std::span<const Start> startsOf(uint32_t key) const
+    {
+        auto rank = keyRank[key];
+        return {starts.data() + keyBegin[rank], starts.data() + keyBegin[rank + 1]};
+    }
+
+private:
+    std::vector<uint32_t> keyRank;  // of each key that hasStart: its place among the keys
+    std::vector<uint32_t> keyBegin; // where the words of each key begin in `starts`, and the end
 };
 
 // Rank of a text for a query; compared member by member, higher is better.
