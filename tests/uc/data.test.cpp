@@ -1,0 +1,35 @@
+// Facts of the generated tables that were once wrong: each row names what a user reads.
+
+#include <gtest/gtest.h>
+
+#include "CompletedData.h"
+#include "uc/UcData.h"
+
+namespace {
+
+using Facts = CompletedData;
+
+TEST_F(Facts, ScriptDatings)
+{
+    struct Case
+    {
+        std::string_view script;
+        uc::DatingKind kind;
+        int32_t value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Medf", uc::DatingKind::DECADE, 1930, "Medefaidrin: the 1930s, not the 19th century"},
+        {"Plrd", uc::DatingKind::APPROX, 1905, "Pollard: about 1905, its deviser died in 1915"},
+        {"Vith", uc::DatingKind::APPROX, 1844, "Vithkuqi: the primer of 1844"},
+        {"Talu", uc::DatingKind::DECADE, 1950, "New Tai Lue: reformed in the 1950s"},
+    };
+    for (const auto& c : cases) {
+        const auto* script = uc::findScript(c.script);
+        ASSERT_TRUE(script) << c.reason;
+        EXPECT_EQ(script->dating.kind, c.kind) << c.reason;
+        EXPECT_EQ(script->dating.value1, c.value) << c.reason;
+    }
+}
+
+} // namespace
