@@ -379,6 +379,19 @@ def emit_countries(countries, out):
     out.append('};')
 
 
+def check_bracketing(path, no, code, origin, expl):
+    """The bracketed letters of an explanation are the two letters of the code, in order; a code
+    with a story of its own (its origin key is the code) may bracket only some of them."""
+    letters = ''.join(re.findall(r'\[([^\]]*)\]', expl)).upper()
+    if not letters:
+        raise InputError(path, no, 'explanation without bracketed letters')
+    ok = letters == code
+    if origin == code and not ok:
+        ok = letters in (code[0], code[1])
+    if not ok:
+        raise InputError(path, no, f'bracketed letters "{letters}" are not the code {code} in order')
+
+
 def read_countries(path, iso_json, flag_codes):
     with open(iso_json, encoding='utf-8') as f:
         official = {d['alpha_2'] for d in json.load(f)['3166-1']}
@@ -394,8 +407,8 @@ def read_countries(path, iso_json, flag_codes):
                                   (origin, ORIGIN_KEYS, 'origin'), (pop, POP_KEYS, 'population')):
             if value not in keys:
                 raise InputError(path, no, f'unknown {what} "{value}"')
-        if expl and not re.search(r'\[[^\]]+\]', expl):
-            raise InputError(path, no, 'explanation without bracketed letters')
+        if expl:
+            check_bracketing(path, no, code, origin, expl)
         rows.append((code, TYPE_KEYS.index(status), LOC_KEYS.index(loc),
                      ORIGIN_KEYS.index(origin), POP_KEYS.index(pop), expl))
     codes = {r[0] for r in rows}

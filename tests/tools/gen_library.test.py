@@ -87,26 +87,38 @@ class FailsLoudly(unittest.TestCase):
 
     def test_country_rows(self):
         good = "DE\tRec\tEu\tAut\tDfl\t[De]utschland"
-        cases = [
+        cases = [  # (rows, message; None = accepted)
             ("DE\tRec\tMars\tAut\tDfl\t", 'unknown location "Mars"'),
             ("DE\tRec\tEu\tAut\tDfl\tDeutschland", "explanation without bracketed letters"),
             ("de\tRec\tEu\tAut\tDfl\t", 'bad region code "de"'),
             (good + "\n" + good, '"DE" is out of order'),
+            # the two letters of the code, in order, and no others
+            ("DE\tRec\tEu\tAut\tDfl\t[Ö]sterr[e]ich", 'letters "ÖE" are not the code DE'),
+            ("DE\tRec\tEu\tAut\tDfl\t[E]uropa [D]eutschland", 'letters "ED" are not'),
+            ("DE\tRec\tEu\tOld\tDfl\t[Dea]utschland", 'letters "DEA" are not'),
+            ("DE\tRec\tEu\tAut\tDfl\t[D]eutschland", 'letters "D" are not'),
+            ("DE\tRec\tEu\tAut\tDfl\t[D]eutschland [E]", None),
+            # a code with a story of its own may bracket one letter
+            ("XK\tRec\tEu\tXK\tDfl\t[K]osovo", None),
+            ("XK\tRec\tEu\tXK\tDfl\t[K]osovo [X]", 'letters "KX" are not the code XK'),
         ]
-        with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as iso:
-            iso.write('{"3166-1": [{"alpha_2": "DE"}]}')
-        try:
-            for rows, message in cases:
-                with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
-                    f.write("code\tstatus\tlocation\torigin\tpopulation\texplanation\n"
-                            + rows + "\n")
-                try:
-                    with self.assertRaisesRegex(g.InputError, r"\.tsv:\d: " + re.escape(message), msg=rows):
-                        g.read_countries(f.name, iso.name, {"DE"})
-                finally:
-                    os.unlink(f.name)
-        finally:
-            os.unlink(iso.name)
+        for rows, message in cases:
+            code = rows[:2]
+            with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as iso:
+                iso.write('{"3166-1": [{"alpha_2": "%s"}]}' % code.upper())
+            with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
+                f.write("code\tstatus\tlocation\torigin\tpopulation\texplanation\n" + rows + "\n")
+            try:
+                read = lambda: g.read_countries(f.name, iso.name, {code.upper()})
+                if message is None:
+                    self.assertEqual(len(read()), 1, rows)
+                else:
+                    with self.assertRaisesRegex(g.InputError, r"\.tsv:\d: .*" + re.escape(message),
+                                                msg=rows):
+                        read()
+            finally:
+                os.unlink(f.name)
+                os.unlink(iso.name)
 
 
 if __name__ == "__main__":

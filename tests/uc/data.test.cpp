@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CompletedData.h"
+#include "uc/UcCountries.h"
 #include "uc/UcData.h"
 
 namespace {
@@ -29,6 +30,27 @@ TEST_F(Facts, ScriptDatings)
         ASSERT_TRUE(script) << c.reason;
         EXPECT_EQ(script->dating.kind, c.kind) << c.reason;
         EXPECT_EQ(script->dating.value1, c.value) << c.reason;
+    }
+}
+
+TEST_F(Facts, CountryExplanations)
+{
+    struct Case
+    {
+        char a, b;
+        std::u8string_view explanation;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {'A', 'T', u8"[A]us[t]ria", "coded from the English name, not from Österreich"},
+        {'M', 'M', u8"[M]yan[m]ar", "M and M as coded"},
+        {'S', 'Z', u8"[S]wa[z]iland", "two letters, not three"},
+        {'U', 'M', u8"[U].S. [M]inor Outlying Islands", "both letters"},
+    };
+    for (const auto& c : cases) {
+        const auto* row = cou::find(cou::twoLetters(c.a, c.b));
+        ASSERT_TRUE(row) << c.reason;
+        EXPECT_TRUE(row->explanation == c.explanation) << c.reason;
     }
 }
 
