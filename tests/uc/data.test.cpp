@@ -54,4 +54,13 @@ TEST_F(Facts, CountryExplanations)
     }
 }
 
+TEST_F(Facts, EmojiVersionNames)
+{
+    // Emoji versions from 11.0 on are named by their Unicode version: no row is "e15.0".
+    EXPECT_EQ(uc::findVersion("e15.0"), nullptr);
+    EXPECT_EQ(uc::findVersion("e11.0"), nullptr);
+    EXPECT_EQ(uc::findVersion("e13.1"), &uc::versionInfo[26]) << "an emoji-only release";
+    EXPECT_EQ(uc::findVersion("e5.0"), &uc::versionInfo[21]) << "numbered apart from 10.0";
+}
+
 } // namespace
