@@ -561,6 +561,19 @@ class Curated:
                 return i
         return None
 
+    def _is_described(self, b, mains):
+        """Which blocks have a description of their own: Basic Latin (its page tells of ASCII,
+        not of the Latin script), and the supplements and extensions of a real script, that is
+        its blocks other than its main one, unless the block asks for its script's text."""
+        if b["startingCp"] == 0:
+            return True
+        sc = self.scripts[b["ecScript"]]
+        if b["ecScript"] == 0 or sc["flags"] & SCRIPT_FLAGS["NONSCRIPT"] \
+                or b["flags"] & BLOCK_FLAGS["DESCRIBE_SCRIPT"]:
+            return False
+        main = mains.get(b["ecScript"])
+        return main is not b
+
     def _cross_check(self):
         """Consistency inside the curation, independent of the UCD files."""
         cpath = os.path.join(self.folder, "continents.tsv")
@@ -616,6 +629,10 @@ class Curated:
                      "set NO_CONTINENT_CHECK if that is meant")
             if b["ecResizeVersion"] and b["oldEndingCp"] == b["endingCp"]:
                 fail(bpath, b["line"], "resize record keeps the end")
+        for b in self.blocks:
+            if bool(b["flags"] & BLOCK_FLAGS["HAS_DESCRIPTION"]) != self._is_described(b, mains):
+                fail(bpath, b["line"], "HAS_DESCRIPTION must be %s" % (
+                    "clear" if b["flags"] & BLOCK_FLAGS["HAS_DESCRIPTION"] else "set"))
         for v in self.versions:
             split = v["scriptSplit"]
             if split:

@@ -63,4 +63,25 @@ TEST_F(Facts, EmojiVersionNames)
     EXPECT_EQ(uc::findVersion("e5.0"), &uc::versionInfo[21]) << "numbered apart from 10.0";
 }
 
+TEST_F(Facts, DescribedBlocks)
+{
+    struct Case
+    {
+        char32_t start;
+        bool described;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0x0000, true, "Basic Latin tells of ASCII, not of the Latin script"},
+        {0x0100, true, "Latin Extended-A: an extension"},
+        {0x0E00, false, "Thai: the script's main block shows the script"},
+        {0x12550, false, "Archaic Cuneiform Numerals ask for their script's text"},
+    };
+    for (const auto& c : cases) {
+        const auto* block = uc::blockOf(c.start);
+        ASSERT_TRUE(block && block->startingCp == c.start) << c.reason;
+        EXPECT_EQ(block->flags.have(uc::Bfg::HAS_DESCRIPTION), c.described) << c.reason;
+    }
+}
+
 } // namespace
