@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <type_traits>
 
 namespace dumb {
 
@@ -62,7 +63,12 @@ public:
     explicit Sp(T* p) noexcept : fP(add(p)) {}
     Sp(const Sp& other) noexcept : fP(add(other.get())) {}
     Sp(Sp&& other) noexcept : fP(other.fP.exchange(nullptr)) {}
-    ~Sp() { assignRelease(nullptr); }
+    // constexpr so that a table of records holding an Sp can be constant-initialized
+    constexpr ~Sp()
+    {
+        if (!std::is_constant_evaluated())
+            assignRelease(nullptr);
+    }
 
     Sp& operator=(const Sp& other) noexcept
     {

@@ -4,7 +4,8 @@
     gen_ucdata.py --ucd UCD_DIR --unicode-version X.Y.Z --out OUT_DIR --curated CURATED_DIR
 
 The program's own curation (script, block, version and term rows, naming rules, per-character
-draw fields, flags and texts) comes from CURATED_DIR through its loader, curated.py, beside it.
+draw fields, flags and texts) comes from CURATED_DIR through its loader, curated.py, beside it;
+the font rows of scripts, blocks and terms from the font table's chain starts (gen_fonttable.py).
 
 Writes into OUT_DIR:
 
@@ -47,6 +48,7 @@ import curated  # noqa: E402  (the curated tables' loader beside this file)
 import gentools  # noqa: E402
 from curated import CATEGORIES, N_BLOCKS, N_SCRIPTS, PSEUDO_SCRIPTS  # noqa: E402
 from gentools import fail  # noqa: E402
+import gen_fonttable  # noqa: E402  (the font table, for the chain starts)
 
 N_CPS = 172873
 
@@ -629,6 +631,7 @@ def main():
     read_emoji(ucd, chars)
     aliases = gentools.read_name_aliases(ucd)
     read_abbreviations(chars, aliases)
+    font_starts(args.curated, cur, blocks)
     apply_curated_chars(cur, chars)
     build_texts(chars, aliases, read_informal_aliases(ucd), read_emoji_names(ucd),
                 NamingRules(cur, long2id.keys()), cur.texts)
@@ -738,7 +741,8 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
                  f".ecContinent = EcContinent({sc['ecContinent']}),\n"
                  f"      .dating = {{ DatingKind({d['kind']}), {d['value1']}, {d['value2']}, "
                  f"StdNote({d['note']}) }},\n"
-                 f"      .flags = Flags<Sfg>(uint8_t({sc['flags']})), "
+                 f"      .ecFont = EcFont({sc['ecFont']}), "
+                 f".flags = Flags<Sfg>(uint8_t({sc['flags']})), "
                  f".specialKind = {sc['specialKind']}, "
                  f".ecFontVersion = EcVersion({font_version}),\n"
                  f"      .langs = {{ {lg['mantissa']}, {lg['mantissa2']}, {exponent}, "
@@ -752,7 +756,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
         o.append(f'    {{ .key = "{t["key"]}", .ecCat = EcTermCat({t["ecCat"]}), '
                  f'.engName = {u8_view(t["engName"])}, '
                  f'.borrowedTextKey = {gentools.char_literal(t["borrowedTextKey"]) if t["borrowedTextKey"] else "{}"}, '
-                 f'.flags = {t["flags"]},\n'
+                 f'.ecFont = EcFont({t["ecFont"]}), .flags = {t["flags"]},\n'
                  f"      .query = {{ EcCategory({q['ecCategory']}), EcUpCategory({q['ecUpCategory']}), "
                  f"Flags<Cfg>(uint16_t(0x{q['cfgMask']:X})), {int(q['numbersOnly'])} }} }},\n")
     o.append("};\n\n")
@@ -774,13 +778,42 @@ def make_blocks_cpp(cur):
                  f"{{ {h[0]}, {h[1]}, {h[2]}, {h[3]} }} }},\n"
                  f"      .name = {gentools.u8_literal(b['name'])},\n"
                  f"      .alphaKey = {{ EcScript({b['alphaKey']['ecScript']}), "
-                 f"{b['alphaKey']['subKey']} }}, .ecScript = EcScript({b['ecScript']}),\n"
+                 f"{b['alphaKey']['subKey']} }}, .ecScript = EcScript({b['ecScript']}), "
+                 f".ecFont = EcFont({b['ecFont']}),\n"
                  f"      .flags = Flags<Bfg>(0x{b['flags']:X}u), "
                  f".ecStyleChannel = EcGlyphStyleChannel({b['ecStyleChannel']}), "
                  f".oldEndingCp = 0x{b['oldEndingCp']:04X}, "
                  f".ecResizeVersion = EcVersion({b['ecResizeVersion']}) }},\n")
     o.append("};\n\n} // namespace uc\n")
     return "".join(o)
+
+
+def font_starts(curated_dir, cur, blocks):
+    """Fills ecFont of the script, block and term rows from the chain starts of the font table.
+    Every script starts a chain; a block starts one only where the table names it, else it takes
+    its script's (0). Terms all show their texts in row 0, the description font: no term text
+    holds a character of a script that the description font lacks."""
+    path = os.path.join(curated_dir, gen_fonttable.TABLE)
+    rows = gen_fonttable.load_fonts(curated_dir, [v["name"] for v in cur.versions])
+    scripts, block_starts = gen_fonttable.chain_starts(rows)
+    for sc in cur.scripts:
+        if sc["id"] not in scripts:
+            fail(path, None, f"script {sc['id']} starts no font chain")
+        sc["ecFont"] = scripts.pop(sc["id"])
+    if scripts:
+        fail(path, None, f"unknown scripts {sorted(scripts)}")
+    firsts = {b.first for b in blocks}
+    unknown = sorted(cp for cp in block_starts if cp not in firsts)
+    if unknown:
+        fail(path, None, f"no block starts at U+{unknown[0]:04X}")
+    for b in cur.blocks:
+        b["ecFont"] = block_starts.get(b["startingCp"], 0)
+        if b["ecFont"] == 0 and b["startingCp"] in block_starts \
+                and not b["flags"] & curated.BLOCK_FLAGS["FORCE_FONT"]:
+            fail(os.path.join(curated_dir, "blocks.tsv"), b["line"],
+                 f"block {b['name']} starts at font row 0 and needs FORCE_FONT")
+    for t in cur.terms:
+        t["ecFont"] = 0
 
 
 def check_curated_rows(cur, script_ids, blocks):

@@ -457,6 +457,8 @@ extern const char8_t allStrings[] asm(UC_ALLSTRINGS_SYMBOL);
 
 struct Block;
 struct Category;
+struct Font;
+class FontMatcher;
 
 struct Cp
 {
@@ -490,6 +492,11 @@ struct Cp
     EcScript ecScriptDescribed() const;
     EcGlyphStyleChannel ecStyleChannel() const;
     EgypReliability egypReliability() const { return static_cast<EgypReliability>(special1); }
+
+    /// First record of the code point's font chain (UcFonts.h).
+    const Font& firstFont() const;
+    /// The first record of the chain that the matcher accepts; null when none does.
+    const Font* font(const FontMatcher& matcher) const;
 };
 static_assert(sizeof(Cp) == 16);
 static_assert(alignof(Cp) <= 2);

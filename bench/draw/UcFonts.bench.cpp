@@ -1,0 +1,111 @@
+// The font choice of every character, as the tofu statistics and a full table paint ask it:
+// cold (every font loaded on the way) and warm; goal warm: 50 ms for all records, with no
+// allocation on the way.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "draw/ProgramFonts.h"
+#include "draw/TempFont.h"
+#include "uc/UcComplete.h"
+#include "uc/UcFonts.h"
+
+namespace {
+
+std::atomic<long long> nAllocs{0};
+
+long long residentKb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.starts_with("VmRSS:"))
+            return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
+int walkAll(const uc::FontMatcher& matcher)
+{
+    int nNull = 0;
+    for (size_t i = 0; i < uc::N_CPS; ++i)
+        nNull += (uc::cpInfo[i].font(matcher) == nullptr);
+    return nNull;
+}
+
+void cold(benchmark::State& state, const uc::FontMatcher& matcher)
+{
+    long long kb = 0;
+    int nNull = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        uc::unloadFonts();
+        auto before = residentKb();
+        state.ResumeTiming();
+        nNull = walkAll(matcher);
+        kb = residentKb() - before;
+    }
+    state.counters["loaded_MB"] = double(kb) / 1024;
+    state.counters["null"] = nNull;
+}
+
+void warm(benchmark::State& state, const uc::FontMatcher& matcher)
+{
+    walkAll(matcher);
+    long long allocs = 0;
+    int nNull = 0;
+    for (auto _ : state) {
+        auto before = nAllocs.load();
+        nNull = walkAll(matcher);
+        allocs = nAllocs.load() - before;
+    }
+    state.counters["allocs"] = double(allocs);
+    state.counters["null"] = nNull;
+}
+
+BENCHMARK_CAPTURE(cold, Normal, match::Normal::INST)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(warm, Normal, match::Normal::INST)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cold, NullForTofu, match::NullForTofu::INST)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(warm, NullForTofu, match::NullForTofu::INST)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    nAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    uc::completeData();
+    tempPrefix = "37";
+    useProgramFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    uc::unloadFonts();
+    return 0;
+}

@@ -1,0 +1,223 @@
+#include "draw/TempFont.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "draw/MemFont.h"
+
+namespace {
+
+const QString NOTO_DIR = "/usr/share/fonts/truetype/noto/";
+const QString SERIF = NOTO_DIR + "NotoSerif-Regular.ttf";
+// Its family (ID 1) is "Noto Sans CanAborig", its typographic family (ID 16) the full name.
+const QString CANADIAN = NOTO_DIR + "NotoSansCanadianAboriginal-Regular.ttf";
+
+// Sets the program-wide prefix for one test.
+class PrefixScope
+{
+public:
+    explicit PrefixScope(std::string prefix) : fOld(std::exchange(tempPrefix, std::move(prefix))) {}
+    ~PrefixScope() { tempPrefix = fOld; }
+
+private:
+    std::string fOld;
+};
+
+QByteArray utf16be(const QString& s)
+{
+    QByteArray r;
+    for (QChar c : s) {
+        r.append(char(c.unicode() >> 8));
+        r.append(char(c.unicode()));
+    }
+    return r;
+}
+
+// The "name" table of the file that Qt draws the family with, font merging off.
+QByteArray nameTableDrawing(const QString& family)
+{
+    QFont font(family, 20);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return QRawFont::fromFont(font).fontTable("name");
+}
+
+bool allStartWith(const QStringList& families, const std::string& prefix)
+{
+    for (const auto& f : families)
+        if (!f.startsWith(QString::fromStdString(prefix)))
+            return false;
+    return !families.isEmpty();
+}
+
+} // namespace
+
+TEST(CompressedBits, SparseSetOfCodePoints)
+{
+    CompressedBits bits;
+    EXPECT_TRUE(bits.empty());
+    EXPECT_FALSE(bits.have(0x41));
+    bits.add(0x41);
+    bits.add(0x1F600);
+    EXPECT_FALSE(bits.empty());
+    struct Case
+    {
+        char32_t cp;
+        bool have;
+    };
+    const Case cases[] = {{0x41, true},     {0x42, false},     {0x40, false}, {0x1F600, true},
+                          {0x1F601, false}, {0x1F5FF, false},  {0, false},    {0x10FFFF, false},
+                          {0xFFFFFFFF, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(bits.have(c.cp), c.have) << std::hex << unsigned(c.cp);
+    EXPECT_EQ(bits.nSlots(), 0x1Fu + 8);
+    // Far beyond the last slot: false, and nothing grows.
+    EXPECT_FALSE(bits.have(0x10FFFF));
+    EXPECT_EQ(bits.nSlots(), 0x1Fu + 8);
+    bits.erase(0x1F600);
+    bits.erase(0x10FFFF); // no block there: nothing happens
+    EXPECT_FALSE(bits.have(0x1F600));
+    EXPECT_TRUE(bits.have(0x41));
+
+    CompressedBits::Block block;
+    block.set(4095);
+    block.set(4096); // beyond the block: ignored
+    EXPECT_TRUE(block.have(4095));
+    EXPECT_FALSE(block.have(4096));
+    EXPECT_FALSE(block.have(0));
+}
+
+TEST(TempFont, ExpandsBesideExecutable)
+{
+    EXPECT_EQ(expandTempFontName("NotoSerif-Regular.ttf"),
+              QDir(QCoreApplication::applicationDirPath())
+                      .absoluteFilePath("Fonts/NotoSerif-Regular.ttf"));
+}
+
+TEST(TempFont, PrefixedFamiliesKeepInstalledNamesakesApart)
+{
+    struct Case
+    {
+        QString path;
+        QString installedFamily;
+        const char* prefix;
+        char32_t covered;
+    };
+    const Case cases[] = {
+        {SERIF, "Noto Serif", "31", 0x41},
+        {CANADIAN, "Noto Sans Canadian Aboriginal", "32", 0x1401},
+        {CANADIAN, "Noto Sans CanAborig", "33", 0x1401},
+    };
+    for (const auto& c : cases) {
+        PrefixScope scope(c.prefix);
+        const TempFont font = installTempFontFull(c.path, false, 0x41);
+        ASSERT_GE(font.id, 0) << c.prefix;
+        EXPECT_TRUE(allStartWith(font.families, c.prefix)) << font.families.join(", ").toStdString();
+        EXPECT_TRUE(font.coverage.have(c.covered));
+        EXPECT_FALSE(font.coverage.have(0x10FFFF));
+        // The program's copy draws under its own name; the installed name stays with the
+        // installed file.
+        EXPECT_FALSE(nameTableDrawing(font.families.value(0)).contains(utf16be(c.installedFamily)));
+        EXPECT_TRUE(nameTableDrawing(c.installedFamily).contains(utf16be(c.installedFamily)));
+    }
+}
+
+TEST(TempFont, UnpatchedRegistrations)
+{
+    QTemporaryDir tmp;
+    const QString ttc = tmp.filePath("NotoSerif.ttc");
+    ASSERT_TRUE(QFile::copy(SERIF, ttc));
+    struct Case
+    {
+        QString path;
+        std::string prefix;
+        bool dehint;
+        bool coverage;
+        const char* why;
+    };
+    const Case cases[] = {
+        {SERIF, "", false, false, "no prefix, no dehinting: registered as it is"},
+        {ttc, "34", false, false, "collections are never patched"},
+        {ttc, "", true, false, "collections are never patched, even to dehint"},
+        {SERIF, "", true, true, "dehinting alone patches the file but keeps its names"},
+    };
+    for (const auto& c : cases) {
+        PrefixScope scope(c.prefix);
+        const TempFont font = installTempFontFull(c.path, c.dehint, 0xDEADBEEF);
+        EXPECT_GE(font.id, 0) << c.why;
+        EXPECT_EQ(font.families, QStringList{"Noto Serif"}) << c.why;
+        EXPECT_EQ(!font.coverage.empty(), c.coverage) << c.why;
+        EXPECT_EQ(font.coverage.have(0x25CC), c.coverage) << c.why;
+    }
+}
+
+TEST(TempFont, DehintsDottedCircleOfRealFont)
+{
+    MemFont font;
+    ASSERT_TRUE(font.load(SERIF));
+    long glyph = -1;
+    font.traverseCps([&](char32_t cp, unsigned g) {
+        if (cp == 0x25CC)
+            glyph = g;
+    });
+    ASSERT_GT(glyph, 0);
+    EXPECT_TRUE(font.dehintGlyph(unsigned(glyph)));
+    EXPECT_FALSE(font.dehintGlyph(unsigned(glyph))); // nothing left to remove
+}
+
+TEST(TempFont, FailuresPrintTwoLines)
+{
+    QTemporaryDir tmp;
+    const QString truncated = tmp.filePath("Truncated.ttf");
+    {
+        QFile in(SERIF), out(truncated);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.read(10));
+    }
+    const QString missing = expandTempFontName("NoSuchFont.ttf");
+    const QString missingTtc = tmp.filePath("NoSuchFont.ttc");
+    struct Case
+    {
+        QString path;
+        std::string output;
+    };
+    const Case cases[] = {
+        {missing, "ERROR: Block <name> not found\nCannot install " + missing.toStdString() + "\n"},
+        {truncated, "ERROR: [Mems.seek] Seek past end: 12/10, former pos=6\nCannot install " +
+                            truncated.toStdString() + "\n"},
+        {missingTtc, "Cannot install " + missingTtc.toStdString() + "\n"},
+    };
+    PrefixScope scope("35");
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        const TempFont font = installTempFontFull(c.path, true, 0x41);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(font.id, -1);
+        EXPECT_TRUE(font.families.isEmpty());
+        EXPECT_TRUE(font.coverage.empty());
+    }
+}
+
+// Every font file of the staged folder installs under the prefix.
+TEST(TempFont, StagedFontsInstall)
+{
+    const QDir fonts(expandTempFontName(""));
+    const auto files = fonts.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        GTEST_SKIP() << "no fonts staged in " << fonts.path().toStdString();
+    PrefixScope scope("36");
+    for (const auto& name : files) {
+        const TempFont font = installTempFontRel(name.toStdString(), false, 0xDEADBEEF);
+        EXPECT_GE(font.id, 0) << name.toStdString();
+        EXPECT_TRUE(allStartWith(font.families, tempPrefix))
+                << name.toStdString() << ": " << font.families.join(", ").toStdString();
+        EXPECT_FALSE(font.coverage.empty()) << name.toStdString();
+    }
+}
