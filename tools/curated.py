@@ -81,6 +81,8 @@ UP_CATEGORIES = ["CONTROL", "FORMAT", "LETTER", "MARK", "NUMBER",
 SCRIPT_FLAGS = {"NONSCRIPT": 0x1, "NO_LANGS": 0x2, "DESC_FROM_PREV": 0x4,
                 "KEY_ONLY": 0x8, "RTL_MARK": 0x10, "ALM_MARK": 0x20,
                 "NOT_NEW": 0x40, "COPTIC": 0x80}
+# Place keys of a speaker record ("Prop.LangLoc." + key), at most.
+MAX_PLACES = 3
 LANG_FLAGS = {"MORE": 1, "LESS": 2, "BURMESE_PLACES": 4, "NOTE": 8,
               "NO_PAGE_COUNT": 16}
 VERSION_FLAGS = {"OWN_TEXT": 0x1, "TWO_COLUMNS": 0x2}
@@ -258,13 +260,19 @@ def p_speakers(c):
             c["year"].fail("expected YYYY or YYYY..YYYY")
         rec["year"] = int(m.group(1))
         rec["year2"] = int(m.group(2) or 0)
+    rec["places"] = [] if c["places"].text == "-" else c["places"].text.split(",")
+    if len(rec["places"]) > MAX_PLACES or \
+            not all(re.fullmatch(r"[A-Z][A-Za-z]+", p) for p in rec["places"]):
+        c["places"].fail("expected up to %d place keys joined by \",\"" % MAX_PLACES)
+    if rec["places"] and rec["exponent"] < 0:
+        c["places"].fail("places name where a count was made; there is no count")
     return rec
 
 
 def load_scripts(path, continents):
     cols = ["id", "writingSystem", "type", "life", "dir", "continent",
             "dating", "values", "note", "flags", "special", "fontVersion",
-            "speakers", "langFlags", "phrase", "year"]
+            "speakers", "langFlags", "phrase", "year", "places"]
     out = []
     for n, c in read_tsv(path, cols):
         sid = c["id"].text
@@ -665,7 +673,8 @@ def constant_checks():
                  ("uc::Term::NO_ENG_NAME_IN_SOME", TERM_FLAGS["NO_ENG_NAME"]),
                  ("int(uc::EcContinent::NN)", N_CONTINENTS),
                  ("uc::N_SCRIPTS", N_SCRIPTS), ("uc::N_BLOCKS", N_BLOCKS),
-                 ("uc::N_VERSIONS", N_VERSIONS), ("uc::N_TERMS", N_TERMS)])
+                 ("uc::N_VERSIONS", N_VERSIONS), ("uc::N_TERMS", N_TERMS),
+                 ("uc::LangSpeakers::MAX_PLACES", MAX_PLACES)])
     flags = (gentools.enum_checks("uc::Sfg", SCRIPT_FLAGS, cast="unsigned")
              + gentools.enum_checks("uc::Langfg", LANG_FLAGS, cast="unsigned")
              + gentools.enum_checks("uc::Bfg", BLOCK_FLAGS, cast="unsigned")

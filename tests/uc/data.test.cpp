@@ -84,4 +84,19 @@ TEST_F(Facts, DescribedBlocks)
     }
 }
 
+TEST_F(Facts, SpeakerPlaces)
+{
+    // "{{nspk|Beng}}" names Bangladesh and eastern India before the count of native speakers.
+    const auto* beng = uc::findScript("Beng");
+    ASSERT_TRUE(beng);
+    ASSERT_EQ(beng->langs.nPlaces, 2u);
+    EXPECT_EQ(beng->langs.places[0], "Bangladesh");
+    EXPECT_EQ(beng->langs.places[1], "IndiaE");
+    EXPECT_EQ(beng->langs.ecPhrase, 1) << "Prop.Lang.QtyNative";
+    EXPECT_EQ(beng->langs.year, 2021);
+    const auto* latn = uc::findScript("Latn");
+    ASSERT_TRUE(latn);
+    EXPECT_EQ(latn->langs.nPlaces, 0u) << "a world-wide count names no place";
+}
+
 } // namespace
