@@ -5,6 +5,7 @@
 #include "CompletedData.h"
 #include "uc/UcCountries.h"
 #include "uc/UcData.h"
+#include "uc/UcOldInput.h"
 
 namespace {
 
@@ -97,6 +98,40 @@ TEST_F(Facts, SpeakerPlaces)
     const auto* latn = uc::findScript("Latn");
     ASSERT_TRUE(latn);
     EXPECT_EQ(latn->langs.nPlaces, 0u) << "a world-wide count names no place";
+}
+
+TEST_F(Facts, LegacyComputers)
+{
+    using uc::OldComp;
+    struct Case
+    {
+        char32_t c;
+        OldComp comp;
+        bool had;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0x0416, OldComp::KORVET, true, "Zhe: a Russian letter of KOI-8"},
+        {0x0402, OldComp::KORVET, false, "Dje: KOI-8 has only the Russian letters"},
+        {0x040D, OldComp::KORVET, false, "I with grave came in Unicode 3.0, never in KOI-8"},
+        {0x0401, OldComp::KORVET, false, "KOI-8 has no Yo"},
+        {0x05D0, OldComp::ATARI_ST, true, "Alef: the Atari ST has Hebrew letters"},
+        {0x00D0, OldComp::ATARI_ST, false, "Eth: the Atari ST set is not Latin-1"},
+        {0x1FBF0, OldComp::ATARI_ST, true, "segmented digits"},
+        {0x00E7, OldComp::MSX, true, "c cedilla, as in code page 437"},
+        {0x2591, OldComp::MSX, false, "light shade: MSX is not code page 437 above AF"},
+        {0x0128, OldComp::MSX, true, "I with tilde: MSX byte B2"},
+        {0x2193, OldComp::TELETEXT, false, "teletext has no down arrow"},
+        {0x2191, OldComp::TELETEXT, true, "but an up arrow"},
+        {0x2580, OldComp::TELETEXT, false, "an upper half block is no 2x3 mosaic"},
+        {0x2591, OldComp::IBM, true, "code page 437 byte B0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(uc::cpOldComps(c.c).have(c.comp), c.had) << c.reason;
+
+    const auto* korvet = uc::old::findComp("Korvet");
+    ASSERT_TRUE(korvet);
+    EXPECT_EQ(korvet->ecVersion, uc::EcVersion::V_1_1) << "all of KOI-8 was in Unicode 1.1";
 }
 
 } // namespace
