@@ -153,7 +153,8 @@ def equivalent_zwj(seq):
 def emoji_flags(seq, name):
     flags = LFG_GRAPHIC_EMOJI
     multi = len(strip_vs(seq)) > 1
-    if multi:
+    # Every sequence is indexed, a character with U+FE0F too: pasted text finds it whole.
+    if len(seq) > 1:
         flags |= LFG_SEQ_INDEXED
     if any(c in SKIN_TONES for c in seq):
         flags |= LFG_SKIN_OR_COMPONENT

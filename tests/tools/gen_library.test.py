@@ -30,7 +30,7 @@ class Emoji(unittest.TestCase):
     def test_flags(self):
         cases = [  # (codes, name, flags that must be set, flags that must be clear)
             ("1F600", "grinning face", g.LFG_GRAPHIC_EMOJI, g.LFG_SEQ_INDEXED | g.LFG_SEARCHABLE),
-            ("2764 FE0F", "red heart", 0, g.LFG_SEQ_INDEXED),
+            ("2764 FE0F", "red heart", g.LFG_SEQ_INDEXED, g.LFG_SEARCHABLE),
             ("1F44D 1F3FB", "thumbs up", g.LFG_SKIN_OR_COMPONENT | g.LFG_SEQ_INDEXED,
              g.LFG_SEARCHABLE),
             ("1F469 200D 2764 FE0F 200D 1F468", "couple with heart: woman, man",

@@ -6,6 +6,7 @@
 #include "uc/UcCountries.h"
 #include "uc/UcData.h"
 #include "uc/UcOldInput.h"
+#include "uc/request.h"
 
 namespace {
 
@@ -132,6 +133,45 @@ TEST_F(Facts, LegacyComputers)
     const auto* korvet = uc::old::findComp("Korvet");
     ASSERT_TRUE(korvet);
     EXPECT_EQ(korvet->ecVersion, uc::EcVersion::V_1_1) << "all of KOI-8 was in Unicode 1.1";
+}
+
+// Pasted text gives the emoji's node line first, then its code points marked as inside it.
+TEST_F(Facts, PastedEmojiWithSelector)
+{
+    struct Line
+    {
+        char32_t code; // 0 = the node line
+        bool inside;
+    };
+    struct Case
+    {
+        std::u32string_view text;
+        std::u32string_view node;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {U"I \u2764\uFE0F U",
+         U"\u2764\uFE0F",
+         {{'I', false}, {' ', false}, {0, false}, {0x2764, true}, {0xFE0F, true}, {' ', false},
+          {'U', false}}},
+        {U"\u00A9\uFE0F", U"\u00A9\uFE0F", {{0, false}, {0xA9, true}, {0xFE0F, true}}},
+    };
+    for (const auto& c : cases) {
+        auto r = uc::doSearch(QString::fromUcs4(c.text.data(), c.text.size()));
+        ASSERT_EQ(r.groups.size(), 1u);
+        const auto& lines = r.groups[0].lines;
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (c.lines[i].code == 0) {
+                ASSERT_TRUE(lines[i].node) << i;
+                EXPECT_EQ(lines[i].node->value, c.node) << i;
+            } else {
+                ASSERT_TRUE(lines[i].cp) << i;
+                EXPECT_EQ(lines[i].cp->code.value(), c.lines[i].code) << i;
+                EXPECT_EQ(lines[i].inSequence != 0, c.lines[i].inside) << i;
+            }
+        }
+    }
 }
 
 } // namespace
