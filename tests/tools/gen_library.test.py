@@ -121,5 +121,52 @@ class FailsLoudly(unittest.TestCase):
                 os.unlink(iso.name)
 
 
+
+class GeneratedFolders(unittest.TestCase):
+    def test_graft_leaves_out_what_the_emoji_tree_holds(self):
+        typo, ui = g.Node(text="Typo"), g.Node(text="Ui")
+        placed = [("Typo/Scripts/Taml", node("0B95 0BCD", "Tamil consonant k")),
+                  ("Ui/EmojiStyle", node("2764 FE0F")),   # the emoji tree has it
+                  ("Ui/EmojiStyle", node("231A FE0F")),
+                  ("Typo/Scripts/Khmr", node("17D2 1780"))]
+        g.graft([typo, ui], placed, {(0x2764, 0xFE0F)})
+        scripts = typo.children[0]
+        self.assertEqual([f.text for f in scripts.children], ["Taml", "Khmr"])
+        self.assertTrue(all(f.flags & g.LFG_TRANSLATE for f in scripts.children))
+        self.assertEqual([n.seq for n in ui.children[0].children], [[0x231A, 0xFE0F]])
+
+    def test_titles_and_repeats(self):
+        root = g.Node()
+        emoji, typo = g.Node(text="Emoji"), g.Node(text="Typo")
+        heart, pair, named = node("2764 FE0F"), node("2764 FE0E"), node("0B95 0BCD", "k")
+        emoji.children, typo.children = [heart], [pair, named]
+        root.children = [emoji, typo]
+        rows = g.layout(root)
+        g.derive_titles(root)
+        self.assertEqual([bool(n.flags & g.LFG_CODE_AS_NAME) for n in (heart, pair, named)],
+                         [False, True, False])
+        g.check_unique(rows)
+        typo.children.append(node("2764 FE0F"))
+        with self.assertRaisesRegex(g.InputError, "a sequence is two nodes: 2764 FE0F"):
+            g.check_unique(g.layout(root))
+
+    def test_notes_need_their_node(self):
+        rows = [node("1F1EE 1F1F4")]
+        cases = [("1F1EE 1F1F4\tIO\tx", None), ("1F1EE 1F1F4\tOWNED\tx", 'unknown kind "OWNED"'),
+                 ("1F1E9 1F1EC\tIO\tx", "no node holds this sequence")]
+        for row, message in cases:
+            with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
+                f.write("codes\tkind\twhy\n" + row + "\n")
+            try:
+                if message is None:
+                    g.read_library_notes(f.name, rows)
+                    self.assertEqual(rows[0].flags & 0x700, g.LFG_MISRENDER_IO)
+                else:
+                    with self.assertRaisesRegex(g.InputError, re.escape(message)):
+                        g.read_library_notes(f.name, rows)
+            finally:
+                os.unlink(f.name)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <QFile>
+
 #include "CompletedData.h"
 #include "uc/UcCountries.h"
+#include "uc/UcLib.h"
 #include "uc/UcData.h"
 #include "uc/UcOldInput.h"
 #include "uc/request.h"
@@ -172,6 +177,38 @@ TEST_F(Facts, PastedEmojiWithSelector)
             }
         }
     }
+}
+
+// Each named sequence is a library node with its name; the keycaps are the emoji tree's.
+TEST_F(Facts, NamedSequencesAreNodesWithTheirNames)
+{
+    std::map<std::u32string, const uc::LibNode*> nodeOf;
+    for (const auto& n : uc::allLibNodes())
+        if (!n.value.empty())
+            nodeOf[std::u32string(n.value)] = &n;
+    QFile file(GLYPHARY_UCD_DIR "/NamedSequences.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int nNamed = 0;
+    while (!file.atEnd()) {
+        auto line = QString::fromUtf8(file.readLine()).section('#', 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        auto name = line.section(';', 0, 0);
+        std::u32string seq;
+        for (const auto& code : line.section(';', 1, 1).split(' ', Qt::SkipEmptyParts))
+            seq += char32_t(code.toUInt(nullptr, 16));
+        auto it = nodeOf.find(seq);
+        ASSERT_NE(it, nodeOf.end()) << name.toStdString();
+        const auto& node = *it->second;
+        if (node.flags.have(uc::Lfg::GRAPHIC_EMOJI))
+            continue;
+        ++nNamed;
+        auto text = QString::fromUtf8(reinterpret_cast<const char*>(node.text.data()),
+                                      node.text.size());
+        EXPECT_EQ(text.compare(name, Qt::CaseInsensitive), 0) << name.toStdString();
+        EXPECT_TRUE(node.flags.have(uc::Lfg::SEARCHABLE)) << name.toStdString();
+    }
+    EXPECT_EQ(nNamed, 461 - 12) << "all but the twelve keycaps";
 }
 
 } // namespace
