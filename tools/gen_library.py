@@ -91,9 +91,9 @@ LFG = {"GRAPHIC_EMOJI": LFG_GRAPHIC_EMOJI, "SKIN_OR_COMPONENT": LFG_SKIN_OR_COMP
 
 CURATED_FLAG_LETTERS = {'e': LFG_GRAPHIC_EMOJI}
 MISRENDER_KINDS = {'OWN': LFG_MISRENDER_OWN, 'IO': LFG_MISRENDER_IO, 'NOSYM': LFG_MISRENDER_NOSYM}
-VS15, VS16_ = 0xFE0E, 0xFE0F
+VS15 = 0xFE0E
 
-# Where the generated sets go: (parent folder path, folder key).
+# Folders of the generated sets, as paths from the root; each part is a Lib.Group key.
 NAMED_LATIN = 'Latin/Named'
 NAMED_PHONETIC = 'Latin2/Named'
 SCRIPTS = 'Typo/Scripts'        # + "/<ISO script id>": named and variation sequences of a script
@@ -101,12 +101,13 @@ CJK_COMPAT = 'Typo/CjkCompat'
 TEXT_STYLE = 'Ui/TextStyle'
 EMOJI_STYLE = 'Ui/EmojiStyle'
 # Standardized variation sequences by kind, before the script rule: (test, folder).
+# The test gets the block name and the general category of the base character.
 SV_FOLDERS = [
-    (lambda base, block, cat: block.startswith('Egyptian'), 'Strange/Egyp'),
-    (lambda base, block, cat: cat == 'Nd', 'Numbers/Zero'),
-    (lambda base, block, cat: 'Math' in block or block == 'Letterlike Symbols'
-     or cat == 'Sm', 'Science/Math'),
-    (lambda base, block, cat: cat.startswith('P'), 'Typo/PunctForms'),
+    (lambda block, cat: block.startswith('Egyptian'), 'Strange/Egyp'),
+    (lambda block, cat: cat == 'Nd', 'Numbers/Zero'),
+    (lambda block, cat: 'Math' in block or block == 'Letterlike Symbols' or cat == 'Sm',
+     'Science/Math'),
+    (lambda block, cat: cat.startswith('P'), 'Typo/PunctForms'),
 ]
 CURATED_FOLDER_LETTERS = {'t': LFG_HAS_TEXT}
 
@@ -323,8 +324,8 @@ class Blocks:
 
 
 def read_named_sequences(ucd, names, blocks, is_encoded):
-    """(folder path, Node) of every named sequence: the Latin ones in NAMED_LATIN, the others in
-    a folder of their script."""
+    """(folder path, Node) of every named sequence: the Latin ones in NAMED_LATIN and
+    NAMED_PHONETIC, the others in a folder of their script."""
     path = ucd.path('NamedSequences.txt')
     out = []
     for no, fields in gentools.ucd_lines(path):
@@ -332,11 +333,11 @@ def read_named_sequences(ucd, names, blocks, is_encoded):
             raise InputError(path, no, 'expected NAME;CODES')
         seq = gentools.parse_codes(path, no, fields[1])
         check_encoded(path, no, seq, is_encoded)
-        _, script = blocks.of(seq[0])
+        block, script = blocks.of(seq[0])
         if script == 'Latn':
             # the letters of phonetic alphabets with tone marks go with the phonetics
-            folder = NAMED_PHONETIC if blocks.of(seq[0])[0] == 'IPA Extensions' \
-                or seq[0] == 0xE6 else NAMED_LATIN
+            phonetic = block == 'IPA Extensions' or seq[0] == 0xE6
+            folder = NAMED_PHONETIC if phonetic else NAMED_LATIN
         else:
             folder = f'{SCRIPTS}/{script}'
         out.append((folder, Node(seq, names(fields[0]), LFG_SEARCHABLE)))
@@ -359,7 +360,7 @@ def read_standardized_variants(ucd, names, blocks, is_encoded):
             continue
         block, script = blocks.of(seq[0])
         cat = names.cats.get(seq[0], '')
-        folder = next((f for test, f in SV_FOLDERS if test(seq[0], block, cat)), None)
+        folder = next((f for test, f in SV_FOLDERS if test(block, cat)), None)
         if folder is None:
             if script in ('Zyyy', 'Zinh') or script.upper() == script:
                 raise InputError(path, no, f'no folder for U+{seq[0]:04X} of {block}')
@@ -379,7 +380,7 @@ def read_presentation_pairs(ucd, is_encoded):
     for no, fields in gentools.ucd_lines(path):
         seq = gentools.parse_codes(path, no, fields[0])
         check_encoded(path, no, seq, is_encoded)
-        if len(seq) != 2 or seq[1] not in (VS15, VS16_):
+        if len(seq) != 2 or seq[1] not in (VS15, VS16):
             raise InputError(path, no, 'expected a character and U+FE0E or U+FE0F')
         out.append((TEXT_STYLE if seq[1] == VS15 else EMOJI_STYLE, Node(seq)))
     return out
