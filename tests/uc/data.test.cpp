@@ -1,4 +1,4 @@
-// Facts of the generated tables that were once wrong: each row names what a user reads.
+// Facts of the generated tables that users read as facts, each case with the reason it holds.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "CompletedData.h"
 #include "uc/UcCountries.h"
-#include "uc/UcLib.h"
 #include "uc/UcData.h"
+#include "uc/UcLib.h"
 #include "uc/UcOldInput.h"
 #include "uc/request.h"
 
