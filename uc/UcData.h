@@ -714,6 +714,10 @@ struct LangSpeakers
     Flags<Langfg> flags{};
     uint8_t ecPhrase = 0;
     uint16_t year = 0, year2 = 0;
+    /// Where the count was made: keys of "Prop.LangLoc." texts ("Bangladesh", "IndiaE")
+    uint32_t nPlaces = 0;
+    static constexpr int MAX_PLACES = 3;
+    std::string_view places[MAX_PLACES]{};
 
     static constexpr uint8_t NO_DATA = 255;
 };

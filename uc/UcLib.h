@@ -70,7 +70,7 @@ struct LibNode
 };
 
 // Our tree: the 10 emoji groups of emoji-test.txt plus the curated folders.
-inline constexpr int N_LIB_NODES = 4427;
+inline constexpr int N_LIB_NODES = 6664;
 extern const LibNode libNodes[N_LIB_NODES];
 
 constexpr int nLibNodes()

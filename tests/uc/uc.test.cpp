@@ -12,6 +12,7 @@
 #include "core/u_Strings.h"
 #include "uc/UcLib.h"
 #include "uc/UcOldInput.h"
+#include "uc/UcTables.h"
 
 namespace {
 
@@ -236,6 +237,16 @@ TEST_F(English, EveryRowHasItsTexts)
             EXPECT_TRUE(isShown(s.loc.note)) << s.id << ": " << str::asSv(s.loc.note);
         }
     }
+    auto place = [](std::string_view key) {
+        auto dicKey = "Prop.LangLoc." + std::string(key);
+        EXPECT_TRUE(isShown(loc::dic.get(dicKey).text)) << dicKey;
+    };
+    for (auto& s : uc::scriptInfo)
+        for (uint32_t i = 0; i < s.langs.nPlaces; ++i)
+            place(s.langs.places[i]);
+    for (auto& side : uc::sideLangInfo)
+        for (uint64_t i = 0; i < side.nLocations; ++i)
+            place(side.locations[i]);
     for (auto& b : uc::blocks) {
         EXPECT_TRUE(isShown(b.loc.name))
             << std::hex << unsigned(b.startingCp) << ": " << str::asSv(b.loc.name);
