@@ -127,7 +127,8 @@ TEST_F(Templates, LegacyComputers)
                                      "<table><tr><td><a href='po:")
                                  .arg(year11)))
         << s.left(200);
-    EXPECT_LT(s.indexOf("href='po:Ibm'"), s.indexOf("href='pv:", 10)) << "IBM PC is of 1.1";
+    EXPECT_LT(s.indexOf("href='po:Ibm'"), s.indexOf("href='pv:", s.indexOf("href='pv:") + 1))
+        << "IBM PC is of 1.1";
 
     size_t nInGroup16 = 0;
     for (auto& comp : uc::old::allInfo())
