@@ -74,8 +74,7 @@ struct Qualimeter
 };
 
 // h: height for a width; presentWidth: the popup's width after adjustSize
-Info bisectBest(const HeightForWidth& h, int minimumWidth, int presentWidth,
-                const QSize& screen);
+Info bisectBest(const HeightForWidth& h, int minimumWidth, int presentWidth, const QSize& screen);
 // The popup's layout gives the heights
 Info bisectBest(WiAdjust* popup, const QSize& screen);
 

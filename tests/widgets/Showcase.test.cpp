@@ -112,7 +112,10 @@ protected:
     Ui::WiShowcase& ui() { return *panel->form(); }
     Ui::WiSample& sampleUi() { return *ui().wiSample->form(); }
     Ui::WiOsStyle& osUi() { return *ui().wiOsStyle->form(); }
-    bool isCustom() { return sampleUi().stackSample->currentWidget() == sampleUi().pageSampleCustom; }
+    bool isCustom()
+    {
+        return sampleUi().stackSample->currentWidget() == sampleUi().pageSampleCustom;
+    }
     WiCustomDraw::Mode customMode() { return sampleUi().pageSampleCustom->mode(); }
 };
 
@@ -121,10 +124,10 @@ protected:
 TEST_F(Showcase, EnglishTexts)
 {
     const char* keys[]{
-        "Sample.Sample",     "Sample.ToLib",       "Prop.Os.FontsFor",    "Prop.Os.Invisible",
-        "Prop.Os.Tofu",      "Prop.Os.Style",      "Prop.Os.NonChar",     "Prop.Os.Empty",
-        "GlyphVar.Glag.0",   "GlyphVar.Glag.1",    "GlyphVar.Vert.0",     "GlyphVar.Vert.1",
-        "GlyphVar.Arab.0",   "GlyphVar.Arab.1",    "Main.Local.FindBlk",  "Main.Local.Copy",
+        "Sample.Sample",       "Sample.ToLib",       "Prop.Os.FontsFor",       "Prop.Os.Invisible",
+        "Prop.Os.Tofu",        "Prop.Os.Style",      "Prop.Os.NonChar",        "Prop.Os.Empty",
+        "GlyphVar.Glag.0",     "GlyphVar.Glag.1",    "GlyphVar.Vert.0",        "GlyphVar.Vert.1",
+        "GlyphVar.Arab.0",     "GlyphVar.Arab.1",    "Main.Local.FindBlk",     "Main.Local.Copy",
         "Main.Popup.CopyVs16", "Showcase.Ui.btCopy", "Showcase.Ui.lbStyleSet",
     };
     for (auto key : keys) {
@@ -347,8 +350,8 @@ TEST_F(Showcase, WithoutRecord)
         EXPECT_EQ(sampleUi().lbSample->text(), "");
     }
     show(0x41);
-    EXPECT_EQ(viewer.toPlainText(), plainOf(mywiki::buildHtml(cp(0x41), checker,
-                                                             mywiki::HtmlVariant::DFLT)));
+    EXPECT_EQ(viewer.toPlainText(),
+              plainOf(mywiki::buildHtml(cp(0x41), checker, mywiki::HtmlVariant::DFLT)));
 }
 
 TEST_F(Showcase, GlyphStyle)
@@ -609,8 +612,8 @@ TEST_F(Showcase, Screenshots)
         std::u32string_view value; // a node when longer than one code point
     };
     const Shown items[]{
-        {"0041", U"A"}, {"family", FAMILY}, {"0600", U"\u0600"}, {"1820", U"\u1820"},
-        {"13000", U"\U00013000"},
+        {"0041", U"A"},      {"family", FAMILY},       {"0600", U"\u0600"},
+        {"1820", U"\u1820"}, {"13000", U"\U00013000"},
     };
     const QPalette light = QApplication::palette();
     for (bool isDark : {false, true}) {
