@@ -384,6 +384,24 @@ TEST_F(Showcase, GlyphStyle)
     show(0x41);
     EXPECT_FALSE(row->isVisibleTo(panel.get()));
     EXPECT_EQ(panel->channel(), uc::EcGlyphStyleChannel::NONE);
+
+    // A channel of four settings (no block has one yet) fills the two radios; a setting
+    // beyond them checks neither
+    auto& a = const_cast<uc::Cp&>(cp(0x41));
+    auto& block = const_cast<uc::Block&>(*uc::blockOf(0x41));
+    const auto oldFlags = a.flags;
+    const auto oldChannel = block.ecStyleChannel;
+    a.flags |= Flags<uc::Cfg>(uint16_t(0x100 | 0x800));
+    block.ecStyleChannel = uc::EcGlyphStyleChannel::ARAB;
+    sets[uc::EcGlyphStyleChannel::ARAB] = 3;
+    show(0x41);
+    a.flags = oldFlags;
+    block.ecStyleChannel = oldChannel;
+    EXPECT_TRUE(row->isVisibleTo(panel.get()));
+    EXPECT_EQ(ui().radioStyle0->text(), dicText("GlyphVar.Arab.0"));
+    EXPECT_EQ(ui().radioStyle1->text(), dicText("GlyphVar.Arab.1"));
+    EXPECT_TRUE(ui().radioStyle1->font().strikeOut());
+    EXPECT_FALSE(ui().radioStyle0->isChecked() || ui().radioStyle1->isChecked());
 }
 
 TEST_F(Showcase, LibraryNodes)

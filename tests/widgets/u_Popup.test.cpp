@@ -193,8 +193,12 @@ TEST(Popup, Ownership)
     WiPopup popup(&owner, memory);
     EXPECT_TRUE(popup.windowFlags() & Qt::Popup);
     EXPECT_THROW(popup.popupAtAbs(nullptr, {}), std::invalid_argument);
+    EXPECT_FALSE(popup.canPopupBacked(nullptr));
     EXPECT_THROW(popup.popupAtAbsBacked(nullptr, {}), std::invalid_argument)
         << "nothing remembered yet";
+    EXPECT_TRUE(popup.canPopupBacked(&owner));
+    memory.widget = &owner;
+    EXPECT_TRUE(popup.canPopupBacked(nullptr));
 }
 
 TEST(Popup, ClickableLabel)
