@@ -43,8 +43,9 @@ protected:
 TEST_F(PopupScreens, StayOnTheirScreen)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 3) << "run with the screens of the fixture";
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         EXPECT_EQ(QGuiApplication::screens()[1]->devicePixelRatio(), 2.0);
+    }
     FmPopup popup(&owner, memory, "LightYellow", "black");
     for (const char* name : {"main", "left", "below"}) {
         auto screen = screenNamed(name);

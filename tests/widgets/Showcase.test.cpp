@@ -144,14 +144,18 @@ TEST_F(Showcase, EnglishTexts)
     // "{Copy}", "[lbCode]", "[Prop.Os.Tofu]"; not style blocks ("p { margin: 0 }")
     const QRegularExpression placeholder(QStringLiteral(R"(\{\w[\w ]*\}|\[\w[\w.:+]*\])"));
     for (QWidget* root : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(&card)}) {
-        for (auto label : root->findChildren<QLabel*>())
-            if (label->isVisibleTo(root) && label->objectName() != "lbText")
+        for (auto label : root->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(root) && label->objectName() != "lbText") {
                 EXPECT_FALSE(label->text().contains(placeholder))
                     << label->objectName().toStdString() << ": " << label->text().toStdString();
-        for (auto button : root->findChildren<QAbstractButton*>())
-            if (button->isVisibleTo(root))
+            }
+        }
+        for (auto button : root->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(root)) {
                 EXPECT_FALSE(button->text().contains(placeholder))
                     << button->objectName().toStdString();
+            }
+        }
     }
 }
 
@@ -483,10 +487,12 @@ TEST(ShownObj, Accessors)
     EXPECT_EQ(*obj.maybeCp(), 0x41u);
     EXPECT_EQ(obj.digCp(), 0x41u);
     EXPECT_THROW(obj.forceNode(), std::bad_variant_access);
-    const uc::LibNode vs15{U"\u263A\uFE0E"};
+    uc::LibNode vs15{};
+    vs15.value = U"\u263A\uFE0E";
     obj.value = &vs15;
     EXPECT_EQ(obj.digCp(), 0x263Au);
-    const uc::LibNode pair{U"\u0041\u0301"};
+    uc::LibNode pair{};
+    pair.value = U"\u0041\u0301";
     obj.value = &pair;
     EXPECT_FALSE(obj.digCp());
     obj.value = static_cast<const uc::LibNode*>(nullptr);
