@@ -544,8 +544,8 @@ std::unique_ptr<mywiki::Link> mywiki::parseCharRequestLink(std::string_view targ
                 static_cast<uint32_t>(uint32_t{1} << rowOf(comp, uc::old::info)));
         break;
     case 'E':
-        if (auto n = readDecimal(v))
-            field = static_cast<uc::EgypReliability>(*n & 0xFF);
+        if (auto value = readDecimal(v))
+            field = static_cast<uc::EgypReliability>(*value & 0xFF);
         break;
     case 'N':
         if (v == "1")
@@ -564,8 +564,8 @@ std::unique_ptr<mywiki::Link> mywiki::parseCharRequestLink(std::string_view targ
             return {};
         break;
     case 'f':
-        if (auto n = readDecimal(v))
-            field = Flags<uc::Cfg>(static_cast<uint16_t>(*n & 0xFFFF));
+        if (auto value = readDecimal(v))
+            field = Flags<uc::Cfg>(static_cast<uint16_t>(*value & 0xFFFF));
         else
             return {};
         break;
