@@ -170,7 +170,7 @@ TEST_F(Settings, UserSettingsRead)
     EXPECT_EQ(order, BlockOrder::CODE);
     EXPECT_EQ(config::lang::wanted, "xx");
     EXPECT_EQ(config::lang::savedStamp, 7);
-    EXPECT_EQ(config::favs.codes(), (std::set<char32_t>{0x20, 0x41, 0x1F600}))
+    EXPECT_EQ(config::favs.codes(), (std::vector<char32_t>{0x20, 0x41, 0x1F600}))
         << "U+0378 has no record; repeats, junk and too-big codes are dropped";
     EXPECT_EQ(path::config, dir);
 

@@ -1,0 +1,227 @@
+#include "app/MyGui.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "core/u_Qstrings.h"
+#include "loc/LocDic.h"
+#include "widgets/Skin.h"
+
+namespace {
+
+QString dicText(std::string_view key)
+{
+    QString s;
+    str::append(s, loc::dic.get(key).text);
+    return s;
+}
+
+} // namespace
+
+///// Popups //////////////////////////////////////////////////////////////////////////////////
+
+FmPopup2::FmPopup2(MyGui& gui)
+    : FmPopup(gui.owner(), gui.memory, cnameBgPopup(), cnameBorderPopup())
+{
+    label()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    connect(label(), &QLabel::linkActivated, &gui, &MyGui::popupLinkActivated);
+}
+
+FmPopupChar2::FmPopupChar2(MyGui& gui) : FmPopupChar(gui.owner(), gui.memory)
+{
+    connect(lbText(), &QLabel::linkActivated, &gui, &MyGui::popupLinkActivated);
+    connect(lbCode(), &QLabel::linkActivated, &gui, &MyGui::popupLinkActivated);
+    // Their hrefs are dummies: each label does one thing
+    connect(lbToBlocks(), &QLabel::linkActivated, this, [this, &gui] {
+        hide();
+        gui.linkWalker().gotoCp(nullptr, code());
+    });
+    connect(lbCopy(), &QLabel::linkActivated, this, [this, &gui] {
+        QString text;
+        str::append(text, code());
+        gui.copyTextRel(lbCopy(), {}, text, "Common.Copied");
+    });
+    connect(lbCopyVs16(), &QLabel::linkActivated, this, [this, &gui] {
+        QString text;
+        str::append(text, code());
+        str::append(text, char32_t{0xFE0F});
+        gui.copyTextRel(lbCopyVs16(), {}, text, "Common.Copied");
+    });
+}
+
+///// MyGui ///////////////////////////////////////////////////////////////////////////////////
+
+MyGui::MyGui(QWidget* owner, FontSource& aSource, mywiki::InternalLinkWalker& aWalker)
+    : memory{nullptr, QRect()}, fOwner(owner), source(&aSource), walker(&aWalker)
+{
+}
+
+MyGui::~MyGui()
+{
+    // The history's links go first, then the widgets, before the window's own widgets
+    while (!fHistory.empty())
+        fHistory.extract(0);
+    fMessage.reset();
+    popupChar.reset();
+    popup.reset();
+}
+
+void MyGui::popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                       const QString& html)
+{
+    closePopup(textPopupPtr());
+    auto hl = std::dynamic_pointer_cast<const mywiki::HistoryLink>(self);
+    fHistory.push(hl);
+    QString text = html;
+    if (hl)
+        mywiki::appendHistoryLink(text, fHistory.back(*hl));
+    if (!popup)
+        popup = std::make_unique<FmPopup2>(*this);
+    popup->setText(text);
+    popup->popupAtAbsBacked(widget, absRect);
+}
+
+void MyGui::popupCharAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                         const uc::Cp& cp)
+{
+    closePopup(charPopupPtr());
+    auto hl = std::dynamic_pointer_cast<const mywiki::HistoryLink>(self);
+    fHistory.push(hl);
+    auto place = hl ? fHistory.back(*hl) : fHistory.back({});
+    if (!popupChar)
+        popupChar = std::make_unique<FmPopupChar2>(*this);
+    // The card shows default glyphs whatever the window's settings
+    popupChar->setCp(cp, uc::GlyphStyleSets::EMPTY, *this, place);
+    popupChar->popupAtAbsBacked(widget, absRect);
+}
+
+void MyGui::goToHistoryRel(QWidget* widget, const QRect& rect, unsigned index)
+{
+    auto link = fHistory.extract(index);
+    if (link)
+        link->go(widget, rect, link, *this);
+}
+
+void MyGui::goToHistory(QWidget* widget, unsigned index)
+{
+    goToHistoryRel(widget, QRect(0, 0, 1, 1), index);
+}
+
+void MyGui::copyTextAbs(QWidget* widget, const QRect& absRect, const QString& text, LocKey key)
+{
+    QGuiApplication::clipboard()->setText(text);
+    blinkCopied(widget, absRect, key);
+}
+
+void MyGui::followUrl(const QString& url)
+{
+    if (links::isWebUrl(url))
+        QDesktopServices::openUrl(QUrl(url));
+}
+
+bool MyGui::hasEgypI() const
+{
+    if (!egypCache.isComputed) {
+        ++nEgyp;
+        QFont font = fOwner ? fOwner->font() : QFont();
+        font.setStyleStrategy(QFont::NoFontMerging);
+        egypCache.hasGlyph = QFontMetrics(font).inFontUcs4(0xA7BD);
+        egypCache.isComputed = true;
+    }
+    return egypCache.hasGlyph;
+}
+
+void MyGui::closePopup(RestrictedPtr except)
+{
+    if (popup && except != textPopupPtr()) {
+        popup->deselectLink();
+        popup->close();
+    }
+    if (popupChar && except != charPopupPtr()) {
+        popupChar->deselectLink();
+        popupChar->close();
+    }
+}
+
+FmMessage& MyGui::ensureMessage()
+{
+    if (!fMessage)
+        fMessage = std::make_unique<FmMessage>(fOwner);
+    return *fMessage;
+}
+
+void MyGui::blinkCopied(QWidget* widget, const QRect& absRect, LocKey key)
+{
+    ensureMessage().showNearAbs(dicText(key.sv()), widget, absRect);
+}
+
+void MyGui::blinkAtWidget(const QString& text, QWidget* widget)
+{
+    ensureMessage().showNearWidget(text, widget);
+}
+
+void MyGui::blinkAtRel(const QString& text, const QWidget* widget, const QRect& rect)
+{
+    ensureMessage().showNearRel(text, widget, rect);
+}
+
+void MyGui::popupLinkActivated(QString link)
+{
+    if (auto widget = qobject_cast<QWidget*>(sender()))
+        emit linkActivated(widget, link);
+}
+
+///// PopupGui ////////////////////////////////////////////////////////////////////////////////
+
+void PopupGui::popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                          const QString& html)
+{
+    if (gui.memory.widget)
+        gui.popupAtAbs(gui.memory.widget, gui.memory.absRect, self, html);
+    else
+        gui.popupAtAbs(widget, absRect, self, html);
+}
+
+void PopupGui::popupCharAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                            const uc::Cp& cp)
+{
+    if (gui.memory.widget)
+        gui.popupCharAbs(gui.memory.widget, gui.memory.absRect, self, cp);
+    else
+        gui.popupCharAbs(widget, absRect, self, cp);
+}
+
+void PopupGui::goToHistory(QWidget* widget, unsigned index)
+{
+    if (auto w = gui.memory.widget) {
+        QRect r(w->mapFromGlobal(gui.memory.absRect.topLeft()), gui.memory.absRect.size());
+        gui.goToHistoryRel(w, r, index);
+    } else {
+        gui.goToHistory(widget, index);
+    }
+}
+
+///// Routing helpers /////////////////////////////////////////////////////////////////////////
+
+QString links::hrefOf(const QUrl& url)
+{
+    return QUrl::fromPercentEncoding(url.toEncoded());
+}
+
+QRect links::browserAnchor(const QTextBrowser* browser)
+{
+    auto r = browser->cursorRect();
+    r.setLeft(r.left() - 80);
+    return r;
+}
+
+bool links::isWebUrl(const QString& url)
+{
+    auto scheme = QUrl(url).scheme();
+    return scheme.compare("http", Qt::CaseInsensitive) == 0 ||
+           scheme.compare("https", Qt::CaseInsensitive) == 0;
+}

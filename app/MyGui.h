@@ -1,0 +1,141 @@
+#pragma once
+
+// The link GUIs of the main window: MyGui performs the links clicked in the window (popups,
+// the character card, copies with a confirmation, web pages, the popup history); PopupGui
+// performs those clicked inside a popup, whose follow-up popups open where the first one's
+// anchor was. Both end every click in mywiki::go.
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+#include "widgets/FmMessage.h"
+#include "widgets/FmPopup.h"
+#include "wiki/WikiHistory.h"
+#include "wiki/WikiLink.h"
+
+class QTextBrowser;
+class QUrl;
+class MyGui;
+
+class FmPopup2 : public FmPopup
+{
+public:
+    explicit FmPopup2(MyGui& gui);
+};
+
+class FmPopupChar2 : public FmPopupChar
+{
+public:
+    explicit FmPopupChar2(MyGui& gui);
+};
+
+// The message of the About page's "gi:respect" anchor
+class FmRespect : public FmMessage
+{
+public:
+    using FmMessage::FmMessage;
+};
+
+class MyGui : public QObject, public mywiki::Gui, public EgypChecker
+{
+    Q_OBJECT
+public:
+    // One of the two popups (&MyGui::popup, &MyGui::popupChar), or none
+    using RestrictedPtr = const void*;
+
+    pop::ClickMemory memory;
+
+    MyGui(QWidget* owner, FontSource& source, mywiki::InternalLinkWalker& walker);
+    ~MyGui() override;
+
+    // mywiki::Gui
+    void popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                    const QString& html) override;
+    void popupCharAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                      const uc::Cp& cp) override;
+    void goToHistory(QWidget* widget, unsigned index) override;
+    void copyTextAbs(QWidget* widget, const QRect& absRect, const QString& text,
+                     LocKey key) override;
+    void followUrl(const QString& url) override;
+    FontSource& fontSource() override { return *source; }
+    mywiki::InternalLinkWalker& linkWalker() override { return *walker; }
+
+    // EgypChecker: computed once
+    bool hasEgypI() const override;
+
+    void closePopup(RestrictedPtr except = nullptr);
+    void blinkAtWidget(const QString& text, QWidget* widget);
+    void blinkAtRel(const QString& text, const QWidget* widget, const QRect& rect);
+    void blinkCopied(QWidget* widget, const QRect& absRect, LocKey key);
+    void goToHistoryRel(QWidget* widget, const QRect& rect, unsigned index);
+
+    RestrictedPtr textPopupPtr() const { return &popup; }
+    RestrictedPtr charPopupPtr() const { return &popupChar; }
+    QWidget* owner() const { return fOwner; }
+    FmPopup2* textPopup() const { return popup.get(); }
+    FmPopupChar2* charPopup() const { return popupChar.get(); }
+    FmMessage* message() const { return fMessage.get(); }
+    const mywiki::History& history() const { return fHistory; }
+    int nEgypChecks() const { return nEgyp; }
+
+signals:
+    void linkActivated(QWidget* thing, QString link);
+
+private slots:
+    void popupLinkActivated(QString link);
+
+private:
+    friend class FmPopup2;
+    friend class FmPopupChar2;
+    QWidget* fOwner;
+    FontSource* source;
+    mywiki::InternalLinkWalker* walker;
+    std::unique_ptr<FmPopup2> popup;
+    std::unique_ptr<FmPopupChar2> popupChar;
+    std::unique_ptr<FmMessage> fMessage;
+    mywiki::History fHistory;
+    mutable struct {
+        bool isComputed = false, hasGlyph = false;
+    } egypCache;
+    mutable int nEgyp = 0;
+
+    FmMessage& ensureMessage();
+};
+
+class PopupGui : public mywiki::Gui
+{
+public:
+    explicit PopupGui(MyGui& aGui) : gui(aGui) {}
+
+    void popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                    const QString& html) override;
+    void popupCharAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
+                      const uc::Cp& cp) override;
+    void goToHistory(QWidget* widget, unsigned index) override;
+    void copyTextAbs(QWidget* widget, const QRect& absRect, const QString& text,
+                     LocKey key) override
+    {
+        gui.copyTextAbs(widget, absRect, text, key);
+    }
+    void followUrl(const QString& url) override { gui.followUrl(url); }
+    FontSource& fontSource() override { return gui.fontSource(); }
+    mywiki::InternalLinkWalker& linkWalker() override { return gui.linkWalker(); }
+
+private:
+    MyGui& gui;
+};
+
+namespace links {
+
+// The href of a clicked anchor as it stands in the page: QUrl percent-encodes "<", "%" and
+// the like, which a copy link must give back exactly
+QString hrefOf(const QUrl& url);
+// The anchor of a text browser's click: its cursor, widened 80 pixels to the left
+QRect browserAnchor(const QTextBrowser* browser);
+// Only web pages leave the program
+bool isWebUrl(const QString& url);
+
+} // namespace links

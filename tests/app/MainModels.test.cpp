@@ -1,0 +1,301 @@
+// The favourites table, the library tree and the search results tree over the real database
+
+#include "app/FavsModel.h"
+#include "app/LibModel.h"
+#include "app/SearchModel.h"
+
+#include "draw/PixSource.h"
+#include "uc/UcFonts.h"
+#include "uc/UcLib.h"
+
+#include "EnglishLoaded.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FixedPix : public PixSource
+{
+public:
+    int pixSize() const override { return 24; }
+    QColor winColor() const override { return Qt::black; }
+};
+
+///// Favourites //////////////////////////////////////////////////////////////////////////////
+
+class Favourites : public EnglishLoaded
+{
+protected:
+    QWidget owner;
+    dumb::Sp<HighlightHost> host{new HighlightHost};
+    config::Favs store;
+    std::unique_ptr<FavsModel> model;
+
+    void SetUp() override
+    {
+        EnglishLoaded::SetUp();
+        model = std::make_unique<FavsModel>(&owner, host, uc::GlyphStyleSets::EMPTY, store);
+    }
+};
+
+TEST_F(Favourites, StoreKeepsCodeOrderAndRefuses)
+{
+    EXPECT_EQ(store.add(0x1F600), 0);
+    EXPECT_EQ(store.add(0x41), 0);
+    EXPECT_EQ(store.add(0x20AC), 1) << "between the two";
+    EXPECT_EQ(store.add(0x41), -1) << "a repeat";
+    EXPECT_EQ(store.add(0x378), -1) << "no record";
+    EXPECT_EQ(store.add(0x110000), -1);
+    EXPECT_EQ(store.codes(), (std::vector<char32_t>{0x41, 0x20AC, 0x1F600}));
+    EXPECT_EQ(store.set().size(), 3u);
+    EXPECT_EQ(store.erase(0x20AC), 1);
+    EXPECT_EQ(store.erase(0x20AC), -1);
+    EXPECT_FALSE(store.contains(0x20AC));
+}
+
+TEST_F(Favourites, RowsAnnouncedBeforeTheStoreChanges)
+{
+    // A view asks for the row count between the two signals: the old count before, the new
+    // one after, and the announced row must exist in the count it belongs to
+    std::vector<size_t> sizesSeenBeforeInsert, sizesSeenBeforeRemove;
+    int rowsBefore = -1;
+    QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         sizesSeenBeforeInsert.push_back(store.size());
+                         rowsBefore = model->rowCount();
+                         EXPECT_EQ(first, last);
+                         EXPECT_LE(first, rowsBefore);
+                     });
+    QObject::connect(model.get(), &QAbstractItemModel::rowsInserted,
+                     [&] { EXPECT_EQ(model->rowCount(), rowsBefore + 1); });
+    QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                     [&](const QModelIndex&, int first, int) {
+                         sizesSeenBeforeRemove.push_back(store.size());
+                         rowsBefore = model->rowCount();
+                         EXPECT_LT(first, rowsBefore);
+                     });
+    QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved,
+                     [&] { EXPECT_EQ(model->rowCount(), rowsBefore - 1); });
+
+    // Added in falling order: the table is still in code order
+    for (char32_t c = 0x48; c >= 0x41; --c)
+        model->add(c);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->add(0x40), 0) << "the ninth";
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(sizesSeenBeforeInsert, (std::vector<size_t>{0, 8}));
+    EXPECT_EQ(model->charAt(model->index(0, 0)).code, 0x40u);
+    EXPECT_EQ(model->charAt(model->index(1, 0)).code, 0x48u);
+    EXPECT_FALSE(model->charAt(model->index(1, 1)).isInTable()) << "past the last";
+    EXPECT_EQ(model->toOrder(1, 1), -1);
+    EXPECT_EQ(model->add(0x40), -1);
+
+    EXPECT_EQ(model->erase(0x44), 4);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(sizesSeenBeforeRemove, (std::vector<size_t>{9}));
+    EXPECT_EQ(model->charAt(model->index(0, 4)).code, 0x45u) << "the next moves up";
+    EXPECT_EQ(model->erase(0x44), -1);
+}
+
+TEST_F(Favourites, HeadersAndBackgrounds)
+{
+    model->add(0xE9);
+    for (char32_t c = 0x1F600; c < 0x1F608; ++c)
+        model->add(c);
+    EXPECT_EQ(model->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), u"00e9\u2007");
+    EXPECT_EQ(model->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "1f607");
+    EXPECT_FALSE(model->headerData(2, Qt::Vertical, Qt::DisplayRole).isValid());
+    EXPECT_EQ(model->headerData(7, Qt::Horizontal, Qt::DisplayRole).toInt(), 8);
+
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::BackgroundRole).value<QColor>(),
+              owner.palette().color(QPalette::AlternateBase))
+        << "cells after the last favourite are shaded";
+    auto font = uc::cpsByCode[0xE9]->font(match::NullForTofu::INST);
+    if (!font)
+        GTEST_SKIP() << "no font draws U+00E9 here";
+    host->highlightFamily(font->family);
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
+    host->highlightFamily({});
+}
+
+///// Library /////////////////////////////////////////////////////////////////////////////////
+
+class Library : public EnglishLoaded
+{
+protected:
+    FixedPix pix;
+    LibModel model{pix};
+};
+
+TEST_F(Library, EveryNodeFindsItsWayBack)
+{
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_GT(model.rowCount(), 0);
+    auto first = model.index(0, 0);
+    EXPECT_EQ(first.internalId(), 1u) << "the first top folder";
+    EXPECT_TRUE(uc::libNodes[1].value.empty());
+    for (int k = 1; k < uc::nLibNodes(); ++k) {
+        const auto& node = uc::libNodes[k];
+        auto index = model.indexOf(node);
+        ASSERT_TRUE(index.isValid()) << k;
+        ASSERT_EQ(&LibModel::nodeAt(index), &node);
+        ASSERT_EQ(&LibModel::nodeAt(model.parent(index)), &uc::libNodes[node.iParent]) << k;
+        ASSERT_EQ(model.index(index.row(), 0, model.parent(index)), index);
+    }
+    EXPECT_FALSE(model.indexOf(uc::libNodes[0]).isValid()) << "the root";
+    EXPECT_EQ(&LibModel::nodeAt({}), &uc::libNodes[0]);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), uc::libNodes[1].nChildren);
+
+    auto title = model.data(first, Qt::DisplayRole).toString();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_FALSE(title.startsWith('[')) << title.toStdString();
+    auto icon = model.data(first, Qt::DecorationRole).value<QIcon>();
+    EXPECT_FALSE(icon.pixmap(24, 24).isNull());
+    EXPECT_EQ(model.sizeHint({}, first), QSize(26, 26));
+}
+
+///// Search //////////////////////////////////////////////////////////////////////////////////
+
+class Search : public EnglishLoaded
+{
+protected:
+    FixedPix pix;
+    SearchModel model{pix, uc::GlyphStyleSets::EMPTY};
+
+    void show(uc::MultiResult&& r)
+    {
+        model.set(r.style, r.ecVersion, r.primaryObj, std::move(r.groups));
+    }
+
+    // Every line text of a flat reply, or every group text of a grouped one
+    std::vector<std::string> texts()
+    {
+        std::vector<std::string> r;
+        for (int i = 0; i < model.rowCount(); ++i)
+            r.push_back(model.data(model.index(i, 0), Qt::DisplayRole).toString().toStdString());
+        return r;
+    }
+
+    static bool anyStarts(const std::vector<std::string>& texts, std::string_view prefix)
+    {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& s) { return s.starts_with(prefix); });
+    }
+    static bool anyHas(const std::vector<std::string>& texts, std::string_view part)
+    {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& s) { return s.find(part) != s.npos; });
+    }
+};
+
+TEST_F(Search, QueriesShowAsTheUserReadsThem)
+{
+    struct Case
+    {
+        const char* query;
+        const char* lineStart; // a line of the flat reply begins so
+    };
+    const Case cases[]{
+        {"65", "U+0041 = 65₁₀\nLatin capital letter A"},
+        {"U+0378", "U+0378\nFree place in Greek and Coptic"},
+        {"U+E000", "U+E000\nPrivate use"},
+        {"U+FFFF", "U+FFFF\nNoncharacter"},
+        {"U+D800", "U+D800\nSurrogate"},
+        {"\U0001F1FF\U0001F1FF", "Unknown flag"},
+    };
+    for (const auto& c : cases) {
+        auto r = uc::doSearch(QString::fromUtf8(c.query));
+        ASSERT_EQ(r.err, uc::SearchError::OK) << c.query;
+        ASSERT_EQ(r.style, uc::ReplyStyle::FLAT) << c.query;
+        show(std::move(r));
+        auto all = texts();
+        EXPECT_TRUE(anyStarts(all, c.lineStart))
+            << c.query << " gave first " << (all.empty() ? "nothing" : all[0]);
+        auto icon = model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << c.query;
+    }
+    EXPECT_EQ(texts().at(0), "Unknown flag") << "nothing else is added";
+
+    EXPECT_EQ(uc::doSearch("").err, uc::SearchError::NO_SEARCH);
+    EXPECT_EQ(uc::doSearch("qqqqzzzzxxxx").err, uc::SearchError::NOT_FOUND);
+    EXPECT_NE(uc::doSearch("U+0041").one(), nullptr) << "one character: the window jumps to it";
+}
+
+TEST_F(Search, AltCodeListsCarryTheirSuffix)
+{
+    show(uc::doDosAltRequest(uc::DosLang::EN));
+    auto dos = texts();
+    EXPECT_TRUE(anyStarts(dos, "U+263A: Alt+1\n")) << dos.at(0);
+    EXPECT_FALSE(anyHas(dos, "Alt+0")) << "no Alt byte 0 is written";
+    show(uc::doWinAltRequest(uc::WinLang::EN));
+    EXPECT_TRUE(anyStarts(texts(), "U+20AC: Alt+0128\n"));
+}
+
+TEST_F(Search, VersionRequestsNameNewAndGrownBlocks)
+{
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    show(uc::doRequest(uc::CharFieldRequest(uc::EcVersion::V_16_0)));
+    ASSERT_EQ(model.replyStyle(), uc::ReplyStyle::GROUPED);
+    auto groups = texts();
+    EXPECT_TRUE(anyHas(groups, "new block, new script")) << groups.at(0);
+    EXPECT_FALSE(anyHas(groups, "[")) << "no missing dictionary key";
+    auto group0 = model.index(0, 0);
+    EXPECT_TRUE(SearchModel::isGroup(group0));
+    auto line = model.index(0, 0, group0);
+    EXPECT_EQ(model.parent(line), group0);
+    ASSERT_NE(model.lineAt(line), nullptr);
+    EXPECT_EQ(model.lineAt(line)->cp, model.lineAt(0, 0).cp);
+    EXPECT_EQ(&model.lineAt(99999, 0), &uc::SearchLine::STUB);
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
+
+    // A block grown in a later version, and one completed later
+    const uc::Block *grown = nullptr, *completed = nullptr;
+    for (const auto& block : uc::blocks) {
+        if (block.ecResizeVersion != uc::EcVersion::NONE && block.oldEndingCp < block.endingCp &&
+            block.ecResizeVersion != block.ecVersion)
+            grown = &block;
+        if (block.endingCp - block.startingCp + 1 - block.nChars == unsigned(block.nNonChars()) &&
+            block.ecLastVersion != block.ecVersion && block.ecResizeVersion != block.ecLastVersion)
+            completed = &block;
+    }
+    ASSERT_NE(grown, nullptr);
+    ASSERT_NE(completed, nullptr);
+    show(uc::doRequest(uc::CharFieldRequest(grown->ecResizeVersion)));
+    EXPECT_TRUE(anyHas(texts(), ", block extended"));
+    show(uc::doRequest(uc::CharFieldRequest(completed->ecLastVersion)));
+    EXPECT_TRUE(anyHas(texts(), ", block completed"));
+
+    show(uc::doRequest(uc::CharFieldRequest(uc::EcVersion::V_1_1)));
+    EXPECT_FALSE(anyHas(texts(), "new block")) << "with version 1.1 no block is new";
+}
+
+TEST_F(Search, IncompleteEmojiCopiesTheWholeSequence)
+{
+    // The rainbow flag without the VS16 after the white flag
+    auto r = uc::doSearch(QString::fromUcs4(U"\U0001F3F3\u200D\U0001F308"));
+    ASSERT_EQ(r.err, uc::SearchError::OK);
+    const uc::SearchLine* incomplete = nullptr;
+    for (const auto& line : r.groups.at(0).lines)
+        if (line.node && line.emojiLevel != srh::EmojiLevel::EXACT)
+            incomplete = &line;
+    ASSERT_NE(incomplete, nullptr);
+    EXPECT_STREQ(copySearchLine(*incomplete), "Search.FullEmoji");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString::fromUcs4(U"\U0001F3F3\uFE0F\u200D\U0001F308"));
+    show(std::move(r));
+    EXPECT_TRUE(anyStarts(texts(), "Incomplete emoji\n"));
+    EXPECT_EQ(copySearchLine(uc::SearchLine::STUB), nullptr);
+}
+
+} // namespace
