@@ -689,6 +689,9 @@ inline constexpr int N_SCRIPTS = static_cast<int>(EcScript::NN);
 extern Script scriptInfo[N_SCRIPTS];
 const Script* findScript(std::string_view id);
 
+/// Horizontal imbalance of an icon picture, in tenths of a design unit
+using ImbaX = int8_t;
+
 struct SvgHint
 {
     uint8_t horzPos = 0, vertPos = 0;
