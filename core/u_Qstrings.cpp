@@ -18,8 +18,10 @@ void str::append(QString& s, char32_t cp)
 {
     if (cp <= 0xFFFF)
         s.append(QChar(static_cast<char16_t>(cp)));
-    else
-        s.append(QString::fromUcs4(&cp, 1));
+    else { // the pair directly: no temporary string
+        const QChar pair[2]{QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
+        s.append(pair, 2);
+    }
 }
 
 void str::append(QString& s, std::u32string_view text)

@@ -31,16 +31,14 @@ import sys
 import tarfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gentools  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_MAP = os.path.join(HERE, "fonts.tsv")
 TRANSFORMS = ("copy", "woff", "merge", "funky", "absent")
 FONT_NAME = re.compile(r"^[A-Za-z0-9_.-]+\.(ttf|otf|ttc)$")
 NPM_SPEC = re.compile(r"^(@[a-z0-9-]+/)?[a-z0-9.-]+@[0-9][0-9A-Za-z.+-]*$")
-
-
-class MapError(Exception):
-    def __init__(self, path, line, message):
-        super().__init__(f"{path}:{line}: {message}")
 
 
 class Row:
@@ -56,39 +54,24 @@ class Row:
 def read_map(path):
     """Rows of the map, grouped by file name in first-seen order."""
     groups = {}
-    header = None
-    with open(path, encoding="utf-8") as f:
-        for no, raw in enumerate(f, 1):
-            text = raw.rstrip("\n")
-            if not text.strip() or text.startswith("#"):
-                continue
-            cells = text.split("\t")
-            if header is None:
-                header = cells
-                if header != ["name", "package", "file", "transform"]:
-                    raise MapError(path, no, "columns must be name, package, file, transform")
-                continue
-            if len(cells) != 4:
-                raise MapError(path, no, f"expected 4 cells, found {len(cells)}")
-            row = Row(*cells, no)
-            if not FONT_NAME.match(row.name):
-                raise MapError(path, no, f"bad font file name {row.name!r}")
-            if row.transform not in TRANSFORMS:
-                raise MapError(path, no, f"unknown transform {row.transform!r}")
-            needs_input = row.transform in ("copy", "woff", "merge")
-            if needs_input != (row.package != "-" and row.file != "-"):
-                raise MapError(path, no, f"transform {row.transform} "
-                               + ("needs" if needs_input else "takes no") + " package and file")
-            if row.transform == "woff" and not (row.is_npm and NPM_SPEC.match(row.package)):
-                raise MapError(path, no, "woff inputs come from an npm package NAME@VERSION")
-            if row.transform in ("copy", "merge") and not os.path.isabs(row.file):
-                raise MapError(path, no, "a Debian input is an absolute path")
-            group = groups.setdefault(row.name, [])
-            if group and (row.transform != "merge" or group[0].transform != "merge"):
-                raise MapError(path, no, f"{row.name} listed twice")
-            group.append(row)
-    if header is None:
-        raise MapError(path, 1, "empty map")
+    for no, cells in gentools.read_tsv(path, ["name", "package", "file", "transform"]):
+        row = Row(*(cells[c].text for c in ("name", "package", "file", "transform")), no)
+        if not FONT_NAME.match(row.name):
+            gentools.fail(path, no, f"bad font file name {row.name!r}")
+        if row.transform not in TRANSFORMS:
+            gentools.fail(path, no, f"unknown transform {row.transform!r}")
+        needs_input = row.transform in ("copy", "woff", "merge")
+        if needs_input != (row.package != "-" and row.file != "-"):
+            gentools.fail(path, no, f"transform {row.transform} "
+                          + ("needs" if needs_input else "takes no") + " package and file")
+        if row.transform == "woff" and not (row.is_npm and NPM_SPEC.match(row.package)):
+            gentools.fail(path, no, "woff inputs come from an npm package NAME@VERSION")
+        if row.transform in ("copy", "merge") and not os.path.isabs(row.file):
+            gentools.fail(path, no, "a Debian input is an absolute path")
+        group = groups.setdefault(row.name, [])
+        if group and (row.transform != "merge" or group[0].transform != "merge"):
+            gentools.fail(path, no, f"{row.name} listed twice")
+        group.append(row)
     return groups
 
 
@@ -203,11 +186,7 @@ def load_state(path):
 def write_depfile(path, target, deps):
     def esc(p):
         return p.replace("\\", "\\\\").replace(" ", "\\ ").replace("$", "$$")
-    text = esc(target) + ": " + " \\\n  ".join(esc(d) for d in deps) + "\n"
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
+    gentools.write_if_changed(path, esc(target) + ": " + " \\\n  ".join(esc(d) for d in deps) + "\n")
 
 
 def stage(args):
@@ -256,9 +235,7 @@ def stage(args):
             path = os.path.join(args.out, name)
             if os.path.isfile(path):
                 os.remove(path)
-    with open(state_path + ".tmp", "w", encoding="utf-8") as f:
-        json.dump(new, f, indent=0, sort_keys=True)
-    os.replace(state_path + ".tmp", state_path)
+    gentools.write_if_changed(state_path, json.dumps(new, indent=0, sort_keys=True))
     if built:
         print(f"Fonts: staged {built} of {len(staged)} files in {time.monotonic() - start:.1f} s")
 
@@ -322,12 +299,8 @@ def main():
     ap.add_argument("--table-src", action="append",
                     help="folder of C++ sources whose font-file literals must be in the map")
     args = ap.parse_args()
-    try:
-        return check(args) if args.check else stage(args)
-    except MapError as e:
-        print(e, file=sys.stderr)
-        return 1
+    return check(args) if args.check else stage(args)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(gentools.run("gen_fonts", main))

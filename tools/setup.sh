@@ -17,6 +17,7 @@ packages=(
     fonts-unifont
     # System families standing in for the Windows ones of the font table
     fonts-noto-cjk fonts-noto-color-emoji fonts-crosextra-caladea fonts-liberation2
+    librsvg2-bin
 )
 
 # Pinned npm packages (name@version and the registry's dist.integrity), packed into
@@ -31,6 +32,8 @@ npm_packages=(
     "@fontsource/noto-sans-tangsa@5.3.0 sha512-g0eCc2onM/JygQlsR/V27wy1FtEnbTlYY3VIFlhzV/5txkttC6CsW1pClS1gYIiItAVTAKCdTYOLZUzMQ8/lDw=="
     "@fontsource/kanchenjunga@5.3.0 sha512-6FjPdfHuIKkH1UIkR2++MMa5hPbHbGITxEXiUE6cIjnRXaHd4LcfisFypnR9Bw9QdPh5rhHcyEI2+OZga7LKgQ=="
     "@fontsource/noto-serif-khitan-small-script@5.3.0 sha512-Zb0ma3XHfc+3NKf0aesK91HRc/zjiY0l/TmnnwmtvJadO/WmNQ/q5ijB5ZVRoy0bcqpQdcp6F1LHHzJGkiZZFg=="
+    # Emoji pictures (tools/gen_emoji.py; Apache-2.0).
+    "@iconify-json/noto@1.2.9 sha512-DQiuXENbun41ch+XPSV55H9FaWKpHTyz46YIKtSaKYD4fIDDzL1tR6H4np/T38jfrTAeI3rcKF0mqHYeZVAuaw=="
 )
 
 fetch_npm() {

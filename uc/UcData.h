@@ -459,6 +459,61 @@ struct Block;
 struct Category;
 struct Font;
 class FontMatcher;
+class SvgChecker;
+struct SampleProxy;
+enum class EmojiDraw : unsigned char; // UcLib.h
+
+/// How a code point is painted; methods below VIRTUAL_VIRAMA draw with a font.
+enum class DrawMethod : unsigned char
+{
+    SAMPLE,
+    SPACE,
+    SPACE_FRAMED,
+    MARCHEN,
+    SAMPLED_CONTROL,
+    VERTICAL_CW,
+    VERTICAL_CCW,
+    VIRTUAL_VIRAMA,
+    ABBREVIATION,
+    CUSTOM_CONTROL,
+    SVG_EMOJI,
+};
+
+/// Who asks for a sample proxy: the table models (SAMPLE only) or the painters.
+enum class ProxyType : unsigned char
+{
+    TABLE,
+    DRAW
+};
+
+/// The user's glyph-style setting per channel; 0 = the default glyph.
+struct GlyphStyleSets
+{
+    uint32_t values[static_cast<int>(EcGlyphStyleChannel::NN)]{};
+
+    uint32_t operator[](EcGlyphStyleChannel ch) const { return values[static_cast<int>(ch)]; }
+    uint32_t& operator[](EcGlyphStyleChannel ch) { return values[static_cast<int>(ch)]; }
+
+    static const GlyphStyleSets EMPTY;
+};
+
+enum class TofuState : unsigned char
+{
+    GOOD,
+    TOFU,
+    CUSTOM ///< the program draws it itself
+};
+
+struct TofuInfo
+{
+    static constexpr uint8_t GROUP_EAST_ASIAN = 0;
+    static constexpr uint8_t GROUP_HIEROGLYPHIC = 1;
+    static constexpr uint8_t GROUP_OTHER = 2;
+
+    TofuState state = TofuState::GOOD;
+    uint8_t group = GROUP_OTHER; ///< the statistics keep one set of counters per group
+    const Block* block = nullptr;
+};
 
 struct Cp
 {
@@ -497,6 +552,18 @@ struct Cp
     const Font& firstFont() const;
     /// The first record of the chain that the matcher accepts; null when none does.
     const Font* font(const FontMatcher& matcher) const;
+
+    // How the code point is painted (UcDrawMethod.cpp)
+    DrawMethod drawMethod(EmojiDraw emojiDraw, const GlyphStyleSets& sets) const;
+    /// Whether the operating system shows a glyph of its own for the code point.
+    bool hasGlyph() const;
+    /// The text that shows the system's own rendering; empty = none.
+    QString osProxy() const;
+    /// A combining mark on a dotted circle: `shown` after the base, in this record's script.
+    QString markProxy(char32_t shown) const;
+    /// The text a font really draws for the code point, and the font's style sheet.
+    SampleProxy sampleProxy(ProxyType type, EmojiDraw emojiDraw, const GlyphStyleSets& sets) const;
+    TofuInfo tofuInfo(SvgChecker& checker) const;
 };
 static_assert(sizeof(Cp) == 16);
 static_assert(alignof(Cp) <= 2);

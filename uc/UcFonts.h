@@ -75,6 +75,13 @@ struct StyleSheet
     QRectF applyToGraphicSample(const QRect& rect, double size) const;
 };
 
+/// What a font draws for a code point (Cp::sampleProxy); empty text = nothing to draw.
+struct SampleProxy
+{
+    QString text;
+    StyleSheet styleSheet{};
+};
+
 using RecodeFn = char32_t (*)(char32_t);
 char32_t recodeHebrew(char32_t cp) noexcept;
 char32_t recodeBengali(char32_t cp) noexcept;

@@ -57,7 +57,10 @@ struct LangRef
 /// Places of a speaker record, where the record carries them.
 template <class L> std::span<const std::string_view> placesOf(const L& lang)
 {
-    if constexpr (requires { lang.nPlaces; lang.places; })
+    if constexpr (requires {
+                      lang.nPlaces;
+                      lang.places;
+                  })
         return {lang.places, std::min<size_t>(lang.nPlaces, std::size(lang.places))};
     else
         return {};
@@ -234,15 +237,43 @@ struct BuiltIn
     TemplateFn fn;
 };
 
+using P = Buf1d<const std::string_view>;
+
+std::string_view param1(P params)
+{
+    return (params.size() > 1) ? params[1] : std::string_view{};
+}
+
+// Rows of the font table that templates name.
+constexpr uc::EcFont NOTO_SERIF{8};
+constexpr uc::EcFont BABELSTONE_HAN{72};
+constexpr uc::EcFont TAMIL_SYSTEM{227};
+
 // Sorted by name for bisection.
-constexpr std::array<BuiltIn, 2> builtIns{{
+constexpr std::array<BuiltIn, 12> builtIns{{
+    {"DuplCats",
+     [](Eng& eng, P) {
+         mywiki::appendFont(eng.s, uc::fontOf(uc::efont::FUNKY),
+                            "<span style='font-size:40pt'>&#xE00F;</span>", 0, {});
+     }},
+    {"aencl",
+     [](Eng& eng, P) { mywiki::appendFont(eng.s, uc::fontOf(uc::efont::FUNKY), "\uE012", 1, {}); }},
+    {"fontface", [](Eng& eng, P) { eng.s += eng.context.font->familiesComma(); }},
+    {"funky",
+     [](Eng& eng, P params) { mywiki::appendFont(eng.s, uc::efont::FUNKY, params, 0, {}); }},
+    {"noto", [](Eng& eng, P params) { mywiki::appendFont(eng.s, NOTO_SERIF, params, 0, {}); }},
     {"nspk",
-     [](Eng& eng, Buf1d<const std::string_view> params) {
+     [](Eng& eng, P params) {
          eng.appendNSpeakers(params, mywiki::Nspkf::IN_PARENS | mywiki::Nspkf::LANG_NAMES);
      }},
-    {"nspk1", [](Eng& eng, Buf1d<const std::string_view> params) {
-         eng.appendNSpeakers(params, {});
-     }},
+    {"nspk1", [](Eng& eng, P params) { eng.appendNSpeakers(params, {}); }},
+    {"sm", [](Eng& eng,
+              P params) { mywiki::appendFont(eng.s, *eng.context.font, param1(params), -1, {}); }},
+    {"smb", [](Eng& eng, P params) { mywiki::appendFont(eng.s, BABELSTONE_HAN, params, 3, {}); }},
+    {"smfunky",
+     [](Eng& eng, P params) { mywiki::appendFont(eng.s, uc::efont::FUNKY, params, -1, {}); }},
+    {"smtable", [](Eng& eng, P params) { mywiki::appendSmTable(eng.s, params, eng.context); }},
+    {"smtaml", [](Eng& eng, P params) { mywiki::appendFont(eng.s, TAMIL_SYSTEM, params, -1, {}); }},
 }};
 static_assert(std::is_sorted(builtIns.begin(), builtIns.end(),
                              [](auto& a, auto& b) { return a.name < b.name; }));
@@ -340,10 +371,9 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
             wroteSomething = true;
         }
         if (L.exponent != uc::LangSpeakers::NO_DATA) {
-            const bool namePlaces =
-                flags.have(mywiki::Nspkf::LANG_NAMES) && !lang.places.empty() &&
-                (!L.flags.have(uc::Langfg::BURMESE_PLACES) ||
-                 (loc::currLang && loc::currLang->stillUsesBurmese));
+            const bool namePlaces = flags.have(mywiki::Nspkf::LANG_NAMES) && !lang.places.empty() &&
+                                    (!L.flags.have(uc::Langfg::BURMESE_PLACES) ||
+                                     (loc::currLang && loc::currLang->stillUsesBurmese));
             if (namePlaces) {
                 if (wroteSomething)
                     appendSv(s, punct.semicolon);
@@ -393,6 +423,25 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
 // The first row of the font table, which descriptions do not skip: the address is a constant,
 // so the context is ready before any other static object can build a page.
 const mywiki::Context mywiki::DEFAULT_CONTEXT{&uc::fontInfo[0]};
+
+template <>
+void mywiki::appendWiki<uc::Block>(QString& out, const uc::Block& block, std::u8string_view text,
+                                   wiki::Mode mode, std::span<const std::string> noAnchorLinks)
+{
+    // Number Forms hold fractions that only this font lays out well.
+    constexpr char32_t NUMBER_FORMS = 0x2150;
+    constexpr uc::EcFont NUMBER_FIXUP{189};
+    uc::EcFont ecFont = block.ecFont;
+    if (block.startingCp == NUMBER_FORMS)
+        ecFont = NUMBER_FIXUP;
+    else if (ecFont == uc::EcFont::NORMAL)
+        ecFont = uc::scriptInfo[static_cast<int>(block.ecScript)].ecFont;
+    Context ctx;
+    ctx.font = &DescFont::getDescFont(uc::fontOf(ecFont));
+    ctx.noAnchorLinks = noAnchorLinks;
+    append(out, text, ctx, mode);
+}
+
 const mywiki::TextLang mywiki::TextLang::DFLT{};
 
 bool mywiki::append(QString& out, std::u8string_view text, const Context& ctx, wiki::Mode mode)

@@ -14,11 +14,8 @@
 #include "core/u_Vector.h"
 #include "loc/LocList.h"
 #include "uc/UcData.h"
+#include "uc/UcFonts.h"
 #include "wiki/Wiki.h"
-
-namespace uc {
-struct Font;
-} // namespace uc
 
 namespace mywiki {
 
@@ -27,9 +24,8 @@ namespace mywiki {
 /// What a markup text is rendered with.
 struct Context
 {
-    /// Samples of the text ("sm", "smtable", "fontface"); null only before the font table
-    /// exists.
-    const uc::Font* font = nullptr;
+    /// Samples of the text ("sm", "smtable", "fontface"); never null.
+    const uc::Font* font = &uc::fontInfo[0];
     /// The language the page is about (speaker counts without a parameter); may be null.
     const uc::LangSpeakers* lang = nullptr;
     /// Dictionary-key prefix of that language's texts ("Script.Beng."); empty when none.
@@ -43,6 +39,47 @@ extern const Context DEFAULT_CONTEXT;
 /// Renders a text; true when a speaker count took the context's language.
 bool append(QString& out, std::u8string_view text, const Context& ctx, wiki::Mode mode);
 void appendNoFont(QString& out, std::u8string_view text, wiki::Mode mode);
+
+/// Renders a block's text in the block's description font.
+template <class T>
+void appendWiki(QString& out, const T& obj, std::u8string_view text, wiki::Mode mode,
+                std::span<const std::string> noAnchorLinks = {});
+template <>
+void appendWiki<uc::Block>(QString& out, const uc::Block& block, std::u8string_view text,
+                           wiki::Mode mode, std::span<const std::string> noAnchorLinks);
+
+struct DescFont
+{
+    /// The first record from this one on that descriptions may use (no DESC_SKIP).
+    static const uc::Font& getDescFont(const uc::Font& font);
+};
+
+///// Font samples /////////////////////////////////////////////////////////////////////////////
+
+enum class Affg : uint8_t
+{
+    FULL_SIZE = 1, ///< big fonts keep the size +3 even where the language enlarges text
+};
+DEFINE_ENUM_OPS(Affg)
+
+// Size codes of the sample functions: 0 no size; -1 by the record (DESC_BIG the big size,
+// DESC_SMALL +1, else +2); 3 the big size (+3, or +2 where the language enlarges text and
+// FULL_SIZE is not given); anything else +1.
+
+/// A sample in a record; per-character runs when the record asks for them.
+void appendFont(QString& out, const uc::Font& font, std::string_view text, int sizeCode,
+                Flags<Affg> flags);
+/// The same for a record given by row, the text being params[1] of a template.
+void appendFont(QString& out, uc::EcFont font, Buf1d<const std::string_view> params, int sizeCode,
+                Flags<Affg> flags);
+/// Runs of code points by the record of the chain that covers each.
+void appendExtendedFont(QString& out, const uc::Font& font, std::string_view text, int sizeCode,
+                        Flags<Affg> flags);
+/// One font element for a run of code points.
+void appendNormalFont(QString& out, const uc::Font& font, std::u32string_view run, int sizeCode,
+                      Flags<Affg> flags);
+/// The template "smtable": a one-row table of samples and texts in the context's font.
+void appendSmTable(QString& out, Buf1d<const std::string_view> params, const Context& ctx);
 
 ///// Numbers //////////////////////////////////////////////////////////////////////////////////
 

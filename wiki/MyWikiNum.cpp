@@ -168,7 +168,7 @@ std::string mywiki::formatNumOnly(unsigned mantissa, unsigned exponent,
         for (auto m = mantissa; m != 0 && m % 10 == 0; m /= 10)
             ++mantissaZeros;
         if (allowBiggerUnit && s > 0 && !info.biggerUnit.empty() &&
-            static_cast<long long>(mantissaZeros) + e < s && static_cast<long long>(d.size()) > s) {
+            static_cast<long long>(mantissaZeros) + e<s&& static_cast<long long>(d.size())> s) {
             const auto split = d.size() - static_cast<size_t>(s);
             std::string_view high(d.data(), split);
             std::string_view low(d.data() + split, d.size() - split);

@@ -51,8 +51,7 @@ const char* apostropheRunEnd(const char* p, const char* end)
 }
 
 // A link or template whose opener pair is at i; false leaves the opener as plain text.
-bool tryLinkOrTemplate(const char* i, const char* end, wiki::MiniEngine& engine,
-                       wiki::Thing& thing)
+bool tryLinkOrTemplate(const char* i, const char* end, wiki::MiniEngine& engine, wiki::Thing& thing)
 {
     const char opener = *i;
     const char closer = closerOf(opener);
@@ -311,18 +310,20 @@ const std::array<wiki::HtWeight::StateInfo, 5> wiki::HtWeight::states{{
     {Weight::ITALIC | Weight::BOLD, "</b></i>", "<i><b>"},
 }};
 
+// clang-format off
 const std::array<wiki::HtWeight::Transition, 20> wiki::HtWeight::machine{{
     // state 0: nothing open
-    {"", 0}, {"<i>", 1}, {"<b>", 2}, {"<b><i>", 3},
+    {"", 0}, {"<i>", 1},         {"<b>", 2},         {"<b><i>", 3},
     // state 1: italic
-    {"", 1}, {"</i>", 0}, {"<b>", 4}, {"</i><b>", 2},
+    {"", 1}, {"</i>", 0},        {"<b>", 4},         {"</i><b>", 2},
     // state 2: bold
-    {"", 2}, {"<i>", 3}, {"</b>", 0}, {"</b><i>", 1},
+    {"", 2}, {"<i>", 3},         {"</b>", 0},        {"</b><i>", 1},
     // state 3: bold, then italic
-    {"", 3}, {"</i>", 2}, {"</i></b><i>", 1}, {"</i></b>", 0},
+    {"", 3}, {"</i>", 2},        {"</i></b><i>", 1}, {"</i></b>", 0},
     // state 4: italic, then bold
-    {"", 4}, {"</b></i><b>", 2}, {"</b>", 1}, {"</b></i>", 0},
+    {"", 4}, {"</b></i><b>", 2}, {"</b>", 1},        {"</b></i>", 0},
 }};
+// clang-format on
 
 std::string_view wiki::HtWeight::toggle(Flags<Weight> flags)
 {

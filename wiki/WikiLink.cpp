@@ -54,8 +54,7 @@ void mywiki::Gui::popupCharRelMaybe(QWidget* widget, TinyOpt<QRect> rect, const 
     popupCharAbs(widget, globalRect(widget, rect), self, cp);
 }
 
-void mywiki::Gui::copyTextRel(QWidget* widget, TinyOpt<QRect> rect, const QString& text,
-                              LocKey key)
+void mywiki::Gui::copyTextRel(QWidget* widget, TinyOpt<QRect> rect, const QString& text, LocKey key)
 {
     copyTextAbs(widget, globalRect(widget, rect), text, key);
 }
@@ -309,15 +308,16 @@ std::unique_ptr<mywiki::Link> mywiki::parsePopBidiLink(std::string_view target)
 std::unique_ptr<mywiki::Link> mywiki::parsePopCpLink(std::string_view target)
 {
     std::optional<char32_t> c;
-    auto it = std::lower_bound(abbreviations.begin(), abbreviations.end(), target,
-                               [](const Abbreviation& a, std::string_view x) { return a.name < x; });
+    auto it =
+        std::lower_bound(abbreviations.begin(), abbreviations.end(), target,
+                         [](const Abbreviation& a, std::string_view x) { return a.name < x; });
     if (it != abbreviations.end() && it->name == target) {
         c = it->cp;
     } else {
         // The whole target must be hexadecimal: a mistyped abbreviation such as "ALMX"
         // would otherwise open whatever its first letters spell (U+000A).
-        const bool allHex = std::all_of(target.begin(), target.end(),
-                                        [](char x) { return hexDigit(x) >= 0; });
+        const bool allHex =
+            std::all_of(target.begin(), target.end(), [](char x) { return hexDigit(x) >= 0; });
         c = allHex ? readLeading(target, 16) : std::nullopt;
         if (!c || *c > CP_MAX)
             return {};
@@ -532,28 +532,17 @@ struct Scheme
 };
 
 const std::array<Scheme, 22> schemes{{
-    {"gc", mywiki::parseGotoCpLink},
-    {"gcb", mywiki::parseGotoBlockLink},
-    {"glc", mywiki::parseGotoLibCpLink},
-    {"gi", mywiki::parseGotoInterfaceLink},
-    {"pb", mywiki::parsePopBidiLink},
-    {"pc", mywiki::parsePopCpLink},
-    {"pu", mywiki::parsePopCpLink},
-    {"ps", mywiki::parsePopScriptLink},
-    {"pk", mywiki::parsePopIBlockLink},
-    {"pf", mywiki::parsePopFontsLink},
-    {"pt", mywiki::parsePopTermLink},
-    {"pv", mywiki::parsePopVersionLink},
-    {"po", mywiki::parsePopOldCompLink},
-    {"pl", mywiki::parsePopBreakLink},
-    {"phi", mywiki::parseHistoryLink},
-    {"pca", mywiki::parsePopCatLink},
-    {"pin", mywiki::parsePopInputLink},
-    {"pgs", mywiki::parsePopGlyphStyleLink},
-    {"srq", mywiki::parseCharRequestLink},
-    {"sre", mywiki::parseEmojiRequestLink},
-    {"srd", mywiki::parseAltDosRequestLink},
-    {"srw", mywiki::parseAltWinRequestLink},
+    {"gc", mywiki::parseGotoCpLink},         {"gcb", mywiki::parseGotoBlockLink},
+    {"glc", mywiki::parseGotoLibCpLink},     {"gi", mywiki::parseGotoInterfaceLink},
+    {"pb", mywiki::parsePopBidiLink},        {"pc", mywiki::parsePopCpLink},
+    {"pu", mywiki::parsePopCpLink},          {"ps", mywiki::parsePopScriptLink},
+    {"pk", mywiki::parsePopIBlockLink},      {"pf", mywiki::parsePopFontsLink},
+    {"pt", mywiki::parsePopTermLink},        {"pv", mywiki::parsePopVersionLink},
+    {"po", mywiki::parsePopOldCompLink},     {"pl", mywiki::parsePopBreakLink},
+    {"phi", mywiki::parseHistoryLink},       {"pca", mywiki::parsePopCatLink},
+    {"pin", mywiki::parsePopInputLink},      {"pgs", mywiki::parsePopGlyphStyleLink},
+    {"srq", mywiki::parseCharRequestLink},   {"sre", mywiki::parseEmojiRequestLink},
+    {"srd", mywiki::parseAltDosRequestLink}, {"srw", mywiki::parseAltWinRequestLink},
 }};
 
 } // namespace

@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocCount.h"
+
 #include <QGuiApplication>
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "draw/ProgramFonts.h"
@@ -17,8 +16,6 @@
 #include "uc/UcFonts.h"
 
 namespace {
-
-std::atomic<long long> nAllocs{0};
 
 long long residentKb()
 {
@@ -60,9 +57,9 @@ void warm(benchmark::State& state, const uc::FontMatcher& matcher)
     long long allocs = 0;
     int nNull = 0;
     for (auto _ : state) {
-        auto before = nAllocs.load();
+        auto before = bench::nAllocs();
         nNull = walkAll(matcher);
-        allocs = nAllocs.load() - before;
+        allocs = bench::nAllocs() - before;
     }
     state.counters["allocs"] = double(allocs);
     state.counters["null"] = nNull;
@@ -76,24 +73,6 @@ BENCHMARK_CAPTURE(cold, NullForTofu, match::NullForTofu::INST)
 BENCHMARK_CAPTURE(warm, NullForTofu, match::NullForTofu::INST)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-void* operator new(size_t size)
-{
-    nAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char** argv)
 {

@@ -1,41 +1,20 @@
 // Link parsing and article rendering, as every description page does them on the GUI thread.
 // Goals: at most 2 µs per href and 1 ms per 5 KB article. The counter "allocs" is the number
-// of heap allocations per parsed href: the link object, plus a list of pieces for "pf:",
-// "srq:" and "sre:", plus the text a copy or web link keeps.
+// of operator new calls per parsed href: the link object alone (targets are split without
+// lists). The text that a copy or web link keeps is a QString, whose buffer Qt allocates
+// without operator new, so it is not counted.
 //   build/bench_wiki --benchmark_repetitions=10
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocCount.h"
 #include "uc/UcComplete.h"
 #include "wiki/MyWiki.h"
 #include "wiki/WikiLink.h"
-
-namespace {
-std::atomic<uint64_t> nAllocs{0};
-} // namespace
-
-void* operator new(size_t size)
-{
-    nAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -46,11 +25,11 @@ void ensureData()
 }
 
 const char* const HREFS[] = {
-    "pc:1F600",   "pu:ZWSP",       "pt:emoji",         "ps:Latn",       "pk:0410",
-    "pv:e13.1",   "po:Apple2",     "pl:ZWJ",           "pca:Lu",        "pb:NSM",
-    "pin:41",     "pgs:2",         "phi:7",            "gc:41",         "gi:respect",
-    "pf:65/33",   "srq:s=Latn",    "sre:v=e13.1|x=1",  "srd:us",        "srw:he",
-    "c:text",     "https://x.org", "zz:rejected",      " pt : tofu ",   "pc:ALMX",
+    "pc:1F600", "pu:ZWSP",       "pt:emoji",        "ps:Latn",     "pk:0410",
+    "pv:e13.1", "po:Apple2",     "pl:ZWJ",          "pca:Lu",      "pb:NSM",
+    "pin:41",   "pgs:2",         "phi:7",           "gc:41",       "gi:respect",
+    "pf:65/33", "srq:s=Latn",    "sre:v=e13.1|x=1", "srd:us",      "srw:he",
+    "c:text",   "https://x.org", "zz:rejected",     " pt : tofu ", "pc:ALMX",
 };
 
 void parseHref(benchmark::State& state)
@@ -60,10 +39,10 @@ void parseHref(benchmark::State& state)
     state.SetLabel(std::string(href));
     uint64_t allocs = 0;
     for (auto _ : state) {
-        const auto before = nAllocs.load(std::memory_order_relaxed);
+        const auto before = bench::nAllocs();
         auto link = mywiki::parseLink(href);
         benchmark::DoNotOptimize(link);
-        allocs = nAllocs.load(std::memory_order_relaxed) - before;
+        allocs = static_cast<uint64_t>(bench::nAllocs() - before);
     }
     state.counters["allocs"] = static_cast<double>(allocs);
 }

@@ -6,6 +6,7 @@
 #include "wiki/MyWiki.h"
 #include "wiki/WikiLink.h"
 
+#include <QGuiApplication>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +16,12 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     uc::completeData();
+    // The sample templates load fonts, which needs a GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_wiki";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
     return 0;
 }
 

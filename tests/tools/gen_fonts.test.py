@@ -23,7 +23,7 @@ def write(path, text):
 class MapRows(unittest.TestCase):
     def test_bad_rows_stop_with_file_and_line(self):
         cases = [  # (rows after the header, line: message)
-            ("A.ttf\tfonts-x\t/a.ttf", "3: expected 4 cells"),
+            ("A.ttf\tfonts-x\t/a.ttf", "3: 3 cells, expected 4"),
             ("A.woff2\tfonts-x\t/a.ttf\tcopy", "3: bad font file name"),
             ("A.ttf\tfonts-x\t/a.ttf\tsubset", "3: unknown transform"),
             ("A.ttf\t-\t-\tcopy", "3: transform copy needs package and file"),
@@ -36,7 +36,7 @@ class MapRows(unittest.TestCase):
             path = os.path.join(tmp, "map.tsv")
             for row, message in cases:
                 write(path, "# comment\n" + HEADER + row + "\n")
-                with self.assertRaises(g.MapError, msg=row) as err:
+                with self.assertRaises(g.gentools.InputError, msg=row) as err:
                     g.read_map(path)
                 self.assertIn("map.tsv:" + message, str(err.exception))
 

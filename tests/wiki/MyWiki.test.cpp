@@ -90,11 +90,10 @@ TEST_F(Description, ComputerLinkText)
     auto comp = uc::old::findComp("Apple2");
     ASSERT_NE(comp, nullptr);
     const auto name = comp->locName();
-    EXPECT_EQ(render(u8"[[po:Apple2]]", IN),
-              "<a class=popup href='po:Apple2'>" + QString::fromUtf8(name.data(), name.size()) +
-                  "</a>");
-    EXPECT_EQ(render(u8"[[po:Nothing]]", IN),
-              "<a class=missing href='po:Nothing'>po:Nothing</a>");
+    EXPECT_EQ(render(u8"[[po:Apple2]]", IN), "<a class=popup href='po:Apple2'>" +
+                                                 QString::fromUtf8(name.data(), name.size()) +
+                                                 "</a>");
+    EXPECT_EQ(render(u8"[[po:Nothing]]", IN), "<a class=missing href='po:Nothing'>po:Nothing</a>");
 }
 
 TEST_F(Description, LanguageTemplates)
@@ -148,17 +147,22 @@ TEST_F(Description, SpeakerCounts)
         {u8"{{nspk1}}", &less, {}, u8"&lt;2\u202F100", "grouped as plain text, then escaped"},
         {u8"{{nspk1}}", &one, {}, u8"1\u202F000 thousand speakers (2020)", "EXCEPT1 refuses"},
         {u8"{{nspk1}}", &years, {}, u8"&gt;15 million native speakers (2011–2021)", "years"},
-        {u8"{{nspk}}", &years, {}, u8"<i>(&gt;15 million native speakers (2011–2021))</i>",
+        {u8"{{nspk}}",
+         &years,
+         {},
+         u8"<i>(&gt;15 million native speakers (2011–2021))</i>",
          "parentheses and italics"},
         {u8"{{nspk1||''Tx''}}", &noted, "Script.Test.",
          u8"<i>Tx</i>, also a liturgical language, 15 million", "text, note, count"},
         {u8"{{nspk1}}", &noted, {}, u8"[NO L10N PREFIX], 15 million", "a note without a prefix"},
-        {u8"{{nspk1|||}}", &noCount, "Script.Test.", u8"also a liturgical language",
-         "no count"},
+        {u8"{{nspk1|||}}", &noCount, "Script.Test.", u8"also a liturgical language", "no count"},
         {u8"{{nspk1}}", nullptr, {}, u8"[NO LANGUAGE!!!]", "no language"},
         {u8"{{nspk}}", nullptr, {}, u8"<i>([NO LANGUAGE!!!])</i>", "no language, in parens"},
         {u8"{{nspk|Zyyy}}", &range, {}, u8"<i>([NO LANGUAGE!!!])</i>", "a script without count"},
-        {u8"{{nspk|kht}}", nullptr, {}, u8"<i>(Myanmar, Assam, 10 thousand speakers (2007))</i>",
+        {u8"{{nspk|kht}}",
+         nullptr,
+         {},
+         u8"<i>(Myanmar, Assam, 10 thousand speakers (2007))</i>",
          "a side language with places"},
         {u8"{{nspk1|kht}}", nullptr, {}, u8"10 thousand speakers (2007)", "places not named"},
         {u8"{{nspk|nobody}}", nullptr, {}, u8"<i>([NO LANGUAGE!!!])</i>", "unknown language"},

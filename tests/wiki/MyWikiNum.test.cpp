@@ -75,22 +75,19 @@ TEST_F(NumFormat, Grouping)
         {"", Subf::NORMAL, "", "nothing"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(s8(mywiki::formatThousand<char8_t>(c.digits, c.subf, NumPlace::HTML)),
-                  c.expected)
+        EXPECT_EQ(s8(mywiki::formatThousand<char8_t>(c.digits, c.subf, NumPlace::HTML)), c.expected)
             << c.digits << ": " << c.why;
 }
 
 TEST_F(NumFormat, Separators)
 {
     auto& f = loc::active::numfmt;
-    EXPECT_EQ(mywiki::formatThousand<char>("12345", Subf::NORMAL, NumPlace::TEXT),
-              "12\u202F345");
+    EXPECT_EQ(mywiki::formatThousand<char>("12345", Subf::NORMAL, NumPlace::TEXT), "12\u202F345");
     f.thouPoint = u',';
     EXPECT_EQ(mywiki::formatThousand<char>("1234567", Subf::NORMAL, NumPlace::HTML), "1,234,567");
     f.thouPoint = u'\u2019';
-    EXPECT_EQ(mywiki::formatThousand<char>("1234", Subf::NORMAL, NumPlace::TEXT),
-              "1\u2019"
-              "234");
+    EXPECT_EQ(mywiki::formatThousand<char>("1234", Subf::NORMAL, NumPlace::TEXT), "1\u2019"
+                                                                                  "234");
     f.thouPoint = char16_t(0xD800); // a lone surrogate names no character
     EXPECT_EQ(mywiki::formatThousand<char>("1234", Subf::NORMAL, NumPlace::TEXT), "1234");
 }
@@ -150,7 +147,7 @@ TEST_F(NumFormat, ImpreciseNumbers)
         {15, 7, myriad, true, "1yi5000"},
         {15, 7, myriad, false, "15\u202F000"},
         {15, 8, myriad, true, "150\u202F000"}, // nothing below the bigger unit
-        {105, 6, myriad, true, "1yi500"}, // leading zeros of the low part go
+        {105, 6, myriad, true, "1yi500"},      // leading zeros of the low part go
         {1, 4, myriad, true, "1"},
         {1234, 3, thousand, true, "1234"},
         {0, 0, thousand, true, "0.000"},

@@ -165,11 +165,11 @@ TEST(WikiSkipParam, Outcomes)
         O outcome;
         size_t paramLength; // of the parameter; next is checked for CLOSED and BAR
     } cases[] = {
-        {"abc]]x", ']', O::CLOSED, 3},   {"a|b]]", ']', O::BAR, 1},
-        {"[[a|b]]|c]]", ']', O::BAR, 7}, {"a}}b]]", ']', O::CLOSED, 4},
+        {"abc]]x", ']', O::CLOSED, 3},    {"a|b]]", ']', O::BAR, 1},
+        {"[[a|b]]|c]]", ']', O::BAR, 7},  {"a}}b]]", ']', O::CLOSED, 4},
         {"{{a]]}}]]", ']', O::CLOSED, 7}, // a "]]" that closes nothing open inside is skipped
-        {"abc", ']', O::UNCLOSED, 3},    {"ab]", ']', O::UNCLOSED, 3},
-        {"ab[", ']', O::UNCLOSED, 3},    {"[[a]]", ']', O::UNCLOSED, 5},
+        {"abc", ']', O::UNCLOSED, 3},     {"ab]", ']', O::UNCLOSED, 3},
+        {"ab[", ']', O::UNCLOSED, 3},     {"[[a]]", ']', O::UNCLOSED, 5},
     };
     for (const auto& c : cases) {
         const char* b = c.text.data();
@@ -190,8 +190,9 @@ TEST(WikiProbeWeights, Runs)
         std::string_view text;
         Flags<W> expected;
     } cases[] = {
-        {"plain", {}},        {"''a", W::ITALIC},         {"'''a", W::BOLD},
-        {"'''''", W::ITALIC | W::BOLD}, {"''''", {}}, {"''a'''", W::ITALIC | W::BOLD},
+        {"plain", {}},     {"''a", W::ITALIC},
+        {"'''a", W::BOLD}, {"'''''", W::ITALIC | W::BOLD},
+        {"''''", {}},      {"''a'''", W::ITALIC | W::BOLD},
         {"it's", {}},
     };
     for (const auto& c : cases)

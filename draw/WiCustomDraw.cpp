@@ -1,0 +1,174 @@
+#include "draw/WiCustomDraw.h"
+
+#include "draw/emoji.h"
+#include "draw/routines.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+void WiCustomDraw::init()
+{
+    designedMinSize = minimumSize();
+}
+
+void WiCustomDraw::restore()
+{
+    fMode = Mode::NORMAL;
+    setMinimumSize(designedMinSize);
+}
+
+void WiCustomDraw::setNormal()
+{
+    restore();
+}
+
+void WiCustomDraw::setSpace1(const QFont& newFont, char32_t code, Mode mode)
+{
+    font = newFont;
+    cp = code;
+    fMode = mode;
+    auto [w, h] = spaceDimensions(newFont, code);
+    setMinimumSize(std::max(w + 20, designedMinSize.width()),
+                   std::max(h, designedMinSize.height()));
+    update();
+}
+
+void WiCustomDraw::setSpace(const QFont& newFont, char32_t code)
+{
+    setSpace1(newFont, code, Mode::SPACE);
+}
+
+void WiCustomDraw::setSpaceFramed(const QFont& newFont, char32_t code)
+{
+    setSpace1(newFont, code, Mode::SPACE_FRAMED);
+}
+
+void WiCustomDraw::setAbbreviation(std::u8string_view text)
+{
+    restore();
+    abbreviation = text;
+    fMode = Mode::ABBREVIATION;
+    update();
+}
+
+void WiCustomDraw::setCustomControl(char32_t code)
+{
+    restore();
+    cp = code;
+    fMode = Mode::CUSTOM_CONTROL;
+    update();
+}
+
+void WiCustomDraw::setVirtualVirama(char32_t code)
+{
+    restore();
+    cp = code;
+    fMode = Mode::VIRTUAL_VIRAMA;
+    update();
+}
+
+void WiCustomDraw::setSampledControl(const QFont& newFont, const uc::SampleProxy& newProxy)
+{
+    restore();
+    font = newFont;
+    proxy = newProxy;
+    fMode = Mode::SAMPLED_CONTROL;
+    update();
+}
+
+void WiCustomDraw::setEmoji(char32_t code)
+{
+    restore();
+    cp = code;
+    fMode = Mode::EMOJI_CP;
+    update();
+}
+
+void WiCustomDraw::setEmoji(std::u32string_view seq)
+{
+    restore();
+    sequence = seq;
+    fMode = Mode::EMOJI_SEQ;
+    update();
+}
+
+void WiCustomDraw::setVertical(const QFont& newFont, const uc::SampleProxy& newProxy, int newAngle)
+{
+    font = newFont;
+    proxy = newProxy;
+    angle = newAngle;
+    fMode = Mode::VERTICAL;
+    const int h = QFontMetrics(newFont).height();
+    setMinimumSize(h, h * 4 / 5);
+    update();
+}
+
+void WiCustomDraw::setCharOverEmoji(char32_t code)
+{
+    cp = code;
+    fMode = Mode::CHAR_OVER_EMOJI;
+    update();
+}
+
+void WiCustomDraw::setGraphicSample(const QFont& newFont, const uc::SampleProxy& newProxy)
+{
+    font = newFont;
+    proxy = newProxy;
+    fMode = Mode::GRAPHIC_SAMPLE;
+    update();
+}
+
+void WiCustomDraw::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (fMode == Mode::NORMAL)
+        return;
+    QPainter painter(this);
+    // The own area: the same as the geometry of a page at its stacked widget's origin, and
+    // right for a widget shown anywhere else
+    const QRect rect = this->rect();
+    const QColor color = palette().color(QPalette::WindowText);
+    const int emojiSize = (rect.bottom() - rect.top() + 1) * 17 / 20;
+    switch (fMode) {
+    case Mode::NORMAL:
+        break;
+    case Mode::SPACE:
+    case Mode::SPACE_FRAMED:
+        drawSpace(&painter, rect, font, color, uc::FontPlace::SAMPLE, fMode == Mode::SPACE_FRAMED,
+                  cp);
+        break;
+    case Mode::ABBREVIATION:
+        drawAbbreviation(&painter, rect, abbreviation, color);
+        break;
+    case Mode::CUSTOM_CONTROL:
+        drawCustomControl(&painter, rect, color, uc::FontPlace::SAMPLE, cp);
+        break;
+    case Mode::EMOJI_CP:
+        emp.draw(&painter, rect, cp, emojiSize, color);
+        break;
+    case Mode::EMOJI_SEQ:
+        emp.draw(&painter, rect, sequence, emojiSize, color);
+        break;
+    case Mode::VERTICAL:
+        drawVertical(&painter, rect, font, angle, color, proxy.text);
+        break;
+    case Mode::VIRTUAL_VIRAMA:
+        if (auto record = uc::cpsByCode[cp])
+            drawVirtualVirama(&painter, rect, color, Fsz::SAMPLE, *record);
+        break;
+    case Mode::SAMPLED_CONTROL:
+        drawSampledControl(&painter, rect, proxy, font, color, uc::FontPlace::SAMPLE);
+        break;
+    case Mode::CHAR_OVER_EMOJI:
+        drawCharOverEmoji(&painter, rect, Fsz::SAMPLE, color, cp);
+        break;
+    case Mode::GRAPHIC_SAMPLE:
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(proxy.styleSheet.applyToGraphicSample(rect, font.pointSizeF()),
+                         Qt::AlignCenter, proxy.text);
+        break;
+    }
+}
