@@ -247,6 +247,8 @@ std::set<std::string> builtKeys()
         if (l.exponent == uc::LangSpeakers::NO_DATA)
             return;
         add(uc::langstrInfo[l.ecPhrase], "");
+        for (uint32_t i = 0; i < l.nPlaces && i < uc::LangSpeakers::MAX_PLACES; ++i)
+            add("Prop.LangLoc.", l.places[i]);
         for (auto p : places)
             add("Prop.LangLoc.", p);
     };

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include <QColor>
 #include <QRegularExpression>
 #include <QTextBrowser>
 
@@ -15,6 +16,7 @@
 #include "draw/ProgramFonts.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
+#include "uc/UcLib.h"
 #include "uc/UcOldInput.h"
 #include "uc/UcTables.h"
 #include "uc/uc.h"
@@ -31,6 +33,11 @@ public:
 
 const Checker checker;
 
+std::string str(std::u8string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
 /// What a finished page never holds; empty when the page is clean.
 std::string faultOf(const QString& html)
 {
@@ -39,6 +46,12 @@ std::string faultOf(const QString& html)
         QStringLiteral("\\[[A-Z][A-Za-z0-9]*\\.[A-Za-z0-9_.+%!-]+\\]"));
     if (auto m = bracketedKey.match(html); m.hasMatch())
         return "key " + m.captured().toStdString();
+    // A template that nothing expanded prints its name; these names are no English words
+    static const QRegularExpression templateName(
+        QStringLiteral("\\b(nemoji|nchars|ncolor|approx14|LegacyComps|LineBreakTypes|hcore|"
+                       "hlegacy|hspecial|hextended|GrekCoptUni|ArabPres[12]|nspk1?)\\b"));
+    if (auto m = templateName.match(html); m.hasMatch())
+        return "template " + m.captured().toStdString();
     for (const char* bad : {"PLANE%???", "[NO LANGUAGE!!!]", "[NO L10N PREFIX]", "class=missing"}) {
         if (html.contains(QLatin1String(bad)))
             return bad;
@@ -105,41 +118,43 @@ TEST_F(EnglishPages, EveryScriptAndVersionPage)
     EXPECT_EQ(nFaults, 0);
 }
 
-// The texts that the pages of the other tables end with, rendered as those pages render them
-TEST_F(EnglishPages, EveryArticle)
+TEST_F(EnglishPages, EveryPageOfTheOtherTables)
 {
-    auto article = [&](std::string_view key) {
-        QString s;
-        mywiki::appendNoFont(s, loc::dic.get(key).text, wiki::Mode::ARTICLE);
-        check(s, std::string(key));
-    };
     for (auto& b : uc::blocks) {
-        if (!b.loc.text.empty()) {
-            QString s;
-            mywiki::appendNoFont(s, b.loc.text, wiki::Mode::ARTICLE);
-            check(s, "block " + std::string(b.name.begin(), b.name.end()));
+        check(mywiki::buildHtml(b), "block " + std::string(b.name.begin(), b.name.end()));
+        // The free places and noncharacters of the block
+        for (char32_t c = b.startingCp; c <= b.endingCp; ++c) {
+            if (uc::cpsByCode[c])
+                continue;
+            const bool isNonChar = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+            check(isNonChar ? mywiki::buildNonCharHtml(c)
+                            : mywiki::buildVacantCpHtml(c, QColor(Qt::gray)),
+                  "free place " + std::to_string(unsigned(c)));
         }
     }
     for (auto& c : uc::categoryInfo)
-        article("CharCat." + std::string(c.id) + ".Text");
+        check(mywiki::buildHtml(c), "category " + std::string(c.id));
     for (auto& b : uc::bidiClassInfo)
-        article("Prop.Bidi." + std::string(b.id) + ".Text");
+        check(mywiki::buildHtml(b), "bidi " + std::string(b.id));
     for (auto& b : uc::breakInfo)
-        article("Brk." + std::string(b.aliasId.empty() ? b.id : b.aliasId) + ".Text");
-    for (auto& t : uc::terms) {
-        QString s;
-        mywiki::appendNoFont(s, t.loc.text, wiki::Mode::ARTICLE);
-        check(s, "term " + std::string(t.key));
-    }
+        check(mywiki::buildHtml(b), "break " + std::string(b.id));
+    for (auto& t : uc::terms)
+        check(mywiki::buildHtml(t), "term " + std::string(t.key));
     for (auto& c : uc::old::allInfo())
-        article("OldComp." + std::string(c.key) + ".Text");
+        check(mywiki::buildHtml(c), "computer " + std::string(c.key));
     for (auto& g : uc::glyphStyleChannelInfo) {
         if (!g.id.empty())
-            article("GlyphVar." + std::string(g.id) + ".Text");
+            check(mywiki::buildHtml(g), "channel " + std::string(g.id));
     }
-    for (const char* key : {"Lib.Text.SmallCap", "Brk.Brah", "Brk.Hard", "Brk.Soft", "Brk.See",
-                            "OldComp.See", "Main.NoFavs"})
-        article(key);
+    check(mywiki::buildEmptyFavsHtml(), "empty favourites");
+    const auto nodes = uc::allLibNodes();
+    for (auto& n : nodes) {
+        const auto& parent = nodes[n.iParent];
+        if (n.value.empty())
+            check(mywiki::buildLibFolderHtml(n, QColor(Qt::gray)), "folder " + str(n.text));
+        else
+            check(mywiki::buildHtml(n, parent, checker), "node " + str(n.text));
+    }
     EXPECT_EQ(nFaults, 0);
 }
 
@@ -156,11 +171,7 @@ TEST_F(EnglishPages, Screenshots)
     shoot(mywiki::buildHtml(*uc::cpsByCode[U'A'], checker, mywiki::HtmlVariant::DFLT),
           "english_U+0041.png");
     shoot(mywiki::buildHtml(*uc::findScript("Latn")), "english_script_Latn.png");
-    // The block's own text, as its page ends
-    QString block;
-    mywiki::appendStylesheet(block);
-    mywiki::appendNoFont(block, loc::dic.get("Block.0000.Text").text, wiki::Mode::ARTICLE);
-    shoot(block, "english_block_0000_text.png");
+    shoot(mywiki::buildHtml(uc::blocks[0]), "english_block_0000.png");
 }
 
 } // namespace
