@@ -1,9 +1,11 @@
 #include "app/MyGui.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -212,6 +214,21 @@ QString links::hrefOf(const QUrl& url)
     return QUrl::fromPercentEncoding(url.toEncoded());
 }
 
+QString links::hrefOf(const QTextBrowser* browser, const QUrl& url)
+{
+    auto isThat = [&url](const QString& href) { return !href.isEmpty() && QUrl(href) == url; };
+    auto pointed = browser->anchorAt(browser->viewport()->mapFromGlobal(QCursor::pos()));
+    if (isThat(pointed))
+        return pointed;
+    auto cursor = browser->textCursor();
+    if (cursor.hasSelection()) {
+        auto selected = cursor.charFormat().anchorHref();
+        if (isThat(selected))
+            return selected;
+    }
+    return hrefOf(url);
+}
+
 QRect links::browserAnchor(const QTextBrowser* browser)
 {
     auto r = browser->cursorRect();
@@ -224,4 +241,33 @@ bool links::isWebUrl(const QString& url)
     auto scheme = QUrl(url).scheme();
     return scheme.compare("http", Qt::CaseInsensitive) == 0 ||
            scheme.compare("https", Qt::CaseInsensitive) == 0;
+}
+
+void links::followFromBrowser(QTextBrowser* browser, const QUrl& url, mywiki::Gui& gui)
+{
+    auto href = hrefOf(browser, url).toUtf8();
+    const QRect anchor = browserAnchor(browser);
+    mywiki::go(browser, anchor, gui, std::string_view(href.constData(), href.size()));
+}
+
+void links::followFromLabel(QWidget* widget, QWidget* window, const QString& link,
+                            mywiki::Gui& gui)
+{
+    auto href = link.toUtf8();
+    std::string_view sv(href.constData(), href.size());
+    if (widget) {
+        const QRect whole(0, 0, widget->width(), widget->height());
+        mywiki::go(widget, whole, gui, sv);
+        if (auto label = qobject_cast<QLabel*>(widget))
+            label->setSelection(0, 0);
+    } else {
+        const QRect centre((window->width() - 1) / 2, (window->height() - 1) / 2, 1, 1);
+        mywiki::go(window, centre, gui, sv);
+    }
+}
+
+void links::followFromPopup(QWidget* widget, const QString& link, mywiki::Gui& gui)
+{
+    auto href = link.toUtf8();
+    mywiki::go(widget, {}, gui, std::string_view(href.constData(), href.size()));
 }

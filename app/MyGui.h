@@ -131,11 +131,19 @@ private:
 namespace links {
 
 // The href of a clicked anchor as it stands in the page: QUrl percent-encodes "<", "%" and
-// the like, which a copy link must give back exactly
+// the like, which a copy link must give back exactly. The anchor under the pointer, or the
+// one selected from the keyboard, gives it unchanged; otherwise the URL fully decoded.
+QString hrefOf(const QTextBrowser* browser, const QUrl& url);
 QString hrefOf(const QUrl& url);
 // The anchor of a text browser's click: its cursor, widened 80 pixels to the left
 QRect browserAnchor(const QTextBrowser* browser);
 // Only web pages leave the program
 bool isWebUrl(const QString& url);
+
+// The three roads of a click to mywiki::go, by where it happened: an anchor of a text
+// browser; a link of a showcase label (no widget: the window's centre); a link in a popup
+void followFromBrowser(QTextBrowser* browser, const QUrl& url, mywiki::Gui& gui);
+void followFromLabel(QWidget* widget, QWidget* window, const QString& link, mywiki::Gui& gui);
+void followFromPopup(QWidget* widget, const QString& link, mywiki::Gui& gui);
 
 } // namespace links
