@@ -9,6 +9,7 @@
 #include "loc/LocList.h"
 #include "uc/UcFonts.h"
 #include "uc/UcTables.h"
+#include "widgets/FmFontSupport.h"
 #include "widgets/FmMessage.h"
 #include "widgets/WiShowcase.h"
 #include "widgets/Skin.h"
@@ -34,15 +35,6 @@ QString dicQ(std::string_view key)
     return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
                              static_cast<qsizetype>(text.size()));
 }
-
-// The link GUI will say whether the description font has U+A7BD; until then descriptions
-// write the Egyptian "i" the portable way.
-class NoEgypI final : public EgypChecker
-{
-public:
-    bool hasEgypI() const override { return false; }
-};
-const NoEgypI noEgypI;
 
 class MyVertHeader : public QHeaderView
 {
@@ -82,7 +74,9 @@ FmMain::FmMain(QWidget* parent)
     : QMainWindow(parent), showInfoBox([this](const InfoBox& box) {
           QMessageBox::information(this, box.title, box.text);
       }),
-      ui(new Ui_FmMain), highlightHost(new HighlightHost), model(this, highlightHost, sets)
+      ui(new Ui_FmMain), highlightHost(new HighlightHost), model(this, highlightHost, sets),
+      gui(std::make_unique<MyGui>(this, model.fontMatch(), *this)), popupGui(*gui),
+      searchModel(*this, sets), libModel(*this), favsModel(this, highlightHost, sets)
 {
     ui->setupUi(this);
     ui->tabsMain->setCurrentIndex(0);
@@ -90,15 +84,15 @@ FmMain::FmMain(QWidget* parent)
     // description is shown
     ui->stackSearch->setCurrentWidget(ui->pageInfo);
 
-    [[maybe_unused]] auto sizes = initBlocks();
-    // The search page, the Library and the Favourites tabs set themselves up here, the last
-    // two with the Blocks tab's splitter sizes, once they are built. Until then their
-    // showcases have nothing to show.
-    ui->wiLibShowcase->hide();
-    ui->wiFavsShowcase->hide();
+    auto sizes = initBlocks();
+    initSearch();
+    initLibrary(sizes);
+    initFavs(sizes);
+    connect(gui.get(), &MyGui::linkActivated, this, &FmMain::popupLinkActivated);
 
-    // Anchors of the Terms and About pages go to the link router once it exists.
     initAbout();
+    connect(ui->vwTerms, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
+    connect(ui->vwAbout, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
 
     ui->comboLang->setModel(&langModel);
     connect(ui->comboLang, &QComboBox::currentIndexChanged, this, &FmMain::languageChanged);
@@ -113,6 +107,7 @@ FmMain::FmMain(QWidget* parent)
         {"F1", &FmMain::goToBlocks},
         {"F2", &FmMain::goToLib},
         {"F3", &FmMain::goToFavs},
+        {"Ctrl+F", &FmMain::goToSearch},
         {"Ctrl+Shift+3", &FmMain::toggleBlockNumbers},
         {"Ctrl+Shift+W", &FmMain::toggleSortingTelltales},
     };
@@ -266,8 +261,7 @@ void FmMain::translateMe()
     blocksLocalMenu->translate();
     if (auto code = ui->wiCharShowcase->shown().maybeCp())
         forceShowCp(MaybeChar(*code, *code < 0x110000 ? uc::cpsByCode[*code] : nullptr));
-    // Context menus of the search and library trees, the library and favourites views are
-    // retranslated here once those tabs exist.
+    translateLinksAndTabs();
 }
 
 void FmMain::translateTerms()
@@ -414,7 +408,7 @@ void FmMain::charChanged(const QModelIndex& current)
 
 void FmMain::forceShowCp(MaybeChar c)
 {
-    ui->wiCharShowcase->set(c.code, noEgypI, ui->vwInfo, model.fontMatch(), sets);
+    ui->wiCharShowcase->set(c.code, *gui, ui->vwInfo, model.fontMatch(), sets);
 
     const uc::Block* block = uc::blockOf(c.code);
     if (!block)
@@ -475,7 +469,7 @@ void FmMain::gotoBlockCp(QWidget* initiator, char32_t cp)
         cp = current.code;
     if (initiator && ui->wiFavsShowcase->isAncestorOf(initiator))
         ui->tableFavs->setFocus();
-    // Popups are closed here once the link GUI has them
+    gui->closePopup();
     ui->tabsMain->setCurrentWidget(ui->tabBlocks);
     selectChar(cp);
     ui->tableChars->setFocus(Qt::OtherFocusReason);
@@ -488,7 +482,8 @@ void FmMain::glyphStyleChanged(uc::EcGlyphStyleChannel channel, unsigned setting
     sets[channel] = setting;
     emit model.dataChanged({}, {}, {});
     ui->wiCharShowcase->syncGlyphStyle(sets, channel);
-    // The favourites table and showcase follow here with their tab.
+    emit favsModel.dataChanged({}, {}, {});
+    ui->wiFavsShowcase->syncGlyphStyle(sets, channel);
 }
 
 void FmMain::toggleBlockNumbers()
@@ -552,7 +547,8 @@ void FmMain::installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)()
 }
 
 void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),
-                               void (FmMain::*copySample)(), WiShowcase* showcase, QTextBrowser*)
+                               void (FmMain::*copySample)(), WiShowcase* showcase,
+                               QTextBrowser* browser)
 {
     installCtrlCEvent(view, copy);
     view->viewport()->installEventFilter(this);
@@ -564,7 +560,8 @@ void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)()
         }
     }
     connect(showcase, &WiShowcase::copiedPopped, this, &FmMain::blinkCopiedForWidget);
-    // The browser's anchors and the showcase's links go to the link router once it exists.
+    connect(browser, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
+    connect(showcase, &WiShowcase::linkActivated, this, &FmMain::advancedLinkActivated);
 }
 
 bool FmMain::eventFilter(QObject* watched, QEvent* event)
@@ -575,7 +572,14 @@ bool FmMain::eventFilter(QObject* watched, QEvent* event)
             copyCurrentThing(uc::CopiedChannel::CHAR, nullptr);
             return true;
         }
-        // The library tree and the favourites table join with their tabs.
+        if (watched == ui->treeLibrary->viewport()) {
+            copyCurrentLib();
+            return true;
+        }
+        if (watched == ui->tableFavs->viewport()) {
+            copyCurrentFavs();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

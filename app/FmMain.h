@@ -6,7 +6,11 @@
 
 #include "app/BlockOrder.h"
 #include "app/BlocksModel.h"
+#include "app/FavsModel.h"
+#include "app/LibModel.h"
 #include "app/MainTexts.h"
+#include "app/MyGui.h"
+#include "app/SearchModel.h"
 #include "draw/PixSource.h"
 #include "loc/LocManager.h"
 #include "uc/UcClipboard.h"
@@ -33,8 +37,15 @@ class QToolButton;
 class FmMessage;
 class WiShowcase;
 class Ui_FmMain;
+class QMenu;
+class WiLibCp;
+class BangButton;
+class FmFontSupport;
 
-class FmMain : public QMainWindow, public loc::Form<FmMain>, public PixSource
+class FmMain : public QMainWindow,
+               public loc::Form<FmMain>,
+               public PixSource,
+               public mywiki::InternalLinkWalker
 {
     Q_OBJECT
 public:
@@ -42,10 +53,10 @@ public:
 
     // Window shortcuts whose slots belong to parts of the window not built yet; they get
     // their QShortcut when their slot exists
-    static constexpr std::array<const char*, 14> WAITING_SHORTCUTS{
-        "Ctrl+F12",     "Ctrl+F",       "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+I",
-        "Ctrl+Shift+L", "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+P", "Ctrl+Shift+Q",
-        "Ctrl+Shift+S", "Ctrl+Shift+T", "Ctrl+Shift+U", "Ctrl+Shift+V"};
+    static constexpr std::array<const char*, 13> WAITING_SHORTCUTS{
+        "Ctrl+F12",     "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+I", "Ctrl+Shift+L",
+        "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+P", "Ctrl+Shift+Q", "Ctrl+Shift+S",
+        "Ctrl+Shift+T", "Ctrl+Shift+U", "Ctrl+Shift+V"};
 
     explicit FmMain(QWidget* parent = nullptr);
     ~FmMain() override;
@@ -62,14 +73,14 @@ public:
     void forceShowCp(MaybeChar c);
     void cjkReflectCollapseState();
     void setCollapseColor(const QColor& color);
-    void gotoBlockCp(QWidget* initiator, char32_t cp);
+    void gotoBlockCp(QWidget* initiator, char32_t cp) override;
 
     // Services
     int pixSize() const override;
     QColor winColor() const override;
     void installTempPrefix();
-    // Favourites are shown by their tab; here only the set is known
-    void configLoaded() {}
+    // The favourites read from the settings appear in their table
+    void configLoaded();
 
     // Copying
     void blinkCopied(QAbstractItemView* view, QWidget* initiator, std::string_view key);
@@ -84,6 +95,69 @@ public:
     std::optional<char32_t> shownCp() const;
     FmMessage* message() const { return fmMessage.get(); }
     int translationCount() const { return nTranslations; }
+
+    // Links, popups and messages
+    void gotoCp(QWidget* initiator, char32_t cp) override;
+    void gotoLibCp(QWidget* initiator, char32_t cp) override;
+    void blinkAddCpToFavs() override;
+    void blinkRespect(QWidget* widget, TinyOpt<QRect> rect) override;
+    void searchForRequest(const uc::Request& request) override;
+    void searchForDosAlt(uc::DosLang lang) override;
+    void searchForWinAlt(uc::WinLang lang) override;
+    void popupCpFonts(char32_t cp) override;
+    MyGui& linkGui() { return *gui; }
+    PopupGui& linkPopupGui() { return popupGui; }
+
+    // Search page
+    void showSearchResult(uc::MultiResult&& r);
+    SearchModel& searchResults() { return searchModel; }
+    // Library tab
+    bool goToNode(const uc::LibNode& node);
+    LibModel& library() { return libModel; }
+    WiLibCp* libTile(int i) const { return libCps.at(i); }
+    QMenu* libraryMenu() const { return libMenu; }
+    // Favourites tab
+    void addRemoveFromFavs(WiShowcase* showcase, QWidget* initiator, bool isAdding);
+    FavsModel& favourites() { return favsModel; }
+    TableLocalMenu& favsMenu() { return *favsLocalMenu; }
+    QMenu* searchResultMenu() const { return searchMenu; }
+
+public slots:
+    void anchorClicked(const QUrl& url);
+    void advancedLinkActivated(QWidget* widget, const QString& link);
+    void popupLinkActivated(QWidget* widget, const QString& link);
+    void popupCp(QWidget* initiator, char32_t cp);
+    // Search page
+    void startSearch();
+    void focusSearch();
+    void closeSearch();
+    void searchEnterPressed(const QModelIndex& index);
+    void searchLocalMenuRequested(const QPoint& point);
+    void copyCurrentSearch();
+    void goToSearch();
+    // Library tab
+    void libChanged(const QModelIndex& index);
+    void libLocalMenuRequested(const QPoint& point);
+    void copyCurrentLib();
+    void copyCurrentLibBare();
+    void copyCurrentLibVs15();
+    void libFavsCalled();
+    void acAddLibToFavsTriggered(bool isChecked);
+    void addLibToFavsBanged();
+    // Favourites tab
+    void acAddCpToFavsTriggered(bool isChecked);
+    void acRemoveFromFavsTriggered();
+    void favsCurrentChanged(const QModelIndex& index);
+    void favsLocalMenuActivated();
+    void favsToBlocks();
+    void favsToLibCalled();
+    void favsRemoveCalled();
+    void blocksFavsCalled();
+    void copyCurrentFavs();
+    void copyFavsSample();
+    void copyFavsThing(uc::CopiedChannel channel);
+    void redrawFavsTable();
+    void redrawFavsTab();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,6 +199,46 @@ private:
     bool isComboDropped = false;
     QElapsedTimer comboCloseTimer;
     int nTranslations = 0;
+
+    // Links (made before the tabs, whose showcases ask it about the Egyptian "i")
+    std::unique_ptr<MyGui> gui;
+    PopupGui popupGui;
+    std::unique_ptr<FmRespect> fmRespect;
+    std::unique_ptr<FmFontSupport> fmFontSupport;
+    // Search page
+    SearchModel searchModel;
+    QMenu* searchMenu = nullptr;
+    QAction* acSearchGo = nullptr;
+    QAction* acSearchCopy = nullptr;
+    // Library tab
+    LibModel libModel;
+    std::array<WiLibCp*, 10> libCps{};
+    QMenu* libMenu = nullptr;
+    QAction* acLibCopy = nullptr;
+    QAction* acLibCopyBare = nullptr;
+    QAction* acLibCopyVs15 = nullptr;
+    QAction* acLibFavs = nullptr;
+    bool isLibAdding = true;
+    BangButton* btAddLibToFavs = nullptr;
+    // Favourites tab
+    FavsModel favsModel;
+    struct FavsLocalMenu : public TableLocalMenu
+    {
+        QAction* acFindBlk = nullptr;
+        QAction* acFindLib = nullptr;
+        QAction* acRemove = nullptr;
+    };
+    std::unique_ptr<FavsLocalMenu> favsLocalMenu;
+    QToolButton* btAddCpToFavs = nullptr;
+    QToolButton* btRemoveFromFavs = nullptr;
+    QAction* acBlocksFavs = nullptr;
+    QAction* acBlocksFindLib = nullptr;
+    bool isBlocksAdding = true;
+
+    void initSearch();
+    void initLibrary(const InitBlocks& sizes);
+    void initFavs(const InitBlocks& sizes);
+    void translateLinksAndTabs();
 
     InitBlocks initBlocks();
     void initAbout();

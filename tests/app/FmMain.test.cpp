@@ -108,7 +108,7 @@ TEST_F(Window, FirstActivationFillsTheWindow)
 {
     translate();
     EXPECT_EQ(window->translationCount(), 1);
-    EXPECT_EQ(tabTexts(ui().tabsMain), "Blocks,Library,Favourites,Terms,About");
+    EXPECT_EQ(tabTexts(ui().tabsMain), "Blocks,Library,Favourites (0),Terms,About");
     EXPECT_TRUE(window->blocks().isBuilt());
     EXPECT_EQ(&comboBlock(), &uc::blocks[0]);
     EXPECT_FALSE(ui().comboBlock->currentText().isEmpty());

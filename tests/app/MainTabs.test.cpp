@@ -1,0 +1,232 @@
+// The window's search page, Library and Favourites tabs and its link routing, end to end
+
+#include "app/FmMain.h"
+
+#include "ui_FmMain.h"
+
+#include "app/Favs.h"
+#include "uc/UcLib.h"
+#include "widgets/FmMessage.h"
+#include "widgets/WiLibCp.h"
+#include "widgets/WiShowcase.h"
+#include "wiki/MyWiki.h"
+
+#include "EnglishLoaded.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataTexts final : public loc::Subject
+{
+public:
+    void translateMe() override
+    {
+        if (auto lang = loc::currLang) {
+            uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks,
+                                  lang->alphaFixup);
+            mywiki::translateDatingLoc();
+        }
+    }
+};
+
+class MainTabs : public EnglishLoaded
+{
+protected:
+    std::unique_ptr<FmMain> window;
+
+    void SetUp() override
+    {
+        EnglishLoaded::SetUp();
+        static DataTexts dataTexts;
+        loc::man.add(dataTexts);
+        config::favs.clear();
+        window = std::make_unique<FmMain>();
+        window->showInfoBox = [](const InfoBox&) {};
+        window->resize(1100, 700);
+        loc::man.add(*window);
+        window->configLoaded();
+        window->show();
+        // Focus moves as for the user: the table's focus closes the search page
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        config::favs.clear();
+    }
+
+    Ui_FmMain& ui() { return window->form(); }
+    char32_t currentChar()
+    {
+        return window->charsModel().charAt(ui().tableChars->currentIndex()).code;
+    }
+    QString messageText()
+    {
+        auto m = window->linkGui().message();
+        return m ? m->label()->text() : QString();
+    }
+    void search(const QString& query)
+    {
+        ui().edSearch->setEditText(query);
+        window->startSearch();
+    }
+    int visibleTiles()
+    {
+        int n = 0;
+        for (int i = 0; i < 10; ++i)
+            n += window->libTile(i)->isHidden() ? 0 : 1;
+        return n;
+    }
+    static const uc::LibNode* nodeOfLength(size_t k)
+    {
+        for (const auto& node : uc::allLibNodes())
+            if (node.value.size() == k)
+                return &node;
+        return nullptr;
+    }
+    void saveShot(const char* name)
+    {
+        QDir dir(GLYPHARY_SCREENSHOT_DIR);
+        dir.mkpath(".");
+        window->grab().save(dir.filePath(QString("tabs_%1.png").arg(name)));
+    }
+};
+
+TEST_F(MainTabs, SearchPage)
+{
+    search("heart");
+    EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageSearch);
+    const int rows = window->searchResults().rowCount();
+    ASSERT_GT(rows, 1);
+    EXPECT_EQ(ui().treeSearch->currentIndex().row(), 0);
+    saveShot("search");
+
+    search("qqqqzzzzxxxx");
+    EXPECT_EQ(messageText(), "Nothing found");
+    EXPECT_EQ(window->searchResults().rowCount(), rows) << "the old result stays";
+
+    search("U+0041");
+    EXPECT_EQ(currentChar(), 0x41u);
+    EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
+    EXPECT_EQ(window->searchResults().rowCount(), rows);
+    window->focusSearch();
+    EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageSearch) << "the result comes back";
+
+    // Enter on a line goes to its character
+    auto index = window->searchResults().index(0, 0);
+    auto line = window->searchResults().lineAt(index);
+    ASSERT_NE(line, nullptr);
+    ui().treeSearch->setFocus();
+    ui().treeSearch->setCurrentIndex(index);
+    QTest::keyClick(ui().treeSearch, Qt::Key_Return);
+    EXPECT_EQ(currentChar(), line->code);
+    EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
+}
+
+TEST_F(MainTabs, Favourites)
+{
+    EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (0)");
+    EXPECT_TRUE(ui().vwFavs->toPlainText().contains("No favourites")) << "the empty-list page";
+    for (char32_t c : {0x48, 0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41}) {
+        window->selectChar(c);
+        ui().acAddCpToFavs->trigger();
+    }
+    EXPECT_TRUE(ui().acAddCpToFavs->isChecked());
+    EXPECT_EQ(window->favourites().rowCount(), 1);
+    window->selectChar(0x263A);
+    ui().acAddCpToFavs->trigger();
+    EXPECT_EQ(messageText(), "Added to favourites");
+    EXPECT_EQ(window->favourites().rowCount(), 2) << "the ninth";
+    EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (9)");
+    EXPECT_EQ(config::favs.codes().front(), 0x41u) << "code order whatever the adding order";
+
+    // Toggling the heart on a favourite removes it
+    ui().acAddCpToFavs->trigger();
+    EXPECT_FALSE(config::favs.contains(0x263A));
+    EXPECT_EQ(window->favourites().rowCount(), 1);
+
+    // Removing the shown favourite makes the next current
+    ui().tableFavs->setCurrentIndex(window->favourites().index(0, 2));
+    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x43u);
+    ui().acRemoveFromFavs->trigger();
+    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x44u);
+    EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (7)");
+    saveShot("favs");
+
+    // Empty cells: the remove action goes dark
+    ui().tableFavs->setCurrentIndex(window->favourites().index(0, 7));
+    EXPECT_FALSE(ui().acRemoveFromFavs->isEnabled());
+}
+
+TEST_F(MainTabs, Library)
+{
+    auto first = ui().treeLibrary->currentIndex();
+    EXPECT_EQ(first.internalId(), 1u) << "the first folder";
+    EXPECT_EQ(visibleTiles(), 1);
+    EXPECT_EQ(window->libTile(0)->code(), -1) << "an empty tile";
+
+    for (size_t k : {10u, 3u}) {
+        auto node = nodeOfLength(k);
+        ASSERT_NE(node, nullptr) << k;
+        window->goToNode(*node);
+        EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabLibrary);
+        EXPECT_EQ(visibleTiles(), int(k));
+    }
+    saveShot("library");
+
+    // Menus: a single emoji with VS16, then a folder
+    auto smile = uc::findEmoji(0x263A);
+    ASSERT_NE(smile, nullptr);
+    window->goToNode(*smile);
+    window->libLocalMenuRequested({});
+    auto actions = window->libraryMenu()->actions();
+    window->libraryMenu()->hide();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_EQ(actions[1]->isVisible(), smile->value.size() > 1);
+    EXPECT_TRUE(actions[2]->isVisible()) << "U+263A may be shown as text";
+    EXPECT_TRUE(actions[4]->isEnabled());
+    EXPECT_EQ(actions[4]->text(), "Add to favourites");
+    window->goToNode(uc::libNodes[1]);
+    window->libLocalMenuRequested({});
+    window->libraryMenu()->hide();
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isVisible());
+    EXPECT_FALSE(actions[2]->isVisible());
+    EXPECT_FALSE(actions[4]->isEnabled());
+
+    // A code point that is no emoji of the library changes nothing
+    ui().tabsMain->setCurrentWidget(ui().tabFavs);
+    window->gotoLibCp(nullptr, 0x41);
+    EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabFavs);
+    EXPECT_EQ(ui().treeLibrary->currentIndex().internalId(), 1u);
+}
+
+TEST_F(MainTabs, CardsAndTiles)
+{
+    auto tile = window->libTile(0);
+    window->popupCp(tile, 0x378);
+    EXPECT_EQ(window->linkGui().charPopup(), nullptr) << "no record: nothing";
+    window->popupCp(tile, 0x263A);
+    auto card = window->linkGui().charPopup();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(window->linkGui().history().size(), 1u);
+
+    emit card->lbToBlocks()->linkActivated("gi:xxx");
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabBlocks);
+    EXPECT_EQ(currentChar(), 0x263Au);
+    EXPECT_TRUE(ui().tableChars->hasFocus() || !QApplication::focusWidget());
+}
+
+} // namespace
