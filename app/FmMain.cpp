@@ -11,6 +11,7 @@
 #include "uc/UcTables.h"
 #include "widgets/FmFontSupport.h"
 #include "widgets/FmMessage.h"
+#include "widgets/WiOsStyle.h"
 #include "widgets/WiShowcase.h"
 #include "widgets/Skin.h"
 #include "widgets/i_DarkMode.h"
@@ -287,8 +288,7 @@ void FmMain::translateAbout()
         page = "[Cannot open About resource]";
     ui->vwAbout->setText(about::buildPage(page, dicQ, cnameInet()));
 
-    ui->lbTofuStats->setText(QString("<a href='ac:tofustats' style='%1'>%2</a>")
-                                 .arg(stylePopup(), dicQ("About.TofuStats").toHtmlEscaped()));
+    ui->lbTofuStats->setText(qPopupLink("About.TofuStats", "ac:tofustats"));
 }
 
 void FmMain::chooseFirstLanguage()

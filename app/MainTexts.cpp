@@ -43,21 +43,6 @@ QString about::buildPage(const QString& resource, const Lookup& lookup, std::str
     return page;
 }
 
-bool terms::isEngTermShown(const uc::Term& term)
-{
-    switch (loc::active::engTerms) {
-    case loc::EngTerms::NONE:
-        return false;
-    case loc::EngTerms::SOME:
-        if (term.flags & uc::Term::NO_ENG_NAME_IN_SOME)
-            return false;
-        break;
-    case loc::EngTerms::ALL:
-        break;
-    }
-    return !term.engName.empty() && term.engName != term.loc.name;
-}
-
 QString terms::buildHtml()
 {
     QString text;
@@ -74,7 +59,7 @@ QString terms::buildHtml()
         }
         text += "<p><a href='pt:" + toQ(term->key) + "' class='popup'><b>" + toQ(term->loc.name) +
                 "</b></a>";
-        if (isEngTermShown(*term))
+        if (mywiki::isEngTermShown(*term))
             text += "&nbsp;/ " + toQ(term->engName);
     }
     text += "<h1>" + toQ(loc::dic.get("TermCat.Vers").text) + "</h1><p>";
