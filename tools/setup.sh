@@ -20,6 +20,8 @@ packages=(
     librsvg2-bin
     # An X server for tests, benchmarks and the tests of popup focus
     xvfb xauth qt6-qpa-plugins libx11-dev
+    # Web links of the descriptions open in the desktop's browser through xdg-open
+    xdg-utils
 )
 
 # Pinned npm packages (name@version and the registry's dist.integrity), packed into

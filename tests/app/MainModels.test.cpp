@@ -5,6 +5,7 @@
 #include "app/SearchModel.h"
 
 #include "draw/PixSource.h"
+#include "loc/LocDic.h"
 #include "uc/UcFonts.h"
 #include "uc/UcLib.h"
 
@@ -296,6 +297,43 @@ TEST_F(Search, IncompleteEmojiCopiesTheWholeSequence)
     show(std::move(r));
     EXPECT_TRUE(anyStarts(texts(), "Incomplete emoji\n"));
     EXPECT_EQ(copySearchLine(uc::SearchLine::STUB), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class EnglishKeys : public EnglishLoaded
+{
+};
+
+TEST_F(EnglishKeys, LinksSearchLibraryAndFavouritesHaveTheirTexts)
+{
+    const char* keys[]{
+        // Search page
+        "Search.NotFound", "Search.BadCode", "Search.BigCode", "Search.NonChar", "Search.Private",
+        "Search.Surrogate", "Search.Unassigned", "Search.Vacant", "Search.NoSuch",
+        "Search.FullEmoji", "Search.NEmoji", "Search.Blk.All", "Search.Blk.Ext",
+        "Search.Blk.Full", "Search.Blk.New", "Search.Blk.NewFull", "Search.Blk.NewSc",
+        "Search.Blk.NewScFull", "Search.Blk.NewDis", "Search.Type.IncEmoji",
+        "Search.Type.NsEmoji", "Search.Type.UnkFlag", "Prop.Head.NChars",
+        // Menus
+        "Main.Local.Copy", "Main.Local.CopyBare", "Main.Local.CopyVs15", "Main.Local.FindBlk",
+        "Main.Local.FindLib", "Main.Local.Remove",
+        // Favourites, library, messages
+        "Main.Favs", "Common.Copied", "Common.Favs.Add", "Common.Favs.Rem", "Lib.Favs",
+        "Main.NoFavs",
+        // Form actions of these tabs
+        "Main.Ui.actions.acAddCpToFavs", "Main.Ui.actions.acAddLibToFavs",
+        "Main.Ui.actions.acRemoveFromFavs"};
+    for (auto key : keys) {
+        auto text = loc::dic.getIf(key);
+        EXPECT_TRUE(text && text->state == loc::Text::STATE_FILE) << key;
+    }
+    for (int i = 1; i < uc::N_NUM_TYPES; ++i) {
+        auto text = loc::dic.getIf(uc::numTypeInfo[i].searchKey);
+        EXPECT_TRUE(text && text->state == loc::Text::STATE_FILE) << uc::numTypeInfo[i].searchKey;
+    }
 }
 
 } // namespace
