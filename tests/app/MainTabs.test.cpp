@@ -230,3 +230,26 @@ TEST_F(MainTabs, CardsAndTiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainTabs, FavouritesReadAtStartAreShown)
+{
+    // What the settings file gave at the next start
+    window.reset();
+    config::favs.add(0x263A);
+    config::favs.add(0x41);
+    window = std::make_unique<FmMain>();
+    window->showInfoBox = [](const InfoBox&) {};
+    loc::man.add(*window);
+    window->configLoaded();
+    EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (2)");
+    EXPECT_EQ(ui().tableFavs->currentIndex(), window->favourites().index(0, 0));
+    ASSERT_NE(ui().wiFavsShowcase->shown().maybeCp(), nullptr);
+    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x41u);
+    EXPECT_TRUE(ui().acRemoveFromFavs->isEnabled());
+    window->selectChar(0x263A);
+    EXPECT_TRUE(ui().acAddCpToFavs->isChecked()) << "the Blocks heart knows it";
+}
+
+} // namespace
