@@ -1,0 +1,214 @@
+// A user's session on a real X server: a search, a result, a term link in its description,
+// a favourite, the Library and Favourites tabs, and the favourite again at the next start.
+// Each step is saved as a screenshot, and no widget on the way shows a dictionary key in
+// brackets or a form placeholder.
+
+#include "app/FmMain.h"
+
+#include "ui_FmMain.h"
+
+#include "app/Favs.h"
+#include "app/Settings.h"
+#include "widgets/WindowGeometry.h"
+#include "wiki/MyWiki.h"
+
+#include "EnglishLoaded.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataTexts final : public loc::Subject
+{
+public:
+    void translateMe() override
+    {
+        if (auto lang = loc::currLang) {
+            uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks,
+                                  lang->alphaFixup);
+            mywiki::translateDatingLoc();
+        }
+    }
+};
+
+class Session : public EnglishLoaded
+{
+protected:
+    QTemporaryDir tmp;
+    std::unique_ptr<FmMain> window;
+    int step = 0;
+
+    void SetUp() override
+    {
+        EnglishLoaded::SetUp();
+        static DataTexts dataTexts;
+        loc::man.add(dataTexts);
+        ASSERT_TRUE(tmp.isValid());
+        std::ofstream(tmp.filePath("Glyphary.xml").toStdString()) << "<program portable='1'/>";
+        config::init1(tmp.path().toStdString());
+        // The start-up's reading of the user settings, which also decides where they go
+        config::window::State state;
+        BlockOrder order = BlockOrder::CONTINENT;
+        config::init2(state, order);
+        config::favs.clear();
+    }
+
+    void start(bool isActive = true)
+    {
+        window = std::make_unique<FmMain>();
+        window->showInfoBox = [](const InfoBox&) {};
+        window->resize(1100, 700);
+        loc::man.add(*window);
+        window->configLoaded();
+        window->show();
+        if (!isActive)
+            return;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    Ui_FmMain& ui() { return window->form(); }
+
+    // "[Main.Favs]" and the like: a key that the dictionary lacks
+    static bool hasKeyOrPlaceholder(const QString& text)
+    {
+        static const QRegularExpression key(R"(\[[A-Z][A-Za-z0-9]*\.[A-Za-z0-9.]+\])");
+        return key.match(text).hasMatch() || text.startsWith('{') || text.startsWith('[');
+    }
+
+    // Every text that the user sees now, checked; then the screenshot
+    void look(const char* name, QWidget* extra = nullptr)
+    {
+        QApplication::processEvents();
+        std::vector<QWidget*> tops{window.get()};
+        if (extra)
+            tops.push_back(extra);
+        for (auto top : tops) {
+            auto widgets = top->findChildren<QWidget*>();
+            widgets.push_back(top);
+            for (auto w : widgets) {
+                if (!w->isVisible())
+                    continue;
+                QString text;
+                if (auto label = qobject_cast<QLabel*>(w))
+                    text = label->text();
+                else if (auto button = qobject_cast<QAbstractButton*>(w))
+                    text = button->text();
+                else if (auto browser = qobject_cast<QTextBrowser*>(w))
+                    text = browser->toPlainText();
+                EXPECT_FALSE(hasKeyOrPlaceholder(text))
+                    << name << ": " << w->objectName().toStdString() << ": "
+                    << text.left(200).toStdString();
+            }
+        }
+        for (int i = 0; i < ui().tabsMain->count(); ++i)
+            EXPECT_FALSE(hasKeyOrPlaceholder(ui().tabsMain->tabText(i))) << name;
+        QDir dir(GLYPHARY_SCREENSHOT_DIR);
+        dir.mkpath(".");
+        const auto prefix = QString("session_%1_%2").arg(++step).arg(name);
+        EXPECT_TRUE(window->grab().save(dir.filePath(prefix + ".png")));
+        if (extra)
+            extra->grab().save(dir.filePath(prefix + "_popup.png"));
+    }
+
+    // The first anchor of the browser whose href starts so, clicked as the user would
+    bool clickAnchor(QTextBrowser* browser, QStringView prefix)
+    {
+        for (auto block = browser->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                auto fragment = it.fragment();
+                if (!fragment.charFormat().anchorHref().startsWith(prefix))
+                    continue;
+                QTextCursor cursor(browser->document());
+                cursor.setPosition(fragment.position() + 1);
+                browser->ensureCursorVisible();
+                auto r = browser->cursorRect(cursor);
+                QPoint p(r.left() - 1, r.center().y());
+                QCursor::setPos(browser->viewport()->mapToGlobal(p));
+                QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, p);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(Session, SearchTermFavouriteAndTabs)
+{
+    start();
+    look("start");
+
+    ui().edSearch->setFocus();
+    QTest::keyClicks(ui().edSearch->lineEdit(), "heart");
+    QTest::keyClick(ui().edSearch->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(ui().stackSearch->currentWidget(), ui().pageSearch);
+    look("search");
+
+    // The first result
+    auto first = window->searchResults().lineAt(window->searchResults().index(0, 0));
+    ASSERT_NE(first, nullptr);
+    const char32_t code = first->code;
+    QTest::keyClick(ui().treeSearch, Qt::Key_Return);
+    EXPECT_EQ(window->charsModel().charAt(ui().tableChars->currentIndex()).code, code);
+    EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
+    look("result");
+
+    // A term link of its description opens a popup
+    ASSERT_TRUE(clickAnchor(ui().vwInfo, u"pt:")) << "the description has a term link";
+    auto popup = window->linkGui().textPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    look("term", popup);
+    popup->close();
+
+    // The heart
+    QToolButton* heart = nullptr;
+    for (auto b : window->findChildren<QToolButton*>())
+        if (b->defaultAction() == ui().acAddCpToFavs)
+            heart = b;
+    ASSERT_NE(heart, nullptr);
+    QTest::mouseClick(heart, Qt::LeftButton);
+    EXPECT_TRUE(config::favs.contains(code));
+    look("favourite");
+
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabLibrary);
+    look("library");
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabFavs);
+    EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (1)");
+    look("favourites");
+
+    // Closing writes the settings; the next start reads them
+    window->close();
+    config::save(config::window::State{}, window->blockOrder());
+    window.reset();
+    config::favs.clear();
+    config::window::State state;
+    BlockOrder order = BlockOrder::CONTINENT;
+    config::init2(state, order);
+    EXPECT_EQ(fname::config.parent_path(), std::filesystem::path(tmp.path().toStdString()));
+    start(false);
+    ASSERT_NE(ui().wiFavsShowcase->shown().maybeCp(), nullptr);
+    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), code);
+    ui().tabsMain->setCurrentWidget(ui().tabFavs);
+    look("second_start");
+    window.reset();
+    config::favs.clear();
+}
+
+} // namespace
