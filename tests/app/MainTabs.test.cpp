@@ -253,3 +253,37 @@ TEST_F(MainTabs, FavouritesReadAtStartAreShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainTabs, SearchMenuFollowsTheRow)
+{
+    window->searchForRequest(uc::EmojiFieldRequest(uc::EmojiFields{uc::EcVersion::V_16_0}));
+    auto& results = window->searchResults();
+    ASSERT_EQ(results.replyStyle(), uc::ReplyStyle::GROUPED);
+    auto group = results.index(0, 0);
+    ASSERT_TRUE(SearchModel::isGroup(group));
+    auto actions = window->searchResultMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+
+    ui().treeSearch->setCurrentIndex(group);
+    window->searchLocalMenuRequested({});
+    window->searchResultMenu()->hide();
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isEnabled());
+
+    auto line = results.index(0, 0, group);
+    ASSERT_NE(results.lineAt(line)->node, nullptr);
+    ui().treeSearch->setCurrentIndex(line);
+    window->searchLocalMenuRequested({});
+    window->searchResultMenu()->hide();
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_EQ(actions[0]->text(), "Find in library");
+
+    // Enter on a library line shows it in the Library tab
+    window->searchEnterPressed(line);
+    EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabLibrary);
+    EXPECT_EQ(&LibModel::nodeAt(ui().treeLibrary->currentIndex()), results.lineAt(line)->node);
+}
+
+} // namespace
