@@ -191,6 +191,11 @@ FmTofuStats::FmTofuStats(QWidget* parent, uc::SvgChecker& checker)
 
 FmTofuStats::~FmTofuStats() = default;
 
+tofu::Memo& FmTofuStats::memo()
+{
+    return *ui->memoTofuList;
+}
+
 int FmTofuStats::exec()
 {
     if (isVisible())

@@ -85,7 +85,7 @@ public:
     int exec() override;
 
     const tofu::Model& model() const { return fModel; }
-    Ui_FmTofuStats& form() { return *ui; }
+    tofu::Memo& memo();
 
 private:
     std::unique_ptr<Ui_FmTofuStats> ui;
