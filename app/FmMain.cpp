@@ -1,0 +1,628 @@
+#include "app/FmMain.h"
+
+#include "ui_FmMain.h"
+
+#include "app/Settings.h"
+#include "app/UpdateCheck.h"
+#include "app/UpdateVer.h"
+#include "draw/ProgramFonts.h"
+#include "draw/TempFont.h"
+#include "loc/LocDic.h"
+#include "loc/LocList.h"
+#include "qa/FmDebugPlural.h"
+#include "qa/FmTofuStats.h"
+#include "uc/UcFonts.h"
+#include "uc/UcTables.h"
+#include "widgets/FmMessage.h"
+#include "widgets/Skin.h"
+#include "widgets/i_DarkMode.h"
+#include "wiki/MyPages.h"
+
+#include <QActionGroup>
+#include <QFile>
+#include <QHeaderView>
+#include <QListView>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QString dicQ(std::string_view key)
+{
+    const auto& text = loc::dic.get(key).text;
+    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
+                             static_cast<qsizetype>(text.size()));
+}
+
+// The link GUI will say whether the description font has U+A7BD; until then descriptions
+// write the Egyptian "i" the portable way.
+class NoEgypI final : public EgypChecker
+{
+public:
+    bool hasEgypI() const override { return false; }
+};
+const NoEgypI noEgypI;
+
+class MyVertHeader : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        size.setWidth(roundedHeaderWidth(size.width()));
+        return size;
+    }
+};
+
+} // namespace
+
+void setMyHeader(QTableView* table)
+{
+    const int sectionSize = table->verticalHeader()->defaultSectionSize();
+    auto header = new MyVertHeader(Qt::Vertical, table);
+    header->setDefaultSectionSize(sectionSize);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(true);
+    header->setMouseTracking(true);
+    table->setVerticalHeader(header);
+}
+
+void paintAsButton(QWidget* widget)
+{
+    widget->setStyleSheet("#" + widget->objectName() + " { background-color: palette(button); }");
+}
+
+///// Construction /////////////////////////////////////////////////////////////////////////////
+
+FmMain::FmMain(QWidget* parent)
+    : QMainWindow(parent),
+      showInfoBox([this](const InfoBox& box) {
+          switch (box.kind) {
+          case InfoBox::INFORMATION:
+              QMessageBox::information(this, box.title, box.text);
+              break;
+          case InfoBox::WARNING:
+              QMessageBox::warning(this, box.title, box.text);
+              break;
+          case InfoBox::CRITICAL:
+              QMessageBox::critical(this, box.title, box.text);
+              break;
+          }
+      }),
+      ui(new Ui_FmMain),
+      highlightHost(new HighlightHost),
+      model(this, highlightHost, sets)
+{
+    ui->setupUi(this);
+    ui->tabsMain->setCurrentIndex(0);
+    // The search page opens and closes this stack once it is built; until then the
+    // description is shown
+    ui->stackSearch->setCurrentWidget(ui->pageInfo);
+
+    [[maybe_unused]] auto sizes = initBlocks();
+    // The search page, the Library and the Favourites tabs set themselves up here, the last
+    // two with the Blocks tab's splitter sizes, once they are built.
+
+    // Anchors of the Terms and About pages go to the link router once it exists.
+    initAbout();
+
+    ui->comboLang->setModel(&langModel);
+    connect(ui->comboLang, &QComboBox::currentIndexChanged, this, &FmMain::languageChanged);
+
+    struct Key
+    {
+        const char* key;
+        void (FmMain::*slot)();
+    };
+    const Key keys[]{
+        {"F12", &FmMain::reloadLanguage},
+        {"F1", &FmMain::goToBlocks},
+        {"F2", &FmMain::goToLib},
+        {"F3", &FmMain::goToFavs},
+        {"Ctrl+Shift+3", &FmMain::toggleBlockNumbers},
+        {"Ctrl+Shift+W", &FmMain::toggleSortingTelltales},
+    };
+    for (const auto& k : keys) {
+        auto shortcut = new QShortcut(QKeySequence(k.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, k.slot);
+    }
+    for (int i = 0; i < 3; ++i)
+        ui->tabsMain->setTabToolTip(i, QString("F%1").arg(i + 1));
+    initQa();
+}
+
+FmMain::~FmMain()
+{
+    // Before the form goes: the check's button and label belong to it
+    updateCheck.reset();
+    fmDebugPlural.reset();
+    fmTofuStats.reset();
+    delete ui;
+}
+
+FmMain::InitBlocks FmMain::initBlocks()
+{
+    // Collapse bar
+    setMyHeader(ui->tableChars);
+    ui->wiCollapse->hide();
+    setCollapseColor(QColor(0xFF, 0xF0, 0xF5));
+    connect(ui->btCollapse, &QPushButton::clicked, this, &FmMain::cjkExpandCollapse);
+
+    paintAsButton(ui->wiCharBar);
+    paintAsButton(ui->pageInfo);
+    paintAsButton(ui->pageSearch);
+
+    // Block combo
+    model.build();
+    ui->comboBlock->setModel(&blocksModel);
+    if (auto list = qobject_cast<QListView*>(ui->comboBlock->view()))
+        list->setUniformItemSizes(true);
+    connect(ui->comboBlock, &QComboBox::currentIndexChanged, this, &FmMain::comboIndexChanged);
+    connect(ui->comboBlock, &WideComboBox::droppedDown, this, &FmMain::comboDroppedDown);
+    connect(ui->comboBlock, &WideComboBox::pulledUp, this, &FmMain::comboPulledUp);
+
+    // Table
+    ui->tableChars->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->tableChars->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->tableChars->setItemDelegate(model.delegate());
+    ui->tableChars->setModel(model.model());
+
+    // Splitter: the table as wide as its eight columns
+    const int w0 = ui->tableChars->verticalHeader()->width()
+                 + 8 * ui->tableChars->horizontalHeader()->defaultSectionSize()
+                 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 9;
+    const int w1 = width() - ui->splitBlocks->handleWidth() - w0;
+    ui->splitBlocks->setStretchFactor(0, 0);
+    ui->splitBlocks->setStretchFactor(1, 1);
+    InitBlocks sizes{w0, w1};
+    ui->splitBlocks->setSizes(sizes);
+
+    connect(ui->tableChars->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FmMain::charChanged);
+    // The showcase's glyph-style signal reaches glyphStyleChanged once the showcase exists.
+    installCopyEvents(ui->tableChars, &FmMain::copyCurrentCharNull,
+                      &FmMain::copyCurrentSampleNull, ui->vwInfo);
+
+    // Order menu
+    auto group = new QActionGroup(this);
+    auto menu = new QMenu(this);
+    QAction* const orderActions[]{ui->acSortByAlpha, ui->acSortByContinent, ui->acSortByCode,
+                                  ui->acSortByTech};
+    for (unsigned i = 0; i < std::size(orderActions); ++i) {
+        auto action = orderActions[i];
+        radioSortOrder.setRadio(i, action);
+        group->addAction(action);
+        menu->addAction(action);
+        connect(action, &QAction::triggered, this, &FmMain::blockOrderChanged);
+    }
+    auto bar = new QToolBar(ui->laySortBar->parentWidget());
+    ui->laySortBar->addWidget(bar);
+    btSort = new QToolButton(bar);
+
+    // Local menu; "find in library" and the favourites entry join it with their tabs
+    blocksLocalMenu = std::make_unique<TableLocalMenu>();
+    blocksLocalMenu->init(ui->tableChars, &model);
+    connect(blocksLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentThing);
+
+    sortIcons[int(BlockOrder::CONTINENT)].addFile(":/Buttons/globe.svg", QSize(24, 24));
+    sortIcons[int(BlockOrder::CODE)].addFile(":/Buttons/sort_0F.svg", QSize(24, 24));
+    sortIcons[int(BlockOrder::TECH)].addFile(":/Buttons/sort_tech.svg", QSize(24, 24));
+    btSort->setMenu(menu);
+    btSort->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(btSort);
+
+    // The showcase panel gets the favourites button here once it exists.
+
+    // U+0000 is current, shown silently: its description comes with the first language
+    ui->tableChars->setFocus();
+    fShownCp = 0;
+    ui->tableChars->selectionModel()->setCurrentIndex(model.index(0, 0),
+                                                      QItemSelectionModel::SelectCurrent);
+    return sizes;
+}
+
+void FmMain::initAbout()
+{
+    if (updatever::version.major == 0 && updatever::version.minor == 0
+        && updatever::version.patch == 0) {
+        updatever::version = Version::parsePermissive(QCoreApplication::applicationVersion());
+        updatever::completeVersion();
+    }
+    ui->btCheckForUpdate->setEnabled(true);
+    ui->lbChecking->hide();
+    ui->wiLogo->load(QString(":/Misc/about.svg"));
+    // The statistics link, the update button and the page's anchors are connected by the
+    // tofu statistics, the update check and the link router.
+}
+
+///// Retranslation ////////////////////////////////////////////////////////////////////////////
+
+void FmMain::translateMe()
+{
+    ++nTranslations;
+    loc::translateForm(this);
+    ui->acAddLibToFavs->setText(ui->acAddCpToFavs->text());
+    // The three showcases and the Favourites tab title retranslate here once they exist.
+    translateTerms();
+    translateAbout();
+    cjkReflectCollapseState();
+    ui->comboBlock->resizeView();
+
+    // The language names the letters of its A–Z icon ("AZ", "AYa"...)
+    QString iconFile = ":/Buttons/sort_" + QString::fromStdString(loc::active::design.sortAz) + ".svg";
+    if (loc::active::design.sortAz.empty() || !QFile::exists(iconFile))
+        iconFile = ":/Buttons/sort_AZ.svg";
+    QIcon azIcon;
+    azIcon.addFile(iconFile, QSize(24, 24));
+    sortIcons[int(BlockOrder::ALPHA)] = azIcon;
+
+    if (auto edit = ui->edSearch->lineEdit())
+        edit->setPlaceholderText(dicQ("Main.Search"));
+    btSort->setToolTip(dicQ("Main.Sort"));
+
+    if (loc::currLang)
+        rebuildBlocks();
+    blocksLocalMenu->translate();
+    if (fShownCp)
+        forceShowCp(MaybeChar(*fShownCp, uc::cpsByCode[*fShownCp]));
+    // Context menus of the search and library trees, the library and favourites views are
+    // retranslated here once those tabs exist.
+}
+
+void FmMain::translateTerms()
+{
+    ui->vwTerms->setText(terms::buildHtml());
+}
+
+void FmMain::translateAbout()
+{
+    char8_t buf[40];
+    QString line = loc::dic.get("About.Version")
+                       .argQ(updatever::version.toSv(buf),
+                             std::u8string_view(uc::versionInfo[uc::N_VERSIONS - 1].locLongName()));
+    if (updatever::isDebuggingVersion)
+        line += " <b>[DEBUGGING]</b>";
+    ui->lbAboutVersion->setText(line);
+
+    QString page;
+    QFile file(":/Texts/about.htm");
+    if (file.open(QIODevice::ReadOnly))
+        page = QString::fromUtf8(file.readAll());
+    else
+        page = "[Cannot open About resource]";
+    ui->vwAbout->setText(about::buildPage(page, dicQ, cnameInet()));
+
+    ui->lbTofuStats->setText(QString("<a href='ac:tofustats' style='%1'>%2</a>")
+                                 .arg(stylePopup(), dicQ("About.TofuStats").toHtmlEscaped()));
+}
+
+void FmMain::chooseFirstLanguage()
+{
+    loc::allLangs.loadStarting(config::lang::wanted, config::lang::savedStamp);
+    ui->comboLang->setCurrentIndex(loc::allLangs.byPtr(loc::currLang));
+}
+
+void FmMain::languageChanged(int index)
+{
+    if (index >= 0 && static_cast<size_t>(index) < loc::allLangs.size())
+        loc::allLangs[index]->load();
+}
+
+void FmMain::reloadLanguage()
+{
+    if (loc::currLang)
+        loc::currLang->forceLoad();
+}
+
+///// Block list ///////////////////////////////////////////////////////////////////////////////
+
+BlockOrder FmMain::blockOrder() const
+{
+    return static_cast<BlockOrder>(radioSortOrder.get(unsigned(BlockOrder::ALPHA)));
+}
+
+void FmMain::setBlockOrder(BlockOrder order)
+{
+    radioSortOrder.set(unsigned(order));
+    rebuildBlocks();
+}
+
+void FmMain::rebuildBlocks()
+{
+    if (!loc::currLang)
+        return;
+    const auto order = blockOrder();
+    btSort->setIcon(sortIcons[int(order)]);
+    // −1 (no current row) reads as a row out of range: the first block
+    const auto oldRow = static_cast<uint64_t>(static_cast<int64_t>(ui->comboBlock->currentIndex()));
+    const unsigned row = blocksModel.build(order, oldRow);
+    ui->comboBlock->setCurrentIndex(row);
+}
+
+void FmMain::blockOrderChanged()
+{
+    rebuildBlocks();
+}
+
+void FmMain::comboIndexChanged(int row)
+{
+    if (row < 0)
+        return;
+    const auto current = model.charAt(ui->tableChars->currentIndex());
+    if (current.isInTable()) {
+        if (auto block = uc::blockOf(current.code); block && blocksModel.rowOf(*block) == row)
+            return;
+    }
+    const uc::Block& block = blocksModel.at(row);
+    const char32_t first = block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
+    if (!isComboDropped && comboCloseTimer.isValid()) {
+        const auto elapsed = comboCloseTimer.elapsed();
+        selectChar(first);
+        // A choice in the popup list sends the focus to the table; keyboard and wheel on the
+        // closed box leave it in the box
+        if (elapsed <= 100) {
+            ui->tableChars->setFocus(Qt::OtherFocusReason);
+            ui->comboBlock->setAttribute(Qt::WA_UnderMouse, false);
+        }
+    } else {
+        selectChar(first);
+    }
+}
+
+void FmMain::comboDroppedDown()
+{
+    comboCloseTimer.invalidate();
+    isComboDropped = true;
+}
+
+void FmMain::comboPulledUp()
+{
+    if (!isComboDropped)
+        return;
+    isComboDropped = false;
+    comboCloseTimer.start();
+}
+
+void FmMain::selectChar(char32_t code)
+{
+    if (model.isCjkCollapsed && model.isCharCollapsed(code)) {
+        model.isCjkCollapsed = false;
+        model.build();
+        cjkReflectCollapseState();
+    }
+    if (code < 0x110000) {
+        if (auto cp = uc::cpsByCode[code])
+            (void)cp->font(match::Normal::INST); // loads the font before the table paints
+    }
+    const auto index = model.indexOf(code);
+    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
+    ui->tableChars->setCurrentIndex(index);
+    ui->tableChars->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void FmMain::charChanged(const QModelIndex& current)
+{
+    const auto c = model.charAt(current);
+    if (!c.isInTable())
+        return;
+    if (fShownCp && *fShownCp == c.code)
+        return;
+    forceShowCp(c);
+}
+
+void FmMain::forceShowCp(MaybeChar c)
+{
+    fShownCp = c.code;
+    // The showcase panel takes this over (sample, names, and the description into vwInfo)
+    if (c.cp)
+        ui->vwInfo->setText(mywiki::buildHtml(*c.cp, noEgypI, mywiki::HtmlVariant::DFLT));
+    else
+        ui->vwInfo->clear();
+
+    const uc::Block* block = uc::blockOf(c.code);
+    if (!block)
+        return;
+    const int row = blocksModel.rowOf(*block);
+    if (row >= 0 && ui->comboBlock->currentIndex() != row)
+        ui->comboBlock->setCurrentIndex(row);
+    const bool isCollapsible = block->flags.have(uc::Bfg::COLLAPSIBLE);
+    if (isCollapsible) {
+        const auto& colors = uc::continentInfo[static_cast<int>(block->synthIcon.ecContinent)].collapse;
+        setCollapseColor(dark::isActuallyOn() ? colors.darkBgColor : colors.bgColor);
+    }
+    ui->wiCollapse->setVisible(isCollapsible);
+}
+
+void FmMain::cjkReflectCollapseState()
+{
+    const char* n = model.isCjkCollapsed ? "0" : "1";
+    ui->lbCollapse->setText(dicQ(std::string("Expand.") + n + ".Label"));
+    ui->btCollapse->setText(dicQ(std::string("Expand.") + n + ".Button"));
+}
+
+void FmMain::cjkExpandCollapse()
+{
+    auto table = ui->tableChars;
+    const auto oldIndex = table->currentIndex();
+    const auto c = model.charAt(oldIndex);
+    const int top = table->verticalHeader()->logicalIndexAt(0);
+    const int offset = std::max(0, oldIndex.row() - top);
+
+    model.isCjkCollapsed = !model.isCjkCollapsed;
+    model.build();
+    cjkReflectCollapseState();
+
+    const auto newIndex = model.index(model.indexOf(c.code).row(), oldIndex.column());
+    table->setCurrentIndex(newIndex);
+    table->scrollTo(model.index(std::max(0, newIndex.row() - offset), 0),
+                    QAbstractItemView::PositionAtTop);
+    table->scrollTo(newIndex, QAbstractItemView::EnsureVisible);
+    table->viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+void FmMain::setCollapseColor(const QColor& color)
+{
+    if (color == collapseColor)
+        return;
+    collapseColor = color;
+    ui->wiCollapse->setStyleSheet("#wiCollapse { background-color: " + color.name() + "; }");
+}
+
+void FmMain::gotoBlockCp(QWidget* initiator, char32_t cp)
+{
+    if (cp >= 0x110000 || !uc::cpsByCode[cp])
+        return;
+    const auto current = model.charAt(ui->tableChars->currentIndex());
+    if (current.hasCp() && uc::blockOf(current.code) == uc::blockOf(cp))
+        cp = current.code;
+    if (initiator && ui->wiFavsShowcase->isAncestorOf(initiator))
+        ui->tableFavs->setFocus();
+    // Popups are closed here once the link GUI has them
+    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
+    selectChar(cp);
+    ui->tableChars->setFocus(Qt::OtherFocusReason);
+}
+
+void FmMain::toggleBlockNumbers()
+{
+    showInfoBox(blockNumbersBox(blocksModel.toggleBlockNumbers()));
+}
+
+void FmMain::toggleSortingTelltales()
+{
+    showInfoBox(sortingTelltalesBox(blocksModel.toggleSortingTelltales()));
+}
+
+void FmMain::goToBlocks()
+{
+    ui->tabsMain->setCurrentIndex(0);
+    ui->tableChars->setFocus(Qt::OtherFocusReason);
+}
+
+void FmMain::goToLib()
+{
+    ui->tabsMain->setCurrentIndex(1);
+    ui->treeLibrary->setFocus(Qt::OtherFocusReason);
+}
+
+void FmMain::goToFavs()
+{
+    ui->tabsMain->setCurrentIndex(2);
+    ui->tableFavs->setFocus(Qt::OtherFocusReason);
+}
+
+///// Services /////////////////////////////////////////////////////////////////////////////////
+
+int FmMain::pixSize() const
+{
+    if (pixSizeCache < 0) {
+        const QFontMetrics metrics(font());
+        pixSizeCache = pixSizeFor(metrics.ascent() + metrics.descent());
+    }
+    return pixSizeCache;
+}
+
+QColor FmMain::winColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void FmMain::installTempPrefix()
+{
+    tempPrefix = model.fontMatch().findPrefix();
+    // From here on the font table installs the program's own fonts under that prefix
+    useProgramFonts();
+}
+
+///// Copying //////////////////////////////////////////////////////////////////////////////////
+
+void FmMain::installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)())
+{
+    for (const char* key : {"Ctrl+C", "Ctrl+Insert"}) {
+        auto shortcut = new QShortcut(QKeySequence(key), view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, copy);
+    }
+}
+
+void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),
+                               void (FmMain::*copySample)(), QTextBrowser*)
+{
+    installCtrlCEvent(view, copy);
+    view->viewport()->installEventFilter(this);
+    if (copySample) {
+        for (const char* key : {"Ctrl+Shift+C", "Ctrl+Shift+Insert"}) {
+            auto shortcut = new QShortcut(QKeySequence(key), view);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, this, copySample);
+        }
+    }
+    // The browser's anchors go to the link router, and the showcase's copy buttons and links
+    // to blinkCopiedForWidget and the router, once those exist.
+}
+
+bool FmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ui->tableChars->viewport()) {
+            copyCurrentThing(uc::CopiedChannel::CHAR, nullptr);
+            return true;
+        }
+        // The library tree and the favourites table join with their tabs.
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FmMain::copyCurrentCharNull()
+{
+    copyCurrentThing(uc::CopiedChannel::CHAR, nullptr);
+}
+
+void FmMain::copyCurrentSampleNull()
+{
+    copyCurrentThing(uc::CopiedChannel::SAMPLE, nullptr);
+}
+
+void FmMain::copyCurrentThing(uc::CopiedChannel channel, QWidget* initiator)
+{
+    const auto c = model.charAt(ui->tableChars->currentIndex());
+    if (!c.isInTable())
+        return;
+    uc::copyCp(c.code, channel);
+    blinkCopied(ui->tableChars, initiator, "Common.Copied");
+}
+
+void FmMain::blinkCopiedForWidget(QWidget* initiator)
+{
+    blinkCopied(nullptr, initiator, "Common.Copied");
+}
+
+void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, std::string_view key)
+{
+    if (!initiator)
+        initiator = qobject_cast<QWidget*>(sender());
+    QWidget* widget;
+    QRect rect;
+    if (initiator) {
+        widget = initiator;
+        rect = QRect(0, 0, initiator->width(), initiator->height());
+    } else if (view) {
+        widget = view->viewport();
+        rect = copiedRect(view->visualRect(view->currentIndex()), widget->rect());
+    } else {
+        return;
+    }
+    const QRect absRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+    if (!fmMessage)
+        fmMessage = std::make_unique<FmMessage>(this);
+    fmMessage->showNearAbs(dicQ(key), widget, absRect);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+// The program's single window: the Blocks, Library, Favourites, Terms and About tabs, their
+// models, the window shortcuts and the retranslation. Built untranslated; the program entry
+// then loads the first language and shows it.
+
+#include "app/BlockOrder.h"
+#include "app/BlocksModel.h"
+#include "app/MainTexts.h"
+#include "draw/PixSource.h"
+#include "loc/LocManager.h"
+#include "uc/UcClipboard.h"
+#include "uc/UcData.h"
+#include "widgets/CharsModel.h"
+#include "widgets/TableLocalMenu.h"
+#include "widgets/UintRadio.h"
+#include "wiki/WikiLink.h"
+
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractItemView;
+class QAbstractScrollArea;
+class QTableView;
+class QTextBrowser;
+class QToolButton;
+class FmMessage;
+class Ui_FmMain;
+class FmDebugPlural;
+class FmTofuStats;
+namespace upd {
+class UpdateCheck;
+}
+
+class FmMain : public QMainWindow, public loc::Form<FmMain>, public PixSource
+{
+    Q_OBJECT
+public:
+    using InitBlocks = QList<int>;
+
+    // Window shortcuts whose slots belong to parts of the window not built yet; they get
+    // their QShortcut when their slot exists
+    static constexpr std::array<const char*, 5> WAITING_SHORTCUTS{
+        "Ctrl+F", "Ctrl+Shift+I", "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+V"};
+
+    explicit FmMain(QWidget* parent = nullptr);
+    ~FmMain() override;
+
+    // Retranslation and languages
+    void translateMe() override;
+    void chooseFirstLanguage();
+
+    // Block list
+    BlockOrder blockOrder() const;
+    void setBlockOrder(BlockOrder order);
+    void rebuildBlocks();
+    void selectChar(char32_t code);
+    void forceShowCp(MaybeChar c);
+    void cjkReflectCollapseState();
+    void setCollapseColor(const QColor& color);
+    void gotoBlockCp(QWidget* initiator, char32_t cp);
+
+    // Services
+    int pixSize() const override;
+    QColor winColor() const override;
+    void installTempPrefix();
+    // Favourites are shown by their tab; here only the set is known
+    void configLoaded() {}
+
+    // Copying
+    void blinkCopied(QAbstractItemView* view, QWidget* initiator, std::string_view key);
+
+    // How information boxes are displayed; tests decide without showing them
+    std::function<void(const InfoBox&)> showInfoBox;
+
+    Ui_FmMain& form() const { return *ui; }
+    CharsModel& charsModel() { return model; }
+    BlocksModel& blocks() { return blocksModel; }
+    // The code point the Blocks tab describes now
+    std::optional<char32_t> shownCp() const { return fShownCp; }
+    FmMessage* message() const { return fmMessage.get(); }
+    int translationCount() const { return nTranslations; }
+    upd::UpdateCheck& updater() const { return *updateCheck; }
+    FmTofuStats* tofuStats() const { return fmTofuStats.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void charChanged(const QModelIndex& current);
+    void blinkCopiedForWidget(QWidget* initiator);
+    void copyCurrentCharNull();
+    void copyCurrentSampleNull();
+    void copyCurrentThing(uc::CopiedChannel channel, QWidget* initiator);
+    void cjkExpandCollapse();
+    void languageChanged(int index);
+    void reloadLanguage();
+    void comboIndexChanged(int index);
+    void comboDroppedDown();
+    void comboPulledUp();
+    void blockOrderChanged();
+    void toggleBlockNumbers();
+    void toggleSortingTelltales();
+    void goToBlocks();
+    void goToLib();
+    void goToFavs();
+    // Hidden QA actions (FmMainQa.cpp)
+    void dumpTiles();
+    void toggleBigFont();
+    void highlightFont();
+    void debugFontLayout();
+    void debugPluralRules();
+    void slotSkinToneQa();
+    void showBlockFontStats();
+    void showTofuStats();
+    void debugHttp();
+
+private:
+    Ui_FmMain* ui;
+    uc::GlyphStyleSets sets;
+    dumb::Sp<HighlightHost> highlightHost;
+    CharsModel model;
+    BlocksModel blocksModel;
+    LangModel langModel;
+    std::unique_ptr<FmMessage> fmMessage; // made on the first confirmation
+    QToolButton* btSort = nullptr;
+    UintRadio<QAction> radioSortOrder;
+    std::array<QIcon, N_BLOCK_ORDERS> sortIcons;
+    QColor collapseColor;
+    mutable int pixSizeCache = -1;
+    std::unique_ptr<TableLocalMenu> blocksLocalMenu;
+    bool isComboDropped = false;
+    QElapsedTimer comboCloseTimer;
+    std::optional<char32_t> fShownCp;
+    int nTranslations = 0;
+    std::unique_ptr<upd::UpdateCheck> updateCheck;
+    std::unique_ptr<FmDebugPlural> fmDebugPlural; // made on first use
+    std::unique_ptr<FmTofuStats> fmTofuStats;     // made on first use
+
+    void initQa();
+    // The current character of the Blocks or Favourites tab; empty on any other tab
+    std::optional<MaybeChar> currentQaChar() const;
+
+    InitBlocks initBlocks();
+    void initAbout();
+    void translateTerms();
+    void translateAbout();
+    void installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)());
+    void installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),
+                           void (FmMain::*copySample)(), QTextBrowser* browser);
+};
+
+// The vertical header of the character tables: widths rounded to multiples of 4
+void setMyHeader(QTableView* table);
+// The widget's background in the palette's button colour
+void paintAsButton(QWidget* widget);

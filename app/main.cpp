@@ -1,0 +1,120 @@
+// The program entry: settings, dark mode, the application object, the database, the window,
+// then either a quality-assurance run or the languages, the user settings and the event loop.
+
+#include "app/main.h"
+
+#include "app/Cmdline.h"
+#include "app/FmMain.h"
+#include "app/Settings.h"
+#include "loc/LocList.h"
+#include "loc/LocManager.h"
+#include "qa/qa.h"
+#include "uc/UcComplete.h"
+#include "uc/uc.h"
+#include "widgets/WindowGeometry.h"
+#include "widgets/i_DarkMode.h"
+#include "wiki/MyWiki.h"
+
+#include <QApplication>
+
+
+namespace {
+
+// The database's translated names, sort keys and dating texts; registered before the window,
+// so they are fresh when the window retranslates and re-sorts its lists.
+class LocData final : public loc::Subject
+{
+public:
+    static LocData INST;
+    void translateMe() override;
+};
+
+LocData LocData::INST;
+
+void LocData::translateMe()
+{
+    auto lang = loc::currLang;
+    if (!lang)
+        return;
+    uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks,
+                          lang->alphaFixup);
+    mywiki::translateDatingLoc();
+}
+
+// Clears eraseEnabled when the normal run's scope ends, however it ends
+struct EraseGuard
+{
+    ~EraseGuard() { loc::man.eraseEnabled = false; }
+};
+
+// The dumps of a quality-assurance run, font layout first; their results do not change the
+// exit code.
+void runQa(const Cmdline& cmdline)
+{
+    if (!cmdline.qaFonts.empty())
+        qa::testFonts(cmdline.qaFonts);
+    if (!cmdline.qaHttp.empty())
+        qa::testHttp(cmdline.qaHttp);
+}
+
+} // namespace
+
+void initTranslation()
+{
+    loc::man.add(LocData::INST);
+    loc::allLangs.collect(QCoreApplication::applicationDirPath().toStdU16String());
+}
+
+int qMain(int argc, char** argv)
+{
+    config::init1();
+    dark::init1(progsets::darkSetting);
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromUtf8(config::ORGANIZATION));
+    QCoreApplication::setApplicationName(QString::fromUtf8(config::APPLICATION));
+    QCoreApplication::setApplicationVersion(GLYPHARY_VERSION);
+    dark::init2(":/Dark.qss");
+
+    uc::completeData();
+
+    FmMain window;
+    window.installTempPrefix();
+    const Cmdline cmdline = Cmdline::parse();
+    int exitCode = 0;
+
+    if (!cmdline.qaFonts.empty() || !cmdline.qaHttp.empty()) {
+        runQa(cmdline);
+    } else {
+        initTranslation();
+        loc::man.add(window);
+
+        config::window::State state;
+        state.normalGeometry = QRect(); // the null rectangle
+        state.isMaximized = false;
+        state.takeFrom(window);
+        BlockOrder order = BlockOrder::CONTINENT;
+        config::init2(state, order);
+
+        window.chooseFirstLanguage();
+        window.setBlockOrder(order);
+        window.configLoaded();
+        config::window::setGeometry(window, state);
+
+        window.show();
+        EraseGuard guard;
+        exitCode = app.exec();
+
+        order = window.blockOrder();
+        state = {};
+        state.takeFrom(window);
+        config::save(state, order);
+    }
+    loc::man.eraseEnabled = false;
+    return exitCode;
+}
+
+int main(int argc, char** argv)
+{
+    return qMain(argc, argv);
+}

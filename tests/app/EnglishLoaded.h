@@ -1,0 +1,33 @@
+#pragma once
+
+// The shipped languages of the build tree, collected once, with English current and the
+// database's translated texts filled as the program entry does after a language change.
+
+#include "../uc/CompletedData.h"
+
+#include "loc/LocList.h"
+
+#include <climits>
+#include "loc/LocManager.h"
+#include "uc/uc.h"
+
+class EnglishLoaded : public CompletedData
+{
+protected:
+    void SetUp() override
+    {
+        CompletedData::SetUp();
+        static bool collected = [] {
+            loc::allLangs.collect(GLYPHARY_RUNTIME_DIR);
+            return !loc::allLangs.empty();
+        }();
+        ASSERT_TRUE(collected);
+        const loc::Lang* english = loc::allLangs.byIso("en", INT_MIN);
+        ASSERT_NE(english, nullptr);
+        if (loc::currLang != english) {
+            english->forceLoad();
+            uc::finishTranslation(english->alphaSort, english->engTerms,
+                                  english->ellipsis.blocks, english->alphaFixup);
+        }
+    }
+};

@@ -1,0 +1,344 @@
+#include "app/FmMain.h"
+
+#include "ui_FmMain.h"
+
+#include "app/UpdateVer.h"
+#include "loc/LocDic.h"
+#include "widgets/FmMessage.h"
+#include "wiki/MyWiki.h"
+
+#include "EnglishLoaded.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The database's retranslation, registered before any window as the program entry does
+class DataTexts final : public loc::Subject
+{
+public:
+    void translateMe() override
+    {
+        if (auto lang = loc::currLang) {
+            uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks,
+                                  lang->alphaFixup);
+            mywiki::translateDatingLoc();
+        }
+    }
+};
+
+class Window : public EnglishLoaded
+{
+protected:
+    std::unique_ptr<FmMain> window;
+    std::vector<InfoBox> boxes;
+
+    void SetUp() override
+    {
+        EnglishLoaded::SetUp();
+        static DataTexts dataTexts;
+        loc::man.add(dataTexts);
+        english = loc::currLang;
+        window = std::make_unique<FmMain>();
+        window->showInfoBox = [this](const InfoBox& box) { boxes.push_back(box); };
+        window->resize(1100, 700);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        if (english && loc::currLang != english)
+            english->forceLoad();
+    }
+
+    void translate() { loc::man.add(*window); }
+
+    Ui_FmMain& ui() { return window->form(); }
+
+    QShortcut* shortcut(QObject* parent, const char* key)
+    {
+        for (auto s : parent->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+            if (s->key() == QKeySequence(key))
+                return s;
+        return nullptr;
+    }
+
+    char32_t currentChar()
+    {
+        return window->charsModel().charAt(ui().tableChars->currentIndex()).code;
+    }
+
+    const uc::Block& comboBlock()
+    {
+        return window->blocks().at(ui().comboBlock->currentIndex());
+    }
+
+    const loc::Lang* english = nullptr;
+};
+
+QString tabTexts(QTabWidget* tabs)
+{
+    QStringList r;
+    for (int i = 0; i < tabs->count(); ++i)
+        r << tabs->tabText(i);
+    return r.join(",");
+}
+
+} // namespace
+
+TEST_F(Window, UntranslatedPlaceholders)
+{
+    EXPECT_EQ(tabTexts(ui().tabsMain), "{Blocks},{Library},{Favs},{Terms},{About}");
+    EXPECT_EQ(window->windowTitle(), "{Glyphary title}");
+    EXPECT_EQ(ui().tabsMain->tabToolTip(0), "F1");
+    EXPECT_EQ(ui().tabsMain->tabToolTip(2), "F3");
+    EXPECT_TRUE(window->menuBar()->actions().isEmpty());
+    EXPECT_FALSE(window->blocks().isBuilt()) << "no block list before a language";
+    EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
+    EXPECT_EQ(window->blockOrder(), BlockOrder::CONTINENT) << "only continent is checked";
+    EXPECT_EQ(window->translationCount(), 0);
+}
+
+TEST_F(Window, FirstActivationFillsTheWindow)
+{
+    translate();
+    EXPECT_EQ(window->translationCount(), 1);
+    EXPECT_EQ(tabTexts(ui().tabsMain), "Blocks,Library,Favourites,Terms,About");
+    EXPECT_TRUE(window->blocks().isBuilt());
+    EXPECT_EQ(&comboBlock(), &uc::blocks[0]);
+    EXPECT_FALSE(ui().comboBlock->currentText().isEmpty());
+    EXPECT_TRUE(ui().vwInfo->toPlainText().contains("null")) << "U+0000 described";
+
+    // No visible text is a bracketed key or a form placeholder
+    for (auto w : window->findChildren<QWidget*>()) {
+        QString text;
+        if (auto label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        EXPECT_FALSE(text.startsWith('[') || text.startsWith('{'))
+            << w->objectName().toStdString() << ": " << text.toStdString();
+    }
+    for (auto a : window->findChildren<QAction*>())
+        EXPECT_FALSE(a->text().startsWith('[')) << a->objectName().toStdString();
+    EXPECT_FALSE(ui().vwAbout->toHtml().contains("{#"));
+    EXPECT_FALSE(ui().vwAbout->toPlainText().contains("[About."));
+    EXPECT_TRUE(ui().vwAbout->toHtml().contains("gi:respect"));
+    EXPECT_TRUE(ui().lbAboutVersion->text().contains("Unicode 18.0"));
+    EXPECT_TRUE(ui().lbAboutVersion->text().contains(updatever::version.toQ()));
+}
+
+TEST_F(Window, DebuggingVersionIsMarked)
+{
+    updatever::isDebuggingVersion = true;
+    translate();
+    updatever::isDebuggingVersion = false;
+    EXPECT_TRUE(ui().lbAboutVersion->text().endsWith(" <b>[DEBUGGING]</b>"));
+}
+
+TEST_F(Window, LanguageSwitching)
+{
+    static auto alpha = [] {
+        auto lang = std::make_unique<loc::Lang>();
+        EXPECT_TRUE(loc::parseLang(*lang, std::filesystem::path(GLYPHARY_TEST_FIXTURES) /
+                                              "Languages" / "Alpha"));
+        loc::allLangs.push_back(std::move(lang));
+        return loc::allLangs.back().get();
+    }();
+    translate();
+    window->setBlockOrder(BlockOrder::CODE);
+    const int englishRow = loc::allLangs.byPtr(english);
+    ui().comboLang->setCurrentIndex(englishRow);
+    EXPECT_EQ(window->translationCount(), 1) << "the current language again does nothing";
+
+
+    window->selectChar(0x0410);
+    const uc::Block* cyrillic = &comboBlock();
+    ui().comboLang->setCurrentIndex(loc::allLangs.byPtr(alpha));
+    EXPECT_EQ(loc::currLang, alpha);
+    EXPECT_EQ(window->translationCount(), 2) << "retranslated once";
+    EXPECT_EQ(&comboBlock(), cyrillic) << "re-sorted, same block";
+    EXPECT_EQ(currentChar(), 0x0410u);
+
+    shortcut(window.get(), "F12")->activated();
+    EXPECT_EQ(window->translationCount(), 3) << "F12 reloads the current language";
+    ui().comboLang->setCurrentIndex(-1);
+    EXPECT_EQ(window->translationCount(), 3);
+    ui().comboLang->setCurrentIndex(englishRow);
+    EXPECT_EQ(window->translationCount(), 4);
+}
+
+TEST_F(Window, Shortcuts)
+{
+    translate();
+    const char* all[]{"F12",          "Ctrl+F12",     "F1",           "F2",
+                      "F3",           "Ctrl+F",       "Ctrl+Shift+3", "Ctrl+Shift+B",
+                      "Ctrl+Shift+H", "Ctrl+Shift+I", "Ctrl+Shift+L", "Ctrl+Shift+M",
+                      "Ctrl+Shift+N", "Ctrl+Shift+P", "Ctrl+Shift+Q", "Ctrl+Shift+S",
+                      "Ctrl+Shift+T", "Ctrl+Shift+U", "Ctrl+Shift+V", "Ctrl+Shift+W"};
+    for (const char* key : all) {
+        const bool isWaiting = std::find_if(FmMain::WAITING_SHORTCUTS.begin(),
+                                            FmMain::WAITING_SHORTCUTS.end(), [key](auto k) {
+                                                return std::string_view(k) == key;
+                                            }) != FmMain::WAITING_SHORTCUTS.end();
+        auto s = shortcut(window.get(), key);
+        EXPECT_NE(s == nullptr, !isWaiting) << key;
+        if (s)
+            EXPECT_EQ(s->context(), Qt::WindowShortcut) << key;
+    }
+
+    struct Case
+    {
+        const char* key;
+        int tab;
+    };
+    for (auto [key, tab] : {Case{"F2", 1}, Case{"F3", 2}, Case{"F1", 0}}) {
+        shortcut(window.get(), key)->activated();
+        EXPECT_EQ(ui().tabsMain->currentIndex(), tab) << key;
+    }
+
+    shortcut(window.get(), "Ctrl+Shift+3")->activated();
+    shortcut(window.get(), "Ctrl+Shift+W")->activated();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Block numbers ON.");
+    EXPECT_EQ(boxes[1].text, "Sorting telltales ON");
+    EXPECT_TRUE(ui().comboBlock->itemText(0).startsWith("1. "));
+}
+
+TEST_F(Window, BlockOrders)
+{
+    translate();
+    window->selectChar(0x0531); // Armenian
+    const uc::Block* armenian = &comboBlock();
+    for (auto [action, order] :
+         {std::pair{ui().acSortByTech, BlockOrder::TECH}, {ui().acSortByCode, BlockOrder::CODE},
+          {ui().acSortByAlpha, BlockOrder::ALPHA}, {ui().acSortByContinent, BlockOrder::CONTINENT}}) {
+        action->trigger();
+        EXPECT_EQ(window->blockOrder(), order);
+        EXPECT_EQ(window->blocks().order(), order);
+        EXPECT_EQ(&comboBlock(), armenian) << "the combo keeps its block";
+        EXPECT_EQ(currentChar(), 0x0531u);
+    }
+    window->setBlockOrder(BlockOrder::CODE);
+    EXPECT_EQ(window->blockOrder(), BlockOrder::CODE) << "a saved code order comes back";
+    EXPECT_EQ(ui().comboBlock->currentIndex(), int(armenian->permanentIndex()));
+
+    // Choosing a block in the combo goes to its first character
+    ui().comboBlock->setCurrentIndex(window->blocks().rowOf(*uc::blockOf(0x0600)));
+    EXPECT_EQ(currentChar(), 0x0600u);
+}
+
+TEST_F(Window, CjkCollapse)
+{
+    translate();
+    window->show();
+    auto& model = window->charsModel();
+    ASSERT_TRUE(model.isCjkCollapsed);
+    const char32_t deep = 0x4E00 + 0x800; // beyond the first group of the block
+    ASSERT_TRUE(model.isCharCollapsed(deep));
+    window->selectChar(deep);
+    EXPECT_FALSE(model.isCjkCollapsed) << "selecting expands";
+    EXPECT_EQ(ui().btCollapse->text(), QString::fromUtf8(loc::dic.get("Expand.1.Button").text.c_str()));
+    EXPECT_TRUE(ui().wiCollapse->isVisibleTo(window.get()));
+
+    window->selectChar(0x4E00 + 3);
+    auto table = ui().tableChars;
+    QTest::qWait(1);
+    const int offset = table->currentIndex().row() - table->verticalHeader()->logicalIndexAt(0);
+    ui().btCollapse->click();
+    EXPECT_TRUE(model.isCjkCollapsed);
+    EXPECT_EQ(currentChar(), 0x4E03u);
+    EXPECT_EQ(table->currentIndex().row() - table->verticalHeader()->logicalIndexAt(0), offset)
+        << "the current character keeps its distance from the top";
+    EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->currentIndex())));
+
+    window->selectChar(0x41);
+    EXPECT_FALSE(ui().wiCollapse->isVisibleTo(window.get()));
+}
+
+TEST_F(Window, CopyKeys)
+{
+    translate();
+    auto table = ui().tableChars;
+    struct Case
+    {
+        char32_t code;
+        const char* key;
+        std::u32string expected;
+    };
+    const Case cases[]{
+        {0x41, "Ctrl+C", U"A"},
+        {0x41, "Ctrl+Insert", U"A"},
+        {0x301, "Ctrl+C", U"\u0301"},
+        {0x301, "Ctrl+Shift+C", U"\u25CC\u0301"},
+        {0x301, "Ctrl+Shift+Insert", U"\u25CC\u0301"},
+        {0x263A, "Ctrl+Shift+C", U"\u263A\uFE0F"},
+    };
+    for (const auto& c : cases) {
+        window->selectChar(c.code);
+        QApplication::clipboard()->clear();
+        auto s = shortcut(table, c.key);
+        ASSERT_NE(s, nullptr) << c.key;
+        EXPECT_EQ(s->context(), Qt::WidgetWithChildrenShortcut);
+        s->activated();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdU32String(), c.expected) << c.key;
+    }
+    ASSERT_NE(window->message(), nullptr) << "confirmed";
+
+    window->show();
+    window->selectChar(0x42);
+    QApplication::clipboard()->clear();
+    const auto rect = table->visualRect(table->currentIndex());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(QApplication::clipboard()->text(), "B") << "double-click copies";
+}
+
+TEST_F(Window, DictionaryKeys)
+{
+    const char* keys[]{
+        "Main.Ui.:windowTitle", "Main.Ui.tabBlocks:at", "Main.Ui.tabLibrary:at",
+        "Main.Ui.tabFavs:at", "Main.Ui.tabTerms:at", "Main.Ui.tabAbout:at",
+        "Main.Ui.actions.acSortByAlpha", "Main.Ui.actions.acSortByCode",
+        "Main.Ui.actions.acSortByContinent", "Main.Ui.actions.acSortByTech",
+        "Main.Ui.actions.acAddCpToFavs", "Main.Ui.actions.acRemoveFromFavs",
+        "Main.Ui.actions.acAddLibToFavs", "Main.Ui.btCloseSearch", "Main.Ui.lbAboutTitle",
+        "Main.Ui.lbAboutSubtitle", "Main.Ui.btCheckForUpdate", "Main.Ui.lbChecking",
+        "Main.Search", "Main.Sort", "Main.Local.Copy", "Main.Local.CopyBare",
+        "Main.Local.CopyVs15", "Main.Local.FindLib", "Expand.0.Label", "Expand.0.Button",
+        "Expand.1.Label", "Expand.1.Button", "Common.Copied", "TermCat.Vers",
+        "TermCat.Encoding", "TermCat.Serialization", "TermCat.Scripts", "TermCat.Chars",
+        "TermCat.Algos", "TermCat.General", "TermCat.Styles", "TermCat.Input", "TermCat.Misc",
+        "About.Version", "About.TofuStats", "About.MyName", "About.HomePage", "About.NoUnicode",
+        "About.License", "About.Transl", "About.FontDevs", "About.NonComm", "About.And",
+        "About.Etc", "About.Thanks", "About.TempEgyp", "About.TempKawi", "About.QaEgyp",
+        "About.OldMaka"};
+    for (const char* key : keys) {
+        auto text = loc::dic.getIf(key);
+        EXPECT_TRUE(text && text->state == loc::Text::STATE_FILE) << key;
+    }
+}
+
+TEST_F(Window, Screenshots)
+{
+    translate();
+    window->show();
+    window->selectChar(0x416);
+    const QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+    const char* names[]{"blocks", "library", "favs", "terms", "about"};
+    for (int i = 0; i < ui().tabsMain->count(); ++i) {
+        ui().tabsMain->setCurrentIndex(i);
+        QTest::qWait(20);
+        const auto image = window->grab();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(dir.filePath(QString("main_%1.png").arg(names[i]))));
+    }
+}

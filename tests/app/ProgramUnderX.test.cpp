@@ -1,0 +1,76 @@
+// The built program under a real X server: it starts from the build tree, shows its window
+// with the table filled, and ends cleanly when the window is closed, saving its settings.
+
+#include "xprobe/XProbe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream f(file);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void saveShot(const QImage& image, const char* name)
+{
+    QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+    image.save(dir.filePath(name));
+}
+
+} // namespace
+
+TEST(ProgramUnderX, StartsShowsAndCloses)
+{
+    QTemporaryDir home;
+    const std::string data = home.path().toStdString();
+    xprobe::Options options;
+    options.command = {GLYPHARY_RUNTIME_DIR "/Glyphary"};
+    options.env = {"XDG_DATA_HOME=" + data, "XDG_CONFIG_HOME=" + data + "/cfg",
+                   "XDG_CACHE_HOME=" + data + "/cache"};
+    const auto r = xprobe::run(options);
+    ASSERT_TRUE(r.mapped) << r.error;
+    EXPECT_GT(xprobe::countColors(r.picture), 50) << "glyphs and a description, not a blank";
+    saveShot(r.picture, "x_program.png");
+    EXPECT_TRUE(r.exited) << r.error;
+    EXPECT_EQ(r.exitCode, 0);
+
+    // The per-user folder, as the shipped program settings say
+    const auto config = readFile(fs::path(data) / "Glyphary" / "Glyphary" / "config.xml");
+    EXPECT_NE(config.find("<lang v=\"en\""), std::string::npos) << config;
+    EXPECT_NE(config.find("<view sort=\"continent\" />"), std::string::npos) << config;
+    EXPECT_NE(config.find("<window"), std::string::npos) << config;
+}
+
+TEST(ProgramUnderX, RunsWithoutLanguages)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    fs::copy_file(GLYPHARY_RUNTIME_DIR "/Glyphary", folder / "Glyphary");
+    {
+        std::ofstream(folder / "Glyphary.xml") << "<program portable='1'/>";
+    }
+    xprobe::Options options;
+    options.command = {(folder / "Glyphary").string()};
+    const auto r = xprobe::run(options);
+    ASSERT_TRUE(r.mapped) << r.error;
+    saveShot(r.picture, "x_no_languages.png");
+    EXPECT_TRUE(r.exited) << r.error;
+    EXPECT_EQ(r.exitCode, 0);
+    const auto config = readFile(folder / "config.xml");
+    EXPECT_NE(config.find("<lang />"), std::string::npos) << "no language: empty\n" << config;
+}

@@ -1,0 +1,165 @@
+// Caret wrapping in the tables, the search history, and the signals of the search box and
+// the result tree.
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "widgets/SearchWidgets.h"
+
+namespace {
+
+class WrapTest : public ::testing::Test
+{
+protected:
+    QStandardItemModel model{3, 8};
+    CharsTable table;
+
+    void SetUp() override
+    {
+        table.setModel(&model);
+        table.resize(600, 300);
+        table.show();
+    }
+};
+
+TEST_F(WrapTest, ArrowsWrapAtRowEnds)
+{
+    struct Case
+    {
+        int row, column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int toRow, toColumn;
+        const char* what;
+    } cases[]{
+            {0, 7, Qt::Key_Right, Qt::NoModifier, 1, 0, "Right wraps"},
+            {1, 0, Qt::Key_Left, Qt::NoModifier, 0, 7, "Left wraps"},
+            {0, 3, Qt::Key_Right, Qt::NoModifier, 0, 4, "Right inside a row"},
+            {0, 7, Qt::Key_Right, Qt::ShiftModifier, 0, 7, "Shift+Right does not wrap"},
+            {1, 0, Qt::Key_Left, Qt::ControlModifier, 1, 0, "Ctrl+Left does not wrap"},
+            {2, 7, Qt::Key_Right, Qt::NoModifier, 2, 7, "last cell keeps"},
+            {0, 0, Qt::Key_Left, Qt::NoModifier, 0, 0, "first cell keeps"},
+    };
+    for (auto& c : cases) {
+        table.setCurrentIndex(model.index(c.row, c.column));
+        QTest::keyClick(&table, c.key, c.modifiers);
+        EXPECT_EQ(table.currentIndex(), model.index(c.toRow, c.toColumn)) << c.what;
+    }
+    // Shift+Right extends the selection the ordinary way
+    table.setCurrentIndex(model.index(0, 6));
+    QTest::keyClick(&table, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(table.selectionModel()->selectedIndexes().size(), 2);
+}
+
+TEST(SearchCombo, History)
+{
+    struct Case
+    {
+        std::vector<QString> queries;
+        QStringList history;
+        const char* what;
+    } cases[]{
+            {{"abc", "def", "abc"}, {"abc", "def"}, "a repeated query moves up"},
+            {{"abc", "ABC"}, {"ABC", "abc"}, "case counts"},
+            {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
+             {"13", "12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2"},
+             "the oldest drops off"},
+    };
+    for (auto& c : cases) {
+        SearchCombo combo;
+        combo.setMaxVisibleItems(12);
+        EXPECT_EQ(combo.count(), 1);
+        for (auto& q : c.queries) {
+            combo.setEditText(q);
+            combo.addToHistory();
+        }
+        QStringList items;
+        for (int i = 0; i < combo.count(); ++i)
+            items << combo.itemText(i);
+        EXPECT_EQ(items, c.history) << c.what;
+        EXPECT_EQ(combo.currentText(), c.queries.back()) << c.what;
+    }
+    // Empty items go at every call; an empty query still goes in
+    SearchCombo combo;
+    combo.addItem("");
+    combo.setEditText("");
+    combo.addToHistory();
+    EXPECT_EQ(combo.count(), 1);
+}
+
+TEST(SearchCombo, EnterSearches)
+{
+    SearchCombo combo;
+    combo.show();
+    QSignalSpy combos(&combo, &SearchCombo::searchPressed);
+    QSignalSpy edits(combo.searchEdit(), &SearchEdit::searchPressed);
+    combo.setEditText("U+41");
+    QTest::keyClick(combo.searchEdit(), Qt::Key_Return);
+    QTest::keyClick(combo.searchEdit(), Qt::Key_Enter);
+    EXPECT_EQ(edits.count(), 2);
+    EXPECT_EQ(combos.count(), 2);
+    EXPECT_EQ(combo.currentText(), "U+41");
+    EXPECT_EQ(combo.count(), 1); // Enter inserts nothing
+    EXPECT_EQ(combo.maxPopupWidth, 400);
+}
+
+TEST(SearchTree, EnterAndDoubleClickGiveOneSignal)
+{
+    QStandardItemModel model;
+    for (auto text : {"one", "two", "three"})
+        model.appendRow(new QStandardItem(text));
+    SearchTree tree;
+    tree.setModel(&model);
+    tree.resize(300, 200);
+    tree.show();
+    QSignalSpy spy(&tree, &SearchTree::enterPressed);
+
+    QTest::keyClick(&tree, Qt::Key_Return); // no current item
+    EXPECT_EQ(spy.count(), 0);
+
+    tree.setCurrentIndex(model.index(1, 0));
+    QTest::keyClick(&tree, Qt::Key_Return);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst()[0].value<QModelIndex>(), model.index(1, 0));
+
+    const QPoint centre = tree.visualRect(model.index(2, 0)).center();
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst()[0].value<QModelIndex>(), model.index(2, 0));
+    QTest::mouseDClick(tree.viewport(), Qt::RightButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 190));
+    EXPECT_EQ(spy.count(), 0);
+
+    tree.setFlat(true);
+    EXPECT_EQ(tree.indentation(), 0);
+    tree.setFlat(false);
+    EXPECT_EQ(tree.indentation(), 20);
+}
+
+TEST(WideComboBox, ListAsWideAsItsItems)
+{
+    WideComboBox combo;
+    combo.resize(60, 24);
+    combo.addItem("a rather long block name that is wider than the box");
+    combo.show();
+    combo.resizeView();
+    EXPECT_GT(combo.view()->minimumWidth(), 60);
+
+    QSignalSpy down(&combo, &WideComboBox::droppedDown), up(&combo, &WideComboBox::pulledUp);
+    combo.showPopup();
+    EXPECT_TRUE(combo.isDown);
+    combo.resize(80, 24); // the open list closes and opens again
+    EXPECT_EQ(down.count(), 2);
+    EXPECT_EQ(up.count(), 1);
+    combo.hidePopup();
+    EXPECT_FALSE(combo.isDown);
+
+    combo.maxPopupWidth = 0; // the box's own width bounds it
+    combo.resizeView();
+    EXPECT_EQ(combo.view()->minimumWidth(), 80);
+}
+
+} // namespace

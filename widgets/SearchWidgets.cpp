@@ -1,0 +1,205 @@
+#include "widgets/SearchWidgets.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+///// Tables ///////////////////////////////////////////////////////////////////////////////////
+
+void WrapAroundTable::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && model()) {
+        const QModelIndex current = currentIndex();
+        const int nColumns = model()->columnCount();
+        switch (event->key()) {
+        case Qt::Key_Left:
+            if (current.isValid() && current.column() == 0 && current.row() > 0) {
+                setCurrentIndex(model()->index(current.row() - 1, nColumns - 1));
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Right:
+            if (current.isValid() && current.column() == nColumns - 1
+                && current.row() + 1 < model()->rowCount()) {
+                setCurrentIndex(model()->index(current.row() + 1, 0));
+                event->accept();
+                return;
+            }
+            break;
+        default:;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void CharsTable::focusInEvent(QFocusEvent* event)
+{
+    WrapAroundTable::focusInEvent(event);
+    emit focusIn();
+}
+
+void CharsTable::focusOutEvent(QFocusEvent* event)
+{
+    WrapAroundTable::focusOutEvent(event);
+    emit focusOut();
+}
+
+///// Combo boxes //////////////////////////////////////////////////////////////////////////////
+
+WideComboBox::WideComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void WideComboBox::resizeView()
+{
+    auto list = view();
+    int wanted = list->sizeHintForColumn(0);
+    if (count() > maxVisibleItems())
+        wanted += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    list->setMinimumWidth(std::min(wanted, std::max(width(), maxPopupWidth)));
+}
+
+void WideComboBox::showPopup()
+{
+    isDown = true;
+    QComboBox::showPopup();
+    resizeView();
+    emit droppedDown();
+}
+
+void WideComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    isDown = false;
+    emit pulledUp();
+}
+
+void WideComboBox::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    if (!isDown) {
+        resizeView();
+    } else {
+        // The open list follows the new width
+        hidePopup();
+        showPopup();
+    }
+}
+
+void WideComboBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    resizeView();
+}
+
+SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setDuplicatesEnabled(true);
+    auto edit = new SearchEdit(this);
+    setLineEdit(edit);
+    setCompleter(nullptr);
+    maxPopupWidth = MAX_POPUP_WIDTH;
+    connect(edit, &SearchEdit::searchPressed, this, &SearchCombo::searchPressed);
+    addItem(QString());
+}
+
+SearchEdit* SearchCombo::searchEdit() const
+{
+    return static_cast<SearchEdit*>(lineEdit());
+}
+
+void SearchCombo::addToHistory()
+{
+    const QString text = currentText();
+    for (int i = count() - 1; i >= 0; --i) {
+        const QString item = itemText(i);
+        if (item.isEmpty() || item == text)
+            removeItem(i);
+    }
+    while (count() > 0 && count() >= maxVisibleItems())
+        removeItem(count() - 1);
+    insertItem(0, text);
+    setCurrentIndex(0);
+}
+
+void SearchCombo::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    resizeView();
+    emit focusIn();
+}
+
+void SearchCombo::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    emit focusOut();
+}
+
+void SearchEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(event)) {
+        event->accept();
+        emit searchPressed();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SearchEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    emit focusIn();
+}
+
+void SearchEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit focusOut();
+}
+
+///// Search tree //////////////////////////////////////////////////////////////////////////////
+
+void SearchTree::setFlat(bool isFlat)
+{
+    setIndentation(isFlat ? 0 : INDENTATION);
+}
+
+void SearchTree::simulateEnterPress()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        emit enterPressed(current);
+}
+
+void SearchTree::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(event)) {
+        event->accept();
+        simulateEnterPress();
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void SearchTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            emit enterPressed(index);
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}

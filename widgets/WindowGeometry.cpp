@@ -1,0 +1,82 @@
+#include "widgets/WindowGeometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace config::window {
+
+QSize actualDesktopSize{-1, -1};
+QSize requestedDesktopSize{0, 0};
+
+namespace {
+
+// Part of the window that stays on the desktop horizontally
+constexpr int KEEP_X = 80;
+// Room below the window's top left for its title bar to be grabbed
+constexpr int KEEP_Y = 40;
+
+} // namespace
+
+void State::takeFrom(const QWidget& widget)
+{
+    normalGeometry = widget.normalGeometry();
+    isMaximized = widget.windowState().testFlag(Qt::WindowMaximized);
+}
+
+void load(const pugi::xml_node& config, State& state)
+{
+    const int width = state.normalGeometry.width();
+    const int height = state.normalGeometry.height();
+    auto tag = config.child("window");
+    const int left = tag.attribute("x").as_int(state.normalGeometry.left());
+    const int top = tag.attribute("y").as_int(state.normalGeometry.top());
+    state.normalGeometry = QRect(left, top, tag.attribute("w").as_int(width),
+                                 tag.attribute("h").as_int(height));
+    state.isMaximized = tag.attribute("max").as_bool(false);
+    auto desktop = tag.child("desktop");
+    requestedDesktopSize = QSize(desktop.attribute("w").as_int(0), desktop.attribute("h").as_int(0));
+}
+
+void save(pugi::xml_node& config, const State& state)
+{
+    auto tag = config.append_child("window");
+    tag.append_attribute("max") = state.isMaximized;
+    if (actualDesktopSize.width() <= 0 || actualDesktopSize.height() <= 0)
+        return;
+    const QRect& r = state.normalGeometry;
+    tag.append_attribute("x") = r.left();
+    tag.append_attribute("y") = r.top();
+    tag.append_attribute("w") = r.width();
+    tag.append_attribute("h") = r.height();
+    auto desktop = tag.append_child("desktop");
+    desktop.append_attribute("w") = actualDesktopSize.width();
+    desktop.append_attribute("h") = actualDesktopSize.height();
+}
+
+void setGeometry(QWidget& widget, const State& state)
+{
+    auto screens = QGuiApplication::screens();
+    if (!screens.isEmpty()) {
+        const QRect desktop = screens.first()->availableVirtualGeometry();
+        actualDesktopSize = desktop.size();
+        if (actualDesktopSize == requestedDesktopSize) {
+            const int width = std::min(desktop.width(), state.normalGeometry.width());
+            const int height = std::min(desktop.height(), state.normalGeometry.height());
+            int x = std::min(state.normalGeometry.left(), desktop.right() - KEEP_X);
+            x = std::max(x, desktop.left() + KEEP_X - width);
+            int y = std::min(state.normalGeometry.top(), desktop.bottom() - KEEP_Y);
+            y = std::max(y, desktop.top());
+            widget.setGeometry(x, y, width, height);
+        }
+    }
+    auto windowState = widget.windowState();
+    windowState.setFlag(Qt::WindowMaximized, state.isMaximized);
+    widget.setWindowState(windowState);
+}
+
+} // namespace config::window
