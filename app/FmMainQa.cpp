@@ -79,8 +79,8 @@ void FmMain::dumpTiles()
 void FmMain::toggleBigFont()
 {
     if (!loc::active::design.hieroBigger) {
-        showInfoBox(box("Big font", "This locale does not have big font. Did nothing.",
-                        InfoBox::WARNING));
+        showInfoBox(
+            box("Big font", "This locale does not have big font. Did nothing.", InfoBox::WARNING));
         return;
     }
     mywiki::allowBigFont = !mywiki::allowBigFont;
@@ -104,22 +104,21 @@ void FmMain::highlightFont()
         showInfoBox(box(TITLE, "Font highlight removed."));
         return;
     }
-    if (!c->cp
-        || c->cp->drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY)
-                   >= uc::DrawMethod::VIRTUAL_VIRAMA) {
+    if (!c->cp || c->cp->drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY) >=
+                      uc::DrawMethod::VIRTUAL_VIRAMA) {
         showInfoBox(box(TITLE, "Select a character with a font (not control, not emoji).",
                         InfoBox::CRITICAL));
         return;
     }
     auto font = c->cp->font(match::NullForTofu::INST);
     if (!font) {
-        showInfoBox(box(TITLE, "Somehow no font (tofu?), choose another character.",
-                        InfoBox::CRITICAL));
+        showInfoBox(
+            box(TITLE, "Somehow no font (tofu?), choose another character.", InfoBox::CRITICAL));
         return;
     }
     highlightHost->highlightFamily(font->family);
-    showInfoBox(box(TITLE, QString::fromUtf8(u8"Font \u201C") + QString::fromUtf8(font->family)
-                                   + QString::fromUtf8(u8"\u201D highlighted.")));
+    showInfoBox(box(TITLE, QString::fromUtf8(u8"Font \u201C") + QString::fromUtf8(font->family) +
+                               QString::fromUtf8(u8"\u201D highlighted.")));
 }
 
 void FmMain::debugFontLayout()

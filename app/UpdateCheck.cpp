@@ -46,8 +46,8 @@ Box decide(const myht::Result& result, const Version& running, std::string_view 
     using enum BoxKind;
     if (!result)
         return make(WARNING, "Update.Connect");
-    const int httpCode = isExactly(running, PRETEND_HTTP_ERROR) ? PRETENDED_HTTP_CODE
-                                                                 : result.httpCode;
+    const int httpCode =
+        isExactly(running, PRETEND_HTTP_ERROR) ? PRETENDED_HTTP_CODE : result.httpCode;
     if (httpCode != 200)
         return make(CRITICAL, "Update.Err", httpCode);
 

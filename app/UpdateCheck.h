@@ -15,7 +15,6 @@
 #include "app/MyHttpClient.h"
 #include "core/u_Version.h"
 
-
 namespace upd {
 
 enum class BoxKind : unsigned char

@@ -79,8 +79,8 @@ std::vector<char32_t> Model::build(uc::SvgChecker& checker)
         for (int v = 0; v < uc::N_VERSIONS; ++v) {
             auto& counter = groups[g].byVersion[v];
             if (counter.nTofu > 0)
-                rows.push_back({"-- " + QString::fromStdString(uc::versionInfo[v].techName()),
-                                counter});
+                rows.push_back(
+                    {"-- " + QString::fromStdString(uc::versionInfo[v].techName()), counter});
         }
     }
     for (int p = 0; p < N_PLANES; ++p)
@@ -90,7 +90,7 @@ std::vector<char32_t> Model::build(uc::SvgChecker& checker)
         auto& counter = blocks[block.permanentIndex()];
         if (counter.nTofu > 0)
             rows.push_back(
-                    {QString::fromUtf8(block.name.data(), qsizetype(block.name.size())), counter});
+                {QString::fromUtf8(block.name.data(), qsizetype(block.name.size())), counter});
     }
     endResetModel();
     return tofuList;

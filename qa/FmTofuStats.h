@@ -42,8 +42,8 @@ class Model final : public QAbstractTableModel
 {
 public:
     static constexpr int N_COLUMNS = 5;
-    static constexpr std::array<std::string_view, N_COLUMNS> colNames{
-            "Total", "Custom-drawn", "Good", "Tofu", "1st tofu"};
+    static constexpr std::array<std::string_view, N_COLUMNS> colNames{"Total", "Custom-drawn",
+                                                                      "Good", "Tofu", "1st tofu"};
 
     // Counts every record again; returns the tofu code points in table order.
     std::vector<char32_t> build(uc::SvgChecker& checker);

@@ -31,8 +31,8 @@ inline constexpr int SKIN_TONE_HALF = 192; // a picture is two squares of this s
 // Empties the folder (creating it when needed), then writes one BMP per emoji. Symbolic
 // links are never followed: a link in place of the folder is refused, a link in it is
 // removed as a link. Needs a GUI application object.
-SkinToneResult doSkinToneQa(
-        const std::filesystem::path& folder = std::filesystem::path("SkinToneQa"));
+SkinToneResult
+doSkinToneQa(const std::filesystem::path& folder = std::filesystem::path("SkinToneQa"));
 
 // The message box of the outcome: whether it is a success, and its text.
 struct SkinToneMessage

@@ -136,9 +136,11 @@ TEST_F(WindowQa, BigFontNeedsLanguageThatAllowsIt)
     // As a language with "hiero-bigger" sets it
     loc::active::design.hieroBigger = true;
     selectChar(0x13000);
-    check(press("Ctrl+Shift+B"), {"Big font", before ? "Big font OFF." : "Big font ON.", INFORMATION});
+    check(press("Ctrl+Shift+B"),
+          {"Big font", before ? "Big font OFF." : "Big font ON.", INFORMATION});
     EXPECT_NE(mywiki::allowBigFont, before);
-    check(press("Ctrl+Shift+B"), {"Big font", before ? "Big font ON." : "Big font OFF.", INFORMATION});
+    check(press("Ctrl+Shift+B"),
+          {"Big font", before ? "Big font ON." : "Big font OFF.", INFORMATION});
     loc::active::design.hieroBigger = false;
     EXPECT_EQ(mywiki::allowBigFont, before);
 }
@@ -149,7 +151,8 @@ TEST_F(WindowQa, BlockFontStatsByTab)
     constexpr auto T = "Block font stats";
     selectChar(0x41);
     auto stats = press("Ctrl+Shift+S");
-    EXPECT_TRUE(stats.text.startsWith("Block: Basic Latin\nTotal: 128\n")) << stats.text.toStdString();
+    EXPECT_TRUE(stats.text.startsWith("Block: Basic Latin\nTotal: 128\n"))
+        << stats.text.toStdString();
     ui().tabsMain->setCurrentIndex(2);
     check(press("Ctrl+Shift+S"), {T, "Select some character.", CRITICAL});
     ui().tabsMain->setCurrentIndex(1);

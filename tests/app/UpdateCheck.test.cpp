@@ -34,8 +34,8 @@ const bool noProxy = [] {
 
 void loadEnglish()
 {
-    static const bool loaded = loc::loadIni(
-            loc::dic, std::filesystem::path(GLYPHARY_RUNTIME_DIR) / "Languages/English/lang.ini");
+    static const bool loaded = loc::loadIni(loc::dic, std::filesystem::path(GLYPHARY_RUNTIME_DIR) /
+                                                          "Languages/English/lang.ini");
     ASSERT_TRUE(loaded);
 }
 
@@ -97,10 +97,8 @@ TEST(UpdateCheck, OutcomeToBox)
     loadEnglish();
     const Version running{3, 2, 8, 0};
     const auto platforms = "win64|w64";
-    const std::string page328 =
-            R"([{"name": "3.2.8", "assets": [{"name": "x-3.2.8-win64.7z"}]}])";
-    const std::string pageOther =
-            R"([{"name": "3.3", "assets": [{"name": "x-3.3-arm.7z"}]}])";
+    const std::string page328 = R"([{"name": "3.2.8", "assets": [{"name": "x-3.2.8-win64.7z"}]}])";
+    const std::string pageOther = R"([{"name": "3.3", "assets": [{"name": "x-3.3-arm.7z"}]}])";
     struct Case
     {
         myht::Result result;
@@ -115,12 +113,21 @@ TEST(UpdateCheck, OutcomeToBox)
         {received(200, page328), {0, 0, 3, 0}, BoxKind::CRITICAL, "Update.Err", {"418"}},
         {received(403, page328), running, BoxKind::CRITICAL, "Update.Err", {"403"}},
         {received(200, "not json"), running, BoxKind::CRITICAL, "Update.Parse", {}},
-        {received(200, page328), {3, 2, 9, 0}, BoxKind::WARNING, "Update.Earlier",
+        {received(200, page328),
+         {3, 2, 9, 0},
+         BoxKind::WARNING,
+         "Update.Earlier",
          {"3.2.9", "3.2.8"}},
         {received(200, page328), running, BoxKind::INFORMATION, "Update.Ok", {"3.2.8"}},
-        {received(200, page328), {3, 2, 7, 0}, BoxKind::QUESTION, "Update.Later",
+        {received(200, page328),
+         {3, 2, 7, 0},
+         BoxKind::QUESTION,
+         "Update.Later",
          {"3.2.7", "3.2.8"}},
-        {received(200, page328), {0, 0, 2, 0}, BoxKind::CRITICAL, "Update.BadVer",
+        {received(200, page328),
+         {0, 0, 2, 0},
+         BoxKind::CRITICAL,
+         "Update.BadVer",
          {"alpha&lt;br&gt;bravo"}},
         {received(200, pageOther), running, BoxKind::WARNING, "Update.Abandon", {"win64"}},
     };

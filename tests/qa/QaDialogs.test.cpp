@@ -86,8 +86,10 @@ TEST_F(TofuStats, CountsAddUpAndListIsReadOnly)
         EXPECT_FALSE(m.data(m.index(0, 3), Qt::DisplayRole).isValid());
         EXPECT_FALSE(m.data(m.index(0, 4), Qt::DisplayRole).isValid());
     }
-    for (auto [key, chars] : {std::pair{Qt::Key_A, "a"}, {Qt::Key_Backspace, "\b"},
-                              {Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"}}) {
+    for (auto [key, chars] : {std::pair{Qt::Key_A, "a"},
+                              {Qt::Key_Backspace, "\b"},
+                              {Qt::Key_Return, "\r"},
+                              {Qt::Key_Enter, "\r"}}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, chars);
         QApplication::sendEvent(memo, &press);
     }
@@ -139,8 +141,8 @@ TEST(PluralDebugger, RowsAndChannelsOfCurrentLanguage)
         const char* cardinal;
         const char* ord;
     } cases[] = {
-        {0, "other", "0th"},   {1, "one", "1st"},     {2, "other", "2nd"},
-        {3, "other", "3rd"},   {11, "other", "11th"}, {12, "other", "12th"},
+        {0, "other", "0th"},   {1, "one", "1st"},       {2, "other", "2nd"},
+        {3, "other", "3rd"},   {11, "other", "11th"},   {12, "other", "12th"},
         {21, "other", "21st"}, {100, "other", "100th"}, {101, "other", "101st"},
     };
     for (auto& c : cases) {

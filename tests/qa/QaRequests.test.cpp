@@ -36,9 +36,9 @@ TEST_F(QaRequests, BadFontSearchOnlyInEuropeanScripts)
         if (!rq.isOk(c))
             continue;
         ++nOk;
-        EXPECT_TRUE(c.ecScript == uc::EcScript::Latn || c.ecScript == uc::EcScript::Grek
-                    || c.ecScript == uc::EcScript::Cyrl)
-                << std::hex << c.code.value();
+        EXPECT_TRUE(c.ecScript == uc::EcScript::Latn || c.ecScript == uc::EcScript::Grek ||
+                    c.ecScript == uc::EcScript::Cyrl)
+            << std::hex << c.code.value();
         auto font = c.font(match::NullForTofu::INST);
         ASSERT_NE(font, nullptr);
         EXPECT_NE(font->flags2 & (uc::Font::F2_BAD_LATIN | uc::Font::F2_BAD_TANGUT), 0);

@@ -197,7 +197,8 @@ TEST_F(QaDumps, TileDumpListsPictureNamesWithPriorities)
     ASSERT_TRUE(qa::dumpTiles(uc::GlyphStyleSets::EMPTY, path));
     std::ifstream is2(path, std::ios::binary);
     EXPECT_EQ(first, std::string((std::istreambuf_iterator<char>(is2)), {}));
-    EXPECT_TRUE(first.starts_with("<?xml version=\"1.0\"?>\n<opt>\n\t<file ")) << first.substr(0, 60);
+    EXPECT_TRUE(first.starts_with("<?xml version=\"1.0\"?>\n<opt>\n\t<file "))
+        << first.substr(0, 60);
 
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(path.c_str()));
