@@ -81,7 +81,7 @@ namespace detail {
 class Thread final : public QThread
 {
 public:
-    explicit Thread(AsyncClient& owner) : owner(owner) {}
+    explicit Thread(AsyncClient& aOwner) : owner(aOwner) {}
     Result result;
 
 protected:

@@ -1,5 +1,16 @@
 #include "core/u_Qstrings.h"
 
+QString str::toQ(std::u8string_view s)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(s.data()),
+                             static_cast<qsizetype>(s.size()));
+}
+
+QString str::toQ(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 std::string_view str::toU8sv(const QString& s, std::string& buffer)
 {
     auto utf8 = s.toUtf8();

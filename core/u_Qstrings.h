@@ -8,6 +8,10 @@
 // QString at the Qt boundary: UTF-16 inside QString, UTF-8 outside.
 namespace str {
 
+// From UTF-8; malformed pieces become U+FFFD, as QString::fromUtf8 makes them.
+QString toQ(std::u8string_view s);
+QString toQ(std::string_view s);
+
 // Converts into `buffer` (old content replaced) and returns a view of it.
 std::string_view toU8sv(const QString& s, std::string& buffer);
 std::string toU8(const QString& s);
@@ -28,9 +32,9 @@ struct QSep
     int32_t sizeAtStart;
     QString separator;
 
-    QSep(QString& target, QString separator = {})
-        : target(&target), sizeAtStart(static_cast<int32_t>(target.size())),
-          separator(std::move(separator))
+    QSep(QString& aTarget, QString aSeparator = {})
+        : target(&aTarget), sizeAtStart(static_cast<int32_t>(aTarget.size())),
+          separator(std::move(aSeparator))
     {
     }
 

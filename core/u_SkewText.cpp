@@ -61,6 +61,14 @@ std::u32string skewtext::to(std::string_view text, handler::Skip<const char*>)
     return r;
 }
 
+std::u32string skewtext::to(std::u16string_view text, handler::Skip<const char16_t*>)
+{
+    std::u32string r;
+    r.reserve(text.size());
+    detail::copySv<Utf16>(text, std::back_inserter(r));
+    return r;
+}
+
 std::u32string skewtext::toS(const char* text)
 {
     if (!text)

@@ -234,6 +234,27 @@ std::u32string& simpleCaseFold(const std::u8string& text, std::u32string& out);
 
 std::u32string to(std::u8string_view text, handler::Skip<const char8_t*> = {});
 std::u32string to(std::string_view text, handler::Skip<const char*> = {});
+// Lone surrogates are dropped.
+std::u32string to(std::u16string_view text, handler::Skip<const char16_t*> = {});
+
+// Moves p past the next code point of UTF-8 text and stores it in cp, dropping malformed
+// pieces on the way as the conversions do; false when the text ends first.
+template <class Unit> bool nextCp(const Unit*& p, const Unit* end, char32_t& cp)
+{
+    static_assert(sizeof(Unit) == 1, "UTF-8 only");
+    while (p != end) {
+        switch (detail::readUtf8(p, end, cp)) {
+        case detail::Step::CP:
+            return true;
+        case detail::Step::STOP:
+            p = end;
+            return false;
+        case detail::Step::SKIP:
+            break;
+        }
+    }
+    return false;
+}
 // Zero-terminated UTF-8.
 std::u32string toS(const char* text);
 

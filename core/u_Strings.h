@@ -8,6 +8,17 @@
 
 namespace str {
 
+// The same bytes seen as plain chars and as UTF-8 code units: std::string_view and
+// std::u8string_view do not convert into each other.
+inline std::string_view asSv(std::u8string_view s) noexcept
+{
+    return {reinterpret_cast<const char*>(s.data()), s.size()};
+}
+inline std::u8string_view asU8sv(std::string_view s) noexcept
+{
+    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
+}
+
 template <class T>
 concept CodeUnit = std::is_same_v<T, char> || std::is_same_v<T, char8_t> ||
     std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t> || std::is_same_v<T, wchar_t>;

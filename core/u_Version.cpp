@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+
+#include "core/u_Strings.h"
 
 namespace {
 
@@ -14,16 +17,12 @@ constexpr bool isDigit(char c)
 // Reads digits at p; a number over 32 bits reads as 0 but its digits are consumed.
 uint32_t readNumber(const char*& p, const char* end)
 {
-    uint64_t value = 0;
-    bool overflow = false;
-    for (; p != end && isDigit(*p); ++p) {
-        if (!overflow) {
-            value = value * 10 + static_cast<unsigned>(*p - '0');
-            if (value > UINT32_MAX)
-                overflow = true;
-        }
-    }
-    return overflow ? 0 : static_cast<uint32_t>(value);
+    uint32_t value = 0;
+    auto [next, ec] = std::from_chars(p, end, value);
+    if (next == p)
+        return 0;
+    p = next;
+    return (ec == std::errc{}) ? value : 0;
 }
 
 bool atDotDigit(const char* p, const char* end)
@@ -88,7 +87,7 @@ std::string_view Version::toSv(std::span<char> buf) const
 std::u8string_view Version::toSv(std::span<char8_t> buf) const
 {
     auto sv = toSv(std::span<char>(reinterpret_cast<char*>(buf.data()), buf.size()));
-    return {reinterpret_cast<const char8_t*>(sv.data()), sv.size()};
+    return str::asU8sv(sv);
 }
 
 std::string Version::toS() const

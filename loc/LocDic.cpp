@@ -40,10 +40,7 @@ void Dic::dump(uint64_t n) const
     for (auto& [key, value] : map) {
         if (n != 0 && i++ == n)
             break;
-        std::cout << key << " = "
-                  << std::string_view(reinterpret_cast<const char*>(value.text.data()),
-                                      value.text.size())
-                  << '\n';
+        std::cout << key << " = " << str::asSv(value.text) << '\n';
     }
 }
 
@@ -124,6 +121,11 @@ bool loadIni(Dic& d, const std::filesystem::path& path)
             d.add(fullKey, std::u8string(value.begin(), value.end()));
         else
             d.add(fullKey, unescape(value));
+    }
+    // Opening succeeds on a folder too; only the reading fails then.
+    if (in.bad()) {
+        d.clear();
+        return false;
     }
     return true;
 }

@@ -57,8 +57,8 @@ private:
 
 extern Dic dic;
 
-// Empties the dictionary and fills it from a "lang.ini" file; false when the
-// path is empty or the file cannot be opened. Malformed lines are skipped.
+// Empties the dictionary and fills it from a "lang.ini" file; false (and empty) when the
+// path is empty or the file cannot be opened or read. Malformed lines are skipped.
 bool loadIni(Dic& d, const std::filesystem::path& path);
 
 namespace detail {

@@ -1,5 +1,6 @@
 #include "loc/LocFmt.h"
 
+#include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
 
 #include <QString>
@@ -291,8 +292,7 @@ template <class T> QString Fmt<T>::q() const
     if constexpr (std::is_same_v<T, wchar_t>)
         return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
     else
-        return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
-                                 static_cast<qsizetype>(text.size()));
+        return str::toQ(std::basic_string_view<T>(text));
 }
 
 template <class T> auto Fmt<T>::findVal(std::string_view key) const -> const Kv*
@@ -494,7 +494,7 @@ std::u8string OrdChannel::fmt(long long n) const
 {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), n);
-    return fmt(n, std::u8string_view(reinterpret_cast<const char8_t*>(buf), end - buf));
+    return fmt(n, str::asU8sv(std::string_view(buf, end - buf)));
 }
 
 std::u8string OrdChannel::fmt(std::u8string_view numText) const
@@ -504,14 +504,11 @@ std::u8string OrdChannel::fmt(std::u8string_view numText) const
         --start;
     if (start == numText.size())
         return std::u8string(numText);
-    uint64_t value = 0;
-    for (size_t i = start; i < numText.size(); ++i) {
-        const unsigned digit = numText[i] - u8'0';
-        if (value > (static_cast<uint64_t>(INT64_MAX) - digit) / 10)
-            return std::u8string(numText);
-        value = value * 10 + digit;
-    }
-    return fmt(static_cast<long long>(value), numText);
+    auto digits = str::asSv(numText.substr(start));
+    long long value = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc{})
+        return std::u8string(numText);
+    return fmt(value, numText);
 }
 
 } // namespace loc

@@ -207,12 +207,12 @@ public:
         bool isValEmpty() const { return valBegin == valEnd; }
     };
 
-    explicit Fmt(Str text) : Fmt(DefaultLocale::INST, std::move(text)) {}
-    explicit Fmt(const T* text) : Fmt(DefaultLocale::INST, Str(text)) {}
-    explicit Fmt(Sv text) : Fmt(DefaultLocale::INST, Str(text)) {}
-    Fmt(const Locale& locale, Str text);
-    Fmt(const Locale& locale, const T* text) : Fmt(locale, Str(text)) {}
-    Fmt(const Locale& locale, Sv text) : Fmt(locale, Str(text)) {}
+    explicit Fmt(Str aText) : Fmt(DefaultLocale::INST, std::move(aText)) {}
+    explicit Fmt(const T* aText) : Fmt(DefaultLocale::INST, Str(aText)) {}
+    explicit Fmt(Sv aText) : Fmt(DefaultLocale::INST, Str(aText)) {}
+    Fmt(const Locale& aLocale, Str aText);
+    Fmt(const Locale& aLocale, const T* aText) : Fmt(aLocale, Str(aText)) {}
+    Fmt(const Locale& aLocale, Sv aText) : Fmt(aLocale, Str(aText)) {}
 
     // Text arguments
     void ss(Sv x);
@@ -261,12 +261,12 @@ public:
     void eat(unsigned long long x) { n(x); }
 
     // A number already written out by the caller; x only chooses the plural form.
-    template <FmtInteger I> void preformN(Sv text, I x)
+    template <FmtInteger I> void preformN(Sv digits, I x)
     {
         if constexpr (std::is_signed_v<I>)
-            nnnSv(text, ZsgnChecker(x));
+            nnnSv(digits, ZsgnChecker(x));
         else
-            nnnSv(text, ZunsChecker(x));
+            nnnSv(digits, ZunsChecker(x));
     }
 
     // No argument: uses no argument number.
@@ -324,9 +324,9 @@ private:
 template <class T> class FmtL : public Fmt<T>
 {
 public:
-    explicit FmtL(typename Fmt<T>::Str text) : Fmt<T>(*activeFmtLocale, std::move(text)) {}
-    explicit FmtL(const T* text) : Fmt<T>(*activeFmtLocale, text) {}
-    explicit FmtL(typename Fmt<T>::Sv text) : Fmt<T>(*activeFmtLocale, text) {}
+    explicit FmtL(typename Fmt<T>::Str aText) : Fmt<T>(*activeFmtLocale, std::move(aText)) {}
+    explicit FmtL(const T* aText) : Fmt<T>(*activeFmtLocale, aText) {}
+    explicit FmtL(typename Fmt<T>::Sv aText) : Fmt<T>(*activeFmtLocale, aText) {}
 };
 
 extern template class Fmt<char>;

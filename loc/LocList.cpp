@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <optional>
 
@@ -57,37 +58,18 @@ constinit EngTerms engTerms = EngTerms::NONE;
 
 namespace {
 
-std::string_view sv(const char8_t* s)
-{
-    return reinterpret_cast<const char*>(s);
-}
-
+// Attribute texts of the XML files are UTF-8.
 std::u8string_view u8sv(const char* s)
 {
-    return reinterpret_cast<const char8_t*>(s);
+    return str::asU8sv(s);
 }
 
 // A code point written in hexadecimal: the leading run of hex digits, at most 32 bits
 std::optional<char32_t> readHex(const pugi::xml_attribute& attr)
 {
-    uint64_t value = 0;
-    int nDigits = 0;
-    for (const char* p = attr.as_string(); *p; ++p) {
-        int digit;
-        if (*p >= '0' && *p <= '9')
-            digit = *p - '0';
-        else if (*p >= 'a' && *p <= 'f')
-            digit = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F')
-            digit = *p - 'A' + 10;
-        else
-            break;
-        value = value * 16 + static_cast<unsigned>(digit);
-        if (value > 0xFFFF'FFFF)
-            return std::nullopt;
-        ++nDigits;
-    }
-    if (nDigits == 0)
+    std::string_view text = attr.as_string();
+    uint32_t value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value, 16).ec != std::errc{})
         return std::nullopt;
     return static_cast<char32_t>(value);
 }
@@ -249,7 +231,7 @@ void loc::readLocale(Lang& lang, const pugi::xml_node& root, const std::filesyst
     }
     // Matches no system language, only the saved choice
     if (lang.triggerLangs.empty())
-        lang.triggerLangs.push_back("!" + std::string(sv(lang.code.c_str())));
+        lang.triggerLangs.push_back("!" + std::string(str::asSv(lang.code)));
 
     readAlphaSort(lang.alphaSort, root.child("alpha-sort"));
 
@@ -330,7 +312,7 @@ bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
             lang.translator.reset();
     }
 
-    std::cout << "Loaded lang " << sv(lang.code.c_str()) << std::endl;
+    std::cout << "Loaded lang " << str::asSv(lang.code) << std::endl;
     return true;
 }
 

@@ -19,17 +19,27 @@ void loc::Manager::erase(Subject* subject)
     auto where = index.find(subject);
     if (where == index.end())
         return;
-    subjects.erase(where->second);
+    if (nWalks > 0) {
+        *where->second = nullptr;
+        hasEmptied = true;
+    } else {
+        subjects.erase(where->second);
+    }
     index.erase(where);
 }
 
 void loc::Manager::translateMe()
 {
-    // Step past the node first: a subject may unregister itself while it translates
-    for (auto it = subjects.begin(); it != subjects.end();) {
-        auto* subject = *it++;
+    // A subject may erase itself or any other subject, even destroy it, while it translates:
+    // erased entries stay in the list, empty, until the last walk ends.
+    ++nWalks;
+    for (auto*& subject : subjects)
         if (subject)
             subject->translateMe();
+    --nWalks;
+    if (nWalks == 0 && hasEmptied) {
+        subjects.remove(nullptr);
+        hasEmptied = false;
     }
     translated = true;
 }

@@ -33,6 +33,10 @@ public:
 private:
     std::list<Subject*> subjects;
     std::unordered_map<Subject*, std::list<Subject*>::iterator> index;
+    // Walks in progress (a subject may translate the manager again); while any runs, erased
+    // entries are only emptied, so that no walk is left on a removed node.
+    int nWalks = 0;
+    bool hasEmptied = false;
     bool translated = false;
 };
 

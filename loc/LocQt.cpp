@@ -1,6 +1,7 @@
 #include "loc/LocQt.h"
 
 #include "loc/LocDic.h"
+#include "core/u_Qstrings.h"
 
 #include <QAction>
 #include <QMetaProperty>
@@ -14,8 +15,7 @@ namespace {
 
 QString toQ(const loc::Text& t)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(t.text.data()),
-                             static_cast<qsizetype>(t.text.size()));
+    return str::toQ(t.text);
 }
 
 bool isTextOrTitle(std::string_view name)

@@ -81,6 +81,8 @@ UP_CATEGORIES = ["CONTROL", "FORMAT", "LETTER", "MARK", "NUMBER",
 SCRIPT_FLAGS = {"NONSCRIPT": 0x1, "NO_LANGS": 0x2, "DESC_FROM_PREV": 0x4,
                 "KEY_ONLY": 0x8, "RTL_MARK": 0x10, "ALM_MARK": 0x20,
                 "NOT_NEW": 0x40, "COPTIC": 0x80}
+# Place keys of a speaker record ("Prop.LangLoc." + key), at most.
+MAX_PLACES = 3
 LANG_FLAGS = {"MORE": 1, "LESS": 2, "BURMESE_PLACES": 4, "NOTE": 8,
               "NO_PAGE_COUNT": 16}
 VERSION_FLAGS = {"OWN_TEXT": 0x1, "TWO_COLUMNS": 0x2}
@@ -258,13 +260,19 @@ def p_speakers(c):
             c["year"].fail("expected YYYY or YYYY..YYYY")
         rec["year"] = int(m.group(1))
         rec["year2"] = int(m.group(2) or 0)
+    rec["places"] = [] if c["places"].text == "-" else c["places"].text.split(",")
+    if len(rec["places"]) > MAX_PLACES or \
+            not all(re.fullmatch(r"[A-Z][A-Za-z]+", p) for p in rec["places"]):
+        c["places"].fail("expected up to %d place keys joined by \",\"" % MAX_PLACES)
+    if rec["places"] and rec["exponent"] < 0:
+        c["places"].fail("places name where a count was made; there is no count")
     return rec
 
 
 def load_scripts(path, continents):
     cols = ["id", "writingSystem", "type", "life", "dir", "continent",
             "dating", "values", "note", "flags", "special", "fontVersion",
-            "speakers", "langFlags", "phrase", "year"]
+            "speakers", "langFlags", "phrase", "year", "places"]
     out = []
     for n, c in read_tsv(path, cols):
         sid = c["id"].text
@@ -561,6 +569,19 @@ class Curated:
                 return i
         return None
 
+    def _is_described(self, b, mains):
+        """Which blocks have a description of their own: Basic Latin (its page tells of ASCII,
+        not of the Latin script), and the supplements and extensions of a real script, that is
+        its blocks other than its main one, unless the block asks for its script's text."""
+        if b["startingCp"] == 0:
+            return True
+        sc = self.scripts[b["ecScript"]]
+        if b["ecScript"] == 0 or sc["flags"] & SCRIPT_FLAGS["NONSCRIPT"] \
+                or b["flags"] & BLOCK_FLAGS["DESCRIBE_SCRIPT"]:
+            return False
+        main = mains.get(b["ecScript"])
+        return main is not b
+
     def _cross_check(self):
         """Consistency inside the curation, independent of the UCD files."""
         cpath = os.path.join(self.folder, "continents.tsv")
@@ -616,6 +637,10 @@ class Curated:
                      "set NO_CONTINENT_CHECK if that is meant")
             if b["ecResizeVersion"] and b["oldEndingCp"] == b["endingCp"]:
                 fail(bpath, b["line"], "resize record keeps the end")
+        for b in self.blocks:
+            if bool(b["flags"] & BLOCK_FLAGS["HAS_DESCRIPTION"]) != self._is_described(b, mains):
+                fail(bpath, b["line"], "HAS_DESCRIPTION must be %s" % (
+                    "clear" if b["flags"] & BLOCK_FLAGS["HAS_DESCRIPTION"] else "set"))
         for v in self.versions:
             split = v["scriptSplit"]
             if split:
@@ -648,7 +673,8 @@ def constant_checks():
                  ("uc::Term::NO_ENG_NAME_IN_SOME", TERM_FLAGS["NO_ENG_NAME"]),
                  ("int(uc::EcContinent::NN)", N_CONTINENTS),
                  ("uc::N_SCRIPTS", N_SCRIPTS), ("uc::N_BLOCKS", N_BLOCKS),
-                 ("uc::N_VERSIONS", N_VERSIONS), ("uc::N_TERMS", N_TERMS)])
+                 ("uc::N_VERSIONS", N_VERSIONS), ("uc::N_TERMS", N_TERMS),
+                 ("uc::LangSpeakers::MAX_PLACES", MAX_PLACES)])
     flags = (gentools.enum_checks("uc::Sfg", SCRIPT_FLAGS, cast="unsigned")
              + gentools.enum_checks("uc::Langfg", LANG_FLAGS, cast="unsigned")
              + gentools.enum_checks("uc::Bfg", BLOCK_FLAGS, cast="unsigned")

@@ -5,8 +5,17 @@ Usage: gen_library.py --ucd UCD_DIR --unicode-version X.Y.Z --curated CURATED_DI
                       --iso3166 ISO3166_JSON --out OUT_DIR
 
 Inputs
-  UCD_DIR/UnicodeData.txt          which code points are encoded (sequences may use only those)
+  UCD_DIR/UnicodeData.txt          which code points are encoded, and their names
   UCD_DIR/emoji/emoji-test.txt     emoji groups, subgroups, sequences, names, emoji versions
+  UCD_DIR/NamedSequences.txt       named sequences: Latin/Named, Typo/Scripts/<script>
+  UCD_DIR/StandardizedVariants.txt standardized variation sequences: by kind (SV_FOLDERS) or
+                                   by script; the CJK compatibility ones in Typo/CjkCompat
+  UCD_DIR/emoji/emoji-variation-sequences.txt
+                                   text and emoji presentation: Ui/TextStyle, Ui/EmojiStyle
+  UCD_DIR/PropertyValueAliases.txt script names, for the sentence case of names
+  CURATED_DIR/library_notes.tsv    misrendering notes of library nodes
+  CURATED_DIR/naming.tsv, blocks.tsv, scripts.tsv  (through curated.py) sentence case of
+                                   names, the script of each block
   CURATED_DIR/library.tsv          the library's folders besides emoji
   CURATED_DIR/countries.tsv        status, location, origin, population of each region code
   CURATED_DIR/signwriting.tsv      rotation and fill masks of the SignWriting base signs
@@ -36,6 +45,12 @@ into cou::typeKeys, cou::locKeys, cou::originKeys and cou::popKeys written along
 Layout of sw::data (see uc/UcSutton.h): 652 rows for U+1D800..U+1DA8B, each
 {u16 rotation mask, u8 fill mask, u8 kind}.
 
+No sequence is two nodes: a sequence that the emoji tree holds (a keycap named sequence, the
+emoji presentation of an emoji) is left out of the other folders, and any other repeat stops
+the generator. Nodes outside the emoji tree without a name of their own are titled by their
+codes (LFG_CODE_AS_NAME); those with a name are found by the word search (LFG_SEARCHABLE),
+except the CJK compatibility sequences, whose names are only the code of the ideograph.
+
 Any input line the generator does not understand stops it with the file and line.
 """
 
@@ -59,17 +74,41 @@ LFG_HAS_TEXT = 0x10
 LFG_SEARCHABLE = 0x20
 LFG_SEQ_INDEXED = 0x40
 LFG_NO_COUNTER = 0x80
+LFG_MISRENDER_OWN = 0x100
 LFG_MISRENDER_FAMILY = 0x200
+LFG_MISRENDER_IO = 0x300
+LFG_MISRENDER_NOSYM = 0x400
 LFG_COUPLE = 0x800
 LFG_FAMILY_BOY_GIRL = 0x1000
 # The same by their names in uc::Lfg
 LFG = {"GRAPHIC_EMOJI": LFG_GRAPHIC_EMOJI, "SKIN_OR_COMPONENT": LFG_SKIN_OR_COMPONENT,
        "CODE_AS_NAME": LFG_CODE_AS_NAME, "TRANSLATE": LFG_TRANSLATE, "HAS_TEXT": LFG_HAS_TEXT,
        "SEARCHABLE": LFG_SEARCHABLE, "SEQ_INDEXED": LFG_SEQ_INDEXED,
-       "NO_COUNTER": LFG_NO_COUNTER, "MISRENDER_FAMILY": LFG_MISRENDER_FAMILY,
+       "NO_COUNTER": LFG_NO_COUNTER, "MISRENDER_OWN": LFG_MISRENDER_OWN,
+       "MISRENDER_FAMILY": LFG_MISRENDER_FAMILY, "MISRENDER_IO": LFG_MISRENDER_IO,
+       "MISRENDER_NOSYM": LFG_MISRENDER_NOSYM,
        "COUPLE": LFG_COUPLE, "FAMILY": LFG_FAMILY_BOY_GIRL}
 
-CURATED_FLAG_LETTERS = {'e': LFG_GRAPHIC_EMOJI, 'c': LFG_CODE_AS_NAME, 'w': LFG_SEARCHABLE}
+CURATED_FLAG_LETTERS = {'e': LFG_GRAPHIC_EMOJI}
+MISRENDER_KINDS = {'OWN': LFG_MISRENDER_OWN, 'IO': LFG_MISRENDER_IO, 'NOSYM': LFG_MISRENDER_NOSYM}
+VS15 = 0xFE0E
+
+# Folders of the generated sets, as paths from the root; each part is a Lib.Group key.
+NAMED_LATIN = 'Latin/Named'
+NAMED_PHONETIC = 'Latin2/Named'
+SCRIPTS = 'Typo/Scripts'        # + "/<ISO script id>": named and variation sequences of a script
+CJK_COMPAT = 'Typo/CjkCompat'
+TEXT_STYLE = 'Ui/TextStyle'
+EMOJI_STYLE = 'Ui/EmojiStyle'
+# Standardized variation sequences by kind, before the script rule: (test, folder).
+# The test gets the block name and the general category of the base character.
+SV_FOLDERS = [
+    (lambda block, cat: block.startswith('Egyptian'), 'Strange/Egyp'),
+    (lambda block, cat: cat == 'Nd', 'Numbers/Zero'),
+    (lambda block, cat: 'Math' in block or block == 'Letterlike Symbols' or cat == 'Sm',
+     'Science/Math'),
+    (lambda block, cat: cat.startswith('P'), 'Typo/PunctForms'),
+]
 CURATED_FOLDER_LETTERS = {'t': LFG_HAS_TEXT}
 
 # Root folders in display order; "Emoji" is filled from emoji-test.txt.
@@ -153,7 +192,8 @@ def equivalent_zwj(seq):
 def emoji_flags(seq, name):
     flags = LFG_GRAPHIC_EMOJI
     multi = len(strip_vs(seq)) > 1
-    if multi:
+    # Every sequence is indexed, a character with U+FE0F too: pasted text finds it whole.
+    if len(seq) > 1:
         flags |= LFG_SEQ_INDEXED
     if any(c in SKIN_TONES for c in seq):
         flags |= LFG_SKIN_OR_COMPONENT
@@ -245,6 +285,172 @@ def nest_skin_tones(subgroup):
     subgroup.children = kept
 
 
+class Names:
+    """Names in the program's sentence case: character names, named sequences."""
+
+    def __init__(self, ucd, cur):
+        self.naming = dict(cur.naming)
+        script_words = [w for long in gentools.read_script_aliases(ucd) for w in long.split('_')]
+        self.naming['proper'] = {w.lower(): w for w in script_words
+                                 if w.lower() not in cur.naming['common']}
+        self.naming['proper'].update(cur.naming['proper'])
+        self.chars, self.cats = {}, {}
+        for e in gentools.read_unicode_data(ucd):
+            if not e.name.startswith('<'):
+                self.chars[e.first] = e.name
+            for c in range(e.first, e.last + 1):
+                self.cats[c] = e.fields[2]
+        self.exceptions = cur.nameExceptions
+
+    def __call__(self, name):
+        return curated.sentence_case(name, self.naming, ())
+
+    def of_char(self, c):
+        return self.exceptions.get(c) or self(self.chars[c])
+
+
+class Blocks:
+    """Block name and the block's script (blocks.tsv) of a code point."""
+
+    def __init__(self, ucd, cur):
+        self.rows = list(zip(gentools.read_blocks(ucd), cur.blocks))
+        self.script_ids = [sc['id'] for sc in cur.scripts]
+
+    def of(self, c):
+        for ucd_block, row in self.rows:
+            if ucd_block.first <= c <= ucd_block.last:
+                return ucd_block.name, self.script_ids[row['ecScript']]
+        raise KeyError(c)
+
+
+def read_named_sequences(ucd, names, blocks, is_encoded):
+    """(folder path, Node) of every named sequence: the Latin ones in NAMED_LATIN and
+    NAMED_PHONETIC, the others in a folder of their script."""
+    path = ucd.path('NamedSequences.txt')
+    out = []
+    for no, fields in gentools.ucd_lines(path):
+        if len(fields) != 2:
+            raise InputError(path, no, 'expected NAME;CODES')
+        seq = gentools.parse_codes(path, no, fields[1])
+        check_encoded(path, no, seq, is_encoded)
+        block, script = blocks.of(seq[0])
+        if script == 'Latn':
+            # the letters of phonetic alphabets with tone marks go with the phonetics
+            phonetic = block == 'IPA Extensions' or seq[0] == 0xE6
+            folder = NAMED_PHONETIC if phonetic else NAMED_LATIN
+        else:
+            folder = f'{SCRIPTS}/{script}'
+        out.append((folder, Node(seq, names(fields[0]), LFG_SEARCHABLE)))
+    return out
+
+
+def read_standardized_variants(ucd, names, blocks, is_encoded):
+    """(folder path, Node) of every standardized variation sequence: the CJK compatibility ones
+    in CJK_COMPAT, named after their ideograph; the others by SV_FOLDERS or by script, named
+    after the base character and the variant."""
+    path = ucd.path('StandardizedVariants.txt')
+    out = []
+    for no, fields in gentools.ucd_lines(path):
+        if len(fields) < 2 or not fields[1]:
+            raise InputError(path, no, 'expected CODES;DESCRIPTION;CONTEXT')
+        seq = gentools.parse_codes(path, no, fields[0])
+        check_encoded(path, no, seq, is_encoded)
+        if fields[1].startswith('CJK COMPATIBILITY IDEOGRAPH-'):
+            out.append((CJK_COMPAT, Node(seq, names(fields[1]))))
+            continue
+        block, script = blocks.of(seq[0])
+        cat = names.cats.get(seq[0], '')
+        folder = next((f for test, f in SV_FOLDERS if test(block, cat)), None)
+        if folder is None:
+            if script in ('Zyyy', 'Zinh') or script.upper() == script:
+                raise InputError(path, no, f'no folder for U+{seq[0]:04X} of {block}')
+            folder = f'{SCRIPTS}/{script}'
+        # The description is lower case, with a remark in brackets at times.
+        variant = re.sub(r'\s*\[.*?\]', '', fields[1]).strip()
+        context = f' ({fields[2]})' if len(fields) > 2 and fields[2] else ''
+        text = f'{names.of_char(seq[0])}, {variant}{context}'
+        out.append((folder, Node(seq, text, LFG_SEARCHABLE)))
+    return out
+
+
+def read_presentation_pairs(ucd, is_encoded):
+    """(folder path, Node) of every emoji variation sequence: text style and emoji style."""
+    path = ucd.path(os.path.join('emoji', 'emoji-variation-sequences.txt'))
+    out = []
+    for no, fields in gentools.ucd_lines(path):
+        seq = gentools.parse_codes(path, no, fields[0])
+        check_encoded(path, no, seq, is_encoded)
+        if len(seq) != 2 or seq[1] not in (VS15, VS16):
+            raise InputError(path, no, 'expected a character and U+FE0E or U+FE0F')
+        out.append((TEXT_STYLE if seq[1] == VS15 else EMOJI_STYLE, Node(seq)))
+    return out
+
+
+def check_encoded(path, no, seq, is_encoded):
+    for c in seq:
+        if not is_encoded(c):
+            raise InputError(path, no, f'U+{c:04X} is not encoded')
+
+
+def graft(roots, placed, emoji_seqs):
+    """Puts generated nodes into their folders (made as needed, in the order first met), leaving
+    out the sequences the emoji tree holds."""
+    by_name = {r.text: r for r in roots}
+    folders = {}
+
+    def folder(path):
+        if path in folders:
+            return folders[path]
+        head, _, last = path.rpartition('/')
+        parent = folder(head) if head else None
+        if parent is None:
+            node = by_name[last]
+        else:
+            node = next((c for c in parent.children if not c.seq and c.text == last), None)
+            if node is None:
+                node = Node(text=last, flags=LFG_TRANSLATE)
+                parent.children.append(node)
+        folders[path] = node
+        return node
+
+    for path, node in placed:
+        if tuple(node.seq) not in emoji_seqs:
+            folder(path).children.append(node)
+
+
+def read_library_notes(path, rows):
+    """Misrendering notes of nodes: each row's sequence must be a node."""
+    by_seq = {tuple(n.seq): n for n in rows if n.seq}
+    for no, row in read_tsv(path, ['codes', 'kind', 'why']):
+        seq = tuple(gentools.parse_codes(path, no, row['codes'].text))
+        kind = row['kind'].text
+        if kind not in MISRENDER_KINDS:
+            raise InputError(path, no, f'unknown kind "{kind}"')
+        if seq not in by_seq:
+            raise InputError(path, no, 'no node holds this sequence')
+        node = by_seq[seq]
+        node.flags = (node.flags & ~0x700) | MISRENDER_KINDS[kind]
+
+
+def derive_titles(node, in_emoji=False):
+    """Nodes outside the emoji tree without a name of their own are titled by their codes."""
+    for child in node.children:
+        if child.seq and not in_emoji and not child.text:
+            child.flags |= LFG_CODE_AS_NAME
+        derive_titles(child, in_emoji or child.text == 'Emoji' and node.row == 0)
+
+
+def check_unique(rows):
+    seen = {}
+    for n in rows:
+        if n.seq:
+            key = tuple(n.seq)
+            if key in seen:
+                raise InputError('library', 0, 'a sequence is two nodes: '
+                                 + ' '.join(f'{c:04X}' for c in key))
+            seen[key] = n
+
+
 def read_curated_library(path, is_encoded):
     folders = {}
     roots = []
@@ -285,6 +491,12 @@ def read_curated_library(path, is_encoded):
     if missing:
         raise InputError(path, 0, f'root folders without rows: {" ".join(missing)}')
     return [by_name[f] for f in ROOT_FOLDERS[1:]]
+
+
+def walk(node, f):
+    f(node)
+    for child in node.children:
+        walk(child, f)
 
 
 def layout(root):
@@ -379,6 +591,19 @@ def emit_countries(countries, out):
     out.append('};')
 
 
+def check_bracketing(path, no, code, origin, expl):
+    """The bracketed letters of an explanation are the two letters of the code, in order; a code
+    with a story of its own (its origin key is the code) may bracket only some of them."""
+    letters = ''.join(re.findall(r'\[([^\]]*)\]', expl)).upper()
+    if not letters:
+        raise InputError(path, no, 'explanation without bracketed letters')
+    ok = letters == code
+    if origin == code and not ok:
+        ok = letters in (code[0], code[1])
+    if not ok:
+        raise InputError(path, no, f'bracketed letters "{letters}" are not the code {code} in order')
+
+
 def read_countries(path, iso_json, flag_codes):
     with open(iso_json, encoding='utf-8') as f:
         official = {d['alpha_2'] for d in json.load(f)['3166-1']}
@@ -394,8 +619,8 @@ def read_countries(path, iso_json, flag_codes):
                                   (origin, ORIGIN_KEYS, 'origin'), (pop, POP_KEYS, 'population')):
             if value not in keys:
                 raise InputError(path, no, f'unknown {what} "{value}"')
-        if expl and not re.search(r'\[[^\]]+\]', expl):
-            raise InputError(path, no, 'explanation without bracketed letters')
+        if expl:
+            check_bracketing(path, no, code, origin, expl)
         rows.append((code, TYPE_KEYS.index(status), LOC_KEYS.index(loc),
                      ORIGIN_KEYS.index(origin), POP_KEYS.index(pop), expl))
     codes = {r[0] for r in rows}
@@ -475,12 +700,22 @@ def main():
     curated_dir = args.curated
     versions = curated.load_versions(os.path.join(curated_dir, 'versions.tsv'))
     continents = curated.load_continents(os.path.join(curated_dir, 'continents.tsv'))
+    cur = curated.load(curated_dir)
     is_encoded = read_encoded(ucd)
+    names, blocks = Names(ucd, cur), Blocks(ucd, cur)
     emoji = read_emoji(ucd, is_encoded, emoji_version_rows(versions))
     root = Node(text='', flags=0)
     root.children = [emoji] + read_curated_library(
         os.path.join(curated_dir, 'library.tsv'), is_encoded)
+    emoji_seqs = set()
+    walk(emoji, lambda n: emoji_seqs.add(tuple(n.seq)))
+    graft(root.children[1:], read_named_sequences(ucd, names, blocks, is_encoded)
+          + read_standardized_variants(ucd, names, blocks, is_encoded)
+          + read_presentation_pairs(ucd, is_encoded), emoji_seqs)
     rows = layout(root)
+    derive_titles(root)
+    check_unique(rows)
+    read_library_notes(os.path.join(curated_dir, 'library_notes.tsv'), rows)
     countries = read_countries(os.path.join(curated_dir, 'countries.tsv'), args.iso3166,
                                region_flags(rows))
     emit_lib(rows, countries, os.path.join(args.out, 'UcAutoLib.cpp'))

@@ -207,8 +207,10 @@ def read_comp_chars(path, comps, assigned, pictures):
             except LookupError:
                 fail(path, no, f"unknown code page '{name}'")
         else:
-            lo, hi = gentools.parse_range(path, no, spec)
-            cps = range(lo, hi + 1)
+            cps = []
+            for item in spec.split():
+                lo, hi = gentools.parse_range(path, no, item)
+                cps.extend(range(lo, hi + 1))
         for cp in cps:
             if cp >= 0xA0 and cp in assigned:
                 sets[cp] = sets.get(cp, 0) | bits

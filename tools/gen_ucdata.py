@@ -735,6 +735,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
         font_version = (VERSIONS.index(sc["fontVersion"]) if sc["fontVersion"]
                         else len(VERSIONS))
         exponent = 255 if lg["exponent"] < 0 else lg["exponent"]
+        places = ", ".join(gentools.char_literal(p) for p in lg["places"])
         o.append(f'    {{ .id = "{sc["id"]}", .writingSystem = {sc["writingSystem"]}, '
                  f".ecType = EcScriptType({sc['ecType']}), .ecLife = EcLangLife({sc['ecLife']}), "
                  f".ecDir = EcWritingDir({sc['ecDir']}), "
@@ -747,7 +748,7 @@ def make_auto_cpp(cpinfo_path, rec, strings_path, pool, numerics, cur):
                  f".ecFontVersion = EcVersion({font_version}),\n"
                  f"      .langs = {{ {lg['mantissa']}, {lg['mantissa2']}, {exponent}, "
                  f"Flags<Langfg>(uint8_t({lg['flags']})), {lg['phrase']}, {lg['year']}, "
-                 f"{lg['year2']} }} }},\n")
+                 f"{lg['year2']}, {len(lg['places'])}, {{{places}}} }} }},\n")
     o.append("};\n\n")
 
     o.append("constinit Term terms[N_TERMS] = {\n")

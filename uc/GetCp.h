@@ -5,19 +5,20 @@
 
 #include <string_view>
 
+#include "uc/EmojiCodes.h"
 #include "uc/UcLib.h"
 
 struct GetCp
 {
     static constexpr char32_t NONE = 0xFFFFFFFF;
 
-    char32_t cp = NONE; ///< NONE when the text is not a single code point
-    bool vs16 = false;  ///< the code point was followed by U+FE0F
+    char32_t cp = NONE; // NONE when the text is not a single code point
+    bool vs16 = false;  // the code point was followed by U+FE0F
 
     constexpr bool isSingle() const { return cp != NONE; }
     constexpr bool operator==(const GetCp&) const = default;
 
-    /// Whether the sequence may be drawn as text under the user's emoji mode.
+    // Whether the sequence may be drawn as text under the user's emoji mode.
     constexpr bool mayBeText(uc::EmojiDraw mode) const
     {
         switch (mode) {
@@ -36,9 +37,9 @@ struct GetCp
         case 1:
             return {text[0], false};
         case 2:
-            if (text[1] == 0xFE0E)
+            if (text[1] == uc::emoji::VS15)
                 return {text[0], false};
-            if (text[1] == 0xFE0F)
+            if (text[1] == uc::emoji::VS16)
                 return {text[0], true};
             [[fallthrough]];
         default:

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include "uc/EmojiCodes.h"
 #include "uc/UcData.h"
 #include "uc/UcLib.h"
 
@@ -12,8 +13,6 @@ namespace uc {
 namespace {
 
 constexpr char32_t DOTTED_CIRCLE = 0x25CC;
-constexpr char32_t VS15_CHAR = 0xFE0E;
-constexpr char32_t VS16_CHAR = 0xFE0F;
 /// Nothing is added to code points above: tags, variation selectors, private use
 constexpr char32_t LAST_DECORATED = 0xEFFFC;
 
@@ -43,16 +42,16 @@ std::u32string copiedText(char32_t c, CopiedChannel channel)
         if (cp->isMark()) {
             r.insert(r.begin(), DOTTED_CIRCLE);
         } else if (cp->flags.have(Cfg::VS15_EMOJI)) {
-            r.push_back(VS16_CHAR);
+            r.push_back(emoji::VS16);
         }
         break;
     case CopiedChannel::VS15:
         if (isEmoji(*cp))
-            r.push_back(VS15_CHAR);
+            r.push_back(emoji::VS15);
         break;
     case CopiedChannel::VS16:
         if (isEmoji(*cp))
-            r.push_back(VS16_CHAR);
+            r.push_back(emoji::VS16);
         break;
     case CopiedChannel::CHAR:
     case CopiedChannel::NN:

@@ -5,14 +5,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "uc/EmojiCodes.h"
 #include "uc/UcTables.h"
+#include "core/u_Strings.h"
 
 namespace {
 
+using uc::emoji::isRegionalIndicator, uc::emoji::isSkinTone, uc::emoji::KEYCAP, uc::emoji::VS16,
+    uc::emoji::ZWJ;
+
 constexpr char32_t MAX_CP = 0x10FFFF;
-constexpr char32_t ZWJ = 0x200D;
-constexpr char32_t VS16 = 0xFE0F;
-constexpr char32_t KEYCAP = 0x20E3;
 constexpr char32_t BLACK_FLAG = 0x1F3F4;
 constexpr char32_t CANCEL_TAG = 0xE007F;
 constexpr char32_t FEMALE_SIGN = 0x2640;
@@ -21,14 +23,6 @@ constexpr char32_t MALE_SIGN = 0x2642;
 constexpr int REMOVED_IN_1_1 = 0x1A00; // Korean syllables of 1.1, moved away in 2.0
 constexpr auto COPTIC_FIRST_VERSION = uc::EcVersion::V_4_1;
 
-constexpr bool isRegionalIndicator(char32_t c)
-{
-    return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
-constexpr bool isSkinTone(char32_t c)
-{
-    return c >= 0x1F3FB && c <= 0x1F3FF;
-}
 constexpr bool isPerson(char32_t c)
 {
     return (c >= 0x1F466 && c <= 0x1F469) || c == 0x1F9D1 || c == 0x1F9D2;
@@ -56,7 +50,7 @@ std::string hex(char32_t c)
 
 std::string toStd(std::u8string_view s)
 {
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
+    return std::string(str::asSv(s));
 }
 
 void checkIcon(const uc::Block& block, char32_t subj, std::span<const uc::Cp* const> cpsByCode)

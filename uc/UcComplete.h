@@ -11,8 +11,8 @@
 
 namespace uc {
 
-/// Builds blocksByCode16 and cpsByCode and fills every run-time counter of the tables.
-/// Runs once, before any window exists; throws std::logic_error on inconsistent tables.
+// Builds blocksByCode16 and cpsByCode and fills every run-time counter of the tables.
+// Runs once, before any window exists; throws std::logic_error on inconsistent tables.
 void completeData();
 
 enum class EmojiClass : unsigned char
@@ -36,16 +36,16 @@ enum class EmojiClass : unsigned char
 struct EmojiClassified
 {
     EmojiClass ecClass;
-    bool hasSkinTone; ///< an odd number of skin-tone modifiers
+    bool hasSkinTone; // an odd number of skin-tone modifiers
 };
 
 namespace detail {
 
-/// Everything completeData reads and writes, so that it can run on tables other than the
-/// program's own (broken ones in tests, fresh copies in benchmarks).
+// Everything completeData reads and writes, so that it can run on tables other than the
+// program's own (broken ones in tests, fresh copies in benchmarks).
 struct DataTables
 {
-    std::span<const Cp> cps; ///< the records, without the closing zero record
+    std::span<const Cp> cps; // the records, without the closing zero record
     std::span<Block> blocks;
     std::span<Script> scripts;
     std::span<Version> versions;
@@ -59,12 +59,12 @@ struct DataTables
     std::span<int, static_cast<int>(EgypReliability::NN)> egypByReliability;
 };
 
-/// The program's own tables.
+// The program's own tables.
 DataTables programTables();
 
 void completeData(const DataTables& t);
 
-/// Throws std::logic_error for sequences outside the classes.
+// Throws std::logic_error for sequences outside the classes.
 EmojiClassified classifyEmoji(std::u32string_view seq);
 
 } // namespace detail

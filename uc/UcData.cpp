@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include "core/u_Qstrings.h"
+#include "core/u_Strings.h"
+
 namespace uc {
 
 using namespace std::string_view_literals;
@@ -272,8 +275,7 @@ std::u8string_view Cp::autoName() const
 QString Cp::viewableName() const
 {
     auto name = getText(TextRole::MAIN_NAME);
-    auto s = QString::fromUtf8(reinterpret_cast<const char*>(name.data()),
-                               static_cast<qsizetype>(name.size()));
+    auto s = str::toQ(name);
     if (auto pos = s.indexOf(QChar('#')); pos >= 0) {
         char buf[16];
         snprintf(buf, sizeof(buf), "%04X", static_cast<unsigned>(code.value()));
@@ -376,11 +378,6 @@ std::span<const Version> allVersions()
 
 namespace {
 
-std::string_view asChars(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
 template <class Row, size_t N, class GetKey>
 Row* findRow(Row (&table)[N], std::string_view key, GetKey getKey)
 {
@@ -398,9 +395,9 @@ const Version* findVersion(std::string_view key)
         return nullptr;
     if (key.front() == 'e') {
         key.remove_prefix(1);
-        return findRow(versionInfo, key, [](const Version& v) { return asChars(v.emojiName); });
+        return findRow(versionInfo, key, [](const Version& v) { return str::asSv(v.emojiName); });
     }
-    return findRow(versionInfo, key, [](const Version& v) { return asChars(v.name); });
+    return findRow(versionInfo, key, [](const Version& v) { return str::asSv(v.name); });
 }
 
 const Script* findScript(std::string_view id)

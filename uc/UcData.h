@@ -16,7 +16,7 @@ class QString;
 
 namespace uc {
 
-/// 24-bit little-endian unsigned number stored as three bytes, so that it needs no alignment.
+// 24-bit little-endian unsigned number stored as three bytes, so that it needs no alignment.
 struct Int3
 {
     uint8_t lo, mid, hi;
@@ -106,7 +106,7 @@ enum class EcVersion : unsigned char
     V_17_0,
     V_18_0,
     NN,
-    NO_VALUE = NN ///< not seen yet
+    NO_VALUE = NN // not seen yet
 };
 
 enum class EcBidiClass : unsigned char
@@ -180,8 +180,8 @@ enum class BreakClass : unsigned char
     NN
 };
 
-/// Rows of scriptInfo. Only the rows the code names are listed; the rest follow the ISO 15924
-/// codes alphabetically between ZCJL and Zinh.
+// Rows of scriptInfo. Only the rows the code names are listed; the rest follow the ISO 15924
+// codes alphabetically between ZCJL and Zinh.
 enum class EcScript : unsigned char
 {
     Zyyy = 0,
@@ -225,10 +225,11 @@ enum class EcGlyphStyleChannel : unsigned char
     NN
 };
 
-/// Row of the continent table; the table and its names belong to the colour code.
+// Row of the continent table; the table and its names belong to the colour code.
 enum class EcContinent : unsigned char
 {
     NONE = 0,
+    CJK = 5, // the row "CJK" of the continent table: East-Asian blocks
     NN = 9
 };
 
@@ -301,7 +302,7 @@ enum class EgypReliability : unsigned char
     NN
 };
 
-/// Flags of a code-point record.
+// Flags of a code-point record.
 enum class Cfg : uint16_t
 {
     DRAW_MASK = 0x7,
@@ -324,7 +325,7 @@ enum class Cfg : uint16_t
 };
 DEFINE_ENUM_OPS(Cfg)
 
-/// Block flags.
+// Block flags.
 enum class Bfg : uint32_t
 {
     COLLAPSIBLE = 0x1,
@@ -353,11 +354,11 @@ enum class Bfg : uint32_t
 };
 DEFINE_ENUM_OPS(Bfg)
 
-/// Icon flags of a block; the icon engines read most of them.
+// Icon flags of a block; the icon engines read most of them.
 enum class Ifg : uint32_t
 {
     ENGINE_MASK = 0x7,
-    NO_CONTINENT_CHECK = 0x08, ///< icon continent may differ from the script's
+    NO_CONTINENT_CHECK = 0x08, // icon continent may differ from the script's
     MISSING_CONTINENT = 0x10,
     SMALLER = 0x20,
     VERTICAL_CW = 0x40,
@@ -375,21 +376,21 @@ enum class Ifg : uint32_t
 };
 DEFINE_ENUM_OPS(Ifg)
 
-/// Script flags.
+// Script flags.
 enum class Sfg : uint8_t
 {
-    NONSCRIPT = 0x1,      ///< Zyyy and the pseudo-scripts
-    NO_LANGS = 0x2,       ///< no language list is translated
-    DESC_FROM_PREV = 0x4, ///< the description is that of the previous row
-    KEY_ONLY = 0x8,       ///< pseudo-script: no own name, main block found by alphabetic key
+    NONSCRIPT = 0x1,      // Zyyy and the pseudo-scripts
+    NO_LANGS = 0x2,       // no language list is translated
+    DESC_FROM_PREV = 0x4, // the description is that of the previous row
+    KEY_ONLY = 0x8,       // pseudo-script: no own name, main block found by alphabetic key
     RTL_MARK = 0x10,
     ALM_MARK = 0x20,
-    NOT_NEW = 0x40, ///< not counted as a new script in version statistics
+    NOT_NEW = 0x40, // not counted as a new script in version statistics
     COPTIC = 0x80,
 };
 DEFINE_ENUM_OPS(Sfg)
 
-/// Flags of a speaker record.
+// Flags of a speaker record.
 enum class Langfg : uint8_t
 {
     MORE = 1,
@@ -419,7 +420,7 @@ enum class TextRole : unsigned char
     LAST = EGYP_TRANSLIT
 };
 
-/// A walk over a code point's texts calls onText for each (role, text); true stops the walk.
+// A walk over a code point's texts calls onText for each (role, text); true stops the walk.
 class TextSink
 {
 public:
@@ -526,11 +527,11 @@ struct Cp
     uint8_t ecNumeric;
     BreakClass breakClass;
     Flags<Cfg> flags;
-    uint8_t special1; ///< Hani: Kangxi radical; Egyp: EgypReliability
-    int8_t special2;  ///< Hani: residual strokes
+    uint8_t special1; // Hani: Kangxi radical; Egyp: EgypReliability
+    int8_t special2;  // Hani: residual strokes
 
     std::u8string_view traverseTexts(AutoName autoName, const TextSink& sink) const;
-    /// Whether the pool holds any text of this record (an automatic name is not there).
+    // Whether the pool holds any text of this record (an automatic name is not there).
     bool hasPoolTexts() const { return allStrings[textOffset.value()] != 0; }
     std::u8string_view getText(TextRole role) const;
     std::u8string_view explicitMainName() const;
@@ -568,9 +569,9 @@ struct Cp
 static_assert(sizeof(Cp) == 16);
 static_assert(alignof(Cp) <= 2);
 
-/// Encoded code points (private use and surrogates left out).
+// Encoded code points (private use and surrogates left out).
 inline constexpr size_t N_CPS = 172'873;
-/// N_CPS records ascending by code, then one all-zero record.
+// N_CPS records ascending by code, then one all-zero record.
 extern Cp cpInfo[N_CPS + 1] asm(UC_CPINFO_SYMBOL);
 
 size_t appendUPLUS(char* buf, size_t size, size_t pos, char32_t c);
@@ -583,15 +584,15 @@ struct Category
 {
     EcUpCategory upCategory;
     std::string_view id;
-    bool isPrintable;      ///< clear only for Cc, Cf, Zl, Zp
-    bool isMainInSequence; ///< clear only for Mc, Me, Mn, Sc
+    bool isPrintable;      // clear only for Cc, Cf, Zl, Zp
+    bool isMainInSequence; // clear only for Mc, Me, Mn, Sc
     int nChars = 0;
     struct Loc
     {
         std::u8string_view name, text;
     } loc{};
 
-    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    // Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
     int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
 };
 extern Category categoryInfo[static_cast<int>(EcCategory::NN)];
@@ -607,7 +608,7 @@ struct BidiClass
         std::u8string_view name, shortName, text;
     } loc{};
 
-    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    // Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
     int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
 };
 extern BidiClass bidiClassInfo[static_cast<int>(EcBidiClass::NN)];
@@ -616,8 +617,8 @@ struct BreakInfo
 {
     std::string_view id;
     std::string_view aliasId;
-    uint8_t descKind;  ///< 1 GL UNK; 2 AK AP AS SA VF VI; 0 BK CM WJ ZW SP ZWJ; else 3
-    uint8_t isComplex; ///< AK AP AS SA VF VI AI CJ ID
+    uint8_t descKind;  // 1 GL UNK; 2 AK AP AS SA VF VI; 0 BK CM WJ ZW SP ZWJ; else 3
+    uint8_t isComplex; // AK AP AS SA VF VI AI CJ ID
     int nChars = 0;
 };
 extern BreakInfo breakInfo[static_cast<int>(BreakClass::NN)];
@@ -634,7 +635,7 @@ struct Numeric
     int64_t num = 0, denom = 0, altValue = 0;
     uint8_t ecNumType = 0;
 
-    /// 0 no value; 1 integer; 3 mixed half such as 3/2; 2 other fraction.
+    // 0 no value; 1 integer; 3 mixed half such as 3/2; 2 other fraction.
     int fracType() const;
 };
 extern const Numeric allNumerics[];
@@ -690,11 +691,11 @@ struct Version
         EcVersion ecSelf = EcVersion::NONE;
     } stats{};
 
-    /// "v15.1", or "e13.1" for emoji-only rows
+    // "v15.1", or "e13.1" for emoji-only rows
     std::string techName() const;
-    /// prefix + "15.1", or prefix + "e13.1" for emoji-only rows: what findVersion accepts
+    // prefix + "15.1", or prefix + "e13.1" for emoji-only rows: what findVersion accepts
     std::u8string link(std::u8string_view prefix = {}) const;
-    /// The Unicode name without a trailing ".0" ("15")
+    // The Unicode name without a trailing ".0" ("15")
     std::u8string_view flexedName() const;
     std::u8string locName() const;
     std::u8string termName() const;
@@ -713,6 +714,10 @@ struct LangSpeakers
     Flags<Langfg> flags{};
     uint8_t ecPhrase = 0;
     uint16_t year = 0, year2 = 0;
+    /// Where the count was made: keys of "Prop.LangLoc." texts ("Bangladesh", "IndiaE")
+    uint32_t nPlaces = 0;
+    static constexpr int MAX_PLACES = 3;
+    std::string_view places[MAX_PLACES]{};
 
     static constexpr uint8_t NO_DATA = 255;
 };
@@ -728,7 +733,7 @@ struct Script
     Dating dating{};
     EcFont ecFont = EcFont::NORMAL;
     Flags<Sfg> flags{};
-    uint8_t specialKind = 0; ///< SPECIAL_HANI, SPECIAL_EGYP
+    uint8_t specialKind = 0; // SPECIAL_HANI, SPECIAL_EGYP
     EcVersion ecFontVersion = EcVersion::NO_VALUE;
     LangSpeakers langs{};
 
@@ -744,9 +749,9 @@ struct Script
         std::u8string_view name, note, langs, description;
     } loc{};
 
-    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    // Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
     int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
-    /// "Block.Stock.<id>": pattern of the stock names of the script's blocks
+    // "Block.Stock.<id>": pattern of the stock names of the script's blocks
     int printfLocKeyStockN(char* buf, size_t size) const;
 
     static constexpr uint8_t SPECIAL_HANI = 1;
@@ -772,18 +777,18 @@ struct SynthIcon
     Flags<Ifg> flags{};
     SvgHint svgHint{};
 
-    /// MISSING_CONTINENT when the icon has Ifg::MISSING_CONTINENT, else its continent's row
-    /// (UcTables.h).
+    // MISSING_CONTINENT when the icon has Ifg::MISSING_CONTINENT, else its continent's row
+    // (UcTables.h).
     const struct Continent& maybeMissingContinent() const;
 };
 
 struct AlphaKey
 {
     EcScript ecScript = EcScript::Zyyy;
-    uint8_t subKey = 0; ///< 0 main block of the script, else the letter of the stock name
+    uint8_t subKey = 0; // 0 main block of the script, else the letter of the stock name
 };
 
-/// Callback of Block::resizeHistory.
+// Callback of Block::resizeHistory.
 class BlockResizeSink
 {
 public:
@@ -833,7 +838,7 @@ struct Block
         uint8_t telltales = 0;
     } loc{};
 
-    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    // Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
     int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
 
     size_t permanentIndex() const;
@@ -843,17 +848,17 @@ struct Block
 inline constexpr int N_BLOCKS = 347;
 extern Block blocks[N_BLOCKS];
 
-/// Block row of each run of 16 code points, -1 where none; filled at start-up.
+// Block row of each run of 16 code points, -1 where none; filled at start-up.
 extern int16_t blocksByCode16[0x11000];
 const Block* blockOf(char32_t c);
 
-/// The record of every code point, null where none; filled at start-up (UcComplete.h).
+// The record of every code point, null where none; filled at start-up (UcComplete.h).
 extern const Cp* cpsByCode[0x110000];
 
 struct PlaneInfo
 {
-    int nCps = 0;     ///< code points covered by blocks
-    int nRecords = 0; ///< encoded code points
+    int nCps = 0;     // code points covered by blocks
+    int nRecords = 0; // encoded code points
 };
 extern PlaneInfo planeInfo[17];
 extern int egypByReliability[static_cast<int>(EgypReliability::NN)];
@@ -889,7 +894,7 @@ struct Term
     std::u8string_view engName{};
     std::string_view borrowedTextKey{};
     EcFont ecFont = EcFont::NORMAL;
-    uint8_t flags = 0; ///< NO_ENG_NAME_IN_SOME
+    uint8_t flags = 0; // NO_ENG_NAME_IN_SOME
     struct Query
     {
         EcCategory ecCategory = EcCategory::NN;
@@ -904,7 +909,7 @@ struct Term
         int16_t sortKey[40]{};
     } loc{};
 
-    /// Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
+    // Dictionary key of the row with the suffix ("Name", "Text"...); snprintf's result.
     int printfLocKeyN(char* buf, size_t size, const char* suffix) const;
 
     static constexpr uint8_t NO_ENG_NAME_IN_SOME = 1;

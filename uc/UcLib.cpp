@@ -7,6 +7,7 @@
 
 #include "loc/LocDic.h"
 #include "core/u_Qstrings.h"
+#include "core/u_Strings.h"
 
 std::span<const uc::LibNode> uc::allLibNodes()
 {
@@ -46,7 +47,7 @@ QString uc::LibNode::viewableTitle(TitleMode mode) const
 {
     if (flags.have(Lfg::TRANSLATE)) {
         std::string key = "Lib.Group.";
-        key.append(reinterpret_cast<const char*>(text.data()), text.size());
+        key.append(str::asSv(text));
         QString r;
         str::append(r, std::u8string_view(loc::dic.get(key).text));
         return r;

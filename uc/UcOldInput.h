@@ -18,7 +18,7 @@ namespace uc {
 
 ///// Legacy computers ////////////////////////////////////////////////////////////////////////
 
-/// Set of legacy computers: bit i = row i of old::info.
+// Set of legacy computers: bit i = row i of old::info.
 enum class OldComp : uint32_t
 {
     AMSTRAD_CPC = 1 << 0,
@@ -51,7 +51,7 @@ DEFINE_ENUM_OPS(OldComp)
 
 namespace old {
 
-/// Notes a computer's description adds, each the dictionary text of its key and the note.
+// Notes a computer's description adds, each the dictionary text of its key and the note.
 enum class Ocfg : uint8_t
 {
     SALES_NOTE = 0x1,
@@ -63,22 +63,22 @@ DEFINE_ENUM_OPS(Ocfg)
 
 struct Info
 {
-    std::string_view key;         ///< "AmstradCpc"
-    std::u8string_view shortName; ///< empty: from the dictionary
-    std::u8string_view longName;  ///< empty: the short name
-    uint8_t ecCountry;            ///< row of countryInfo
-    uint8_t ecType;               ///< row of typeInfo
-    uint8_t ecGraphics;           ///< row of graphicsInfo
-    uint8_t ecColor;              ///< row of colorInfo
-    uint8_t ecSales;              ///< row of salesInfo
-    uint8_t cpuBits;              ///< 8, 16, 32; 0 = not shown
-    EcVersion ecVersion;          ///< that encoded the computer's characters
+    std::string_view key;         // "AmstradCpc"
+    std::u8string_view shortName; // empty: from the dictionary
+    std::u8string_view longName;  // empty: the short name
+    uint8_t ecCountry;            // row of countryInfo
+    uint8_t ecType;               // row of typeInfo
+    uint8_t ecGraphics;           // row of graphicsInfo
+    uint8_t ecColor;              // row of colorInfo
+    uint8_t ecSales;              // row of salesInfo
+    uint8_t cpuBits;              // 8, 16, 32; 0 = not shown
+    EcVersion ecVersion;          // that encoded the computer's characters
     Flags<Ocfg> flags;
     uint16_t year;
-    uint16_t charTypes; ///< bit i = row i of charTypeInfo
-    uint16_t mem, mem2; ///< memory figure and upper figure (0 = single); both 0 = not shown
+    uint16_t charTypes; // bit i = row i of charTypeInfo
+    uint16_t mem, mem2; // memory figure and upper figure (0 = single); both 0 = not shown
 
-    /// Short name, or the dictionary's "OldComp.<key>.Name" kept from breaking.
+    // Short name, or the dictionary's "OldComp.<key>.Name" kept from breaking.
     std::u8string locName() const;
     std::u8string locLongName() const;
 };
@@ -86,7 +86,7 @@ struct Info
 inline constexpr size_t N_OLD_COMPS = 25;
 extern const Info info[N_OLD_COMPS];
 std::span<const Info> allInfo();
-/// Exact, case-sensitive key; null when none.
+// Exact, case-sensitive key; null when none.
 const Info* findComp(std::string_view key);
 
 // Key names of the attribute rows; the description layer builds its dictionary keys of them.
@@ -99,17 +99,17 @@ extern const std::string_view charTypeInfo[14];
 
 } // namespace old
 
-/// Spaces become no-break spaces, and "/" may break only with a word joiner after it.
+// Spaces become no-break spaces, and "/" may break only with a word joiner after it.
 void banBreaking(std::u8string& s);
 
-/// Code points first .. first + count - 1; bits[c - first] = computers having c.
+// Code points first .. first + count - 1; bits[c - first] = computers having c.
 struct OldCompSpan
 {
     const uint32_t* bits;
     uint64_t count;
     char32_t firstCp;
 };
-extern const OldCompSpan oldCompSpans[]; ///< sorted by first code point
+extern const OldCompSpan oldCompSpans[]; // sorted by first code point
 extern const size_t nOldCompSpans;
 std::span<const OldCompSpan> allOldCompSpans();
 
@@ -117,7 +117,7 @@ Flags<OldComp> cpOldComps(char32_t c);
 
 ///// Code pages ///////////////////////////////////////////////////////////////////////////////
 
-/// Two-way map between the bytes BASE .. BASE + N - 1 and characters.
+// Two-way map between the bytes BASE .. BASE + N - 1 and characters.
 template <class Ch, size_t N, unsigned BASE> class DoubleCmap
 {
 public:
@@ -127,7 +127,7 @@ public:
         uint8_t byte;
     };
 
-    /// byByte[i] is the character of byte BASE + i, 0 = none.
+    // byByte[i] is the character of byte BASE + i, 0 = none.
     constexpr DoubleCmap(const std::array<Ch, N>& byByte) : fByByte(byByte)
     {
         for (size_t i = 0; i < N; ++i) {
@@ -138,7 +138,7 @@ public:
                   [](const Pair& a, const Pair& b) { return a.cp < b.cp; });
     }
 
-    /// Byte of character c; 0 = none.
+    // Byte of character c; 0 = none.
     constexpr uint8_t query(char32_t c) const
     {
         auto ps = pairs();
@@ -147,7 +147,7 @@ public:
         return (it != ps.end() && it->cp == c) ? it->byte : 0;
     }
 
-    /// Character of byte b; 0 = none.
+    // Character of byte b; 0 = none.
     constexpr Ch revQuery(unsigned char b) const
     {
         if (b < BASE || b - BASE >= N)
@@ -165,10 +165,10 @@ private:
 };
 
 namespace cmap {
-/// Upper half of a one-byte code page.
+// Upper half of a one-byte code page.
 using Upper = DoubleCmap<char16_t, 128, 128>;
-/// What every DOS code page shows at the same byte: pictures of the control bytes,
-/// box-drawing and block characters.
+// What every DOS code page shows at the same byte: pictures of the control bytes,
+// box-drawing and block characters.
 using DosCommon = DoubleCmap<char16_t, 256, 0>;
 
 extern const Upper cp437, cp850, cp866, cp737, cp857, cp855;
@@ -202,17 +202,17 @@ inline constexpr size_t N_WIN_LANGS = static_cast<size_t>(WinLang::NN);
 
 struct OneByteInfo
 {
-    std::string_view code; ///< "us", "we" ...
+    std::string_view code; // "us", "we" ...
     const cmap::Upper* cmap;
-    std::string_view locKey; ///< dictionary key of the language
+    std::string_view locKey; // dictionary key of the language
 };
 
 const OneByteInfo& oneByteInfo(DosLang lang);
 const OneByteInfo& oneByteInfo(WinLang lang);
 
-/// Character that Alt+b (typed on the numeric keypad) gives on a DOS page; 0 = none.
+// Character that Alt+b (typed on the numeric keypad) gives on a DOS page; 0 = none.
 char16_t dosAltDecode(const OneByteInfo& page, unsigned char b);
-/// Character that Alt+0b gives on a Windows page; 0 = none and for every byte below 0x80.
+// Character that Alt+0b gives on a Windows page; 0 = none and for every byte below 0x80.
 char16_t winAltDecode(const OneByteInfo& page, unsigned char b);
 
 ///// Velmar typographic layout ///////////////////////////////////////////////////////////////
@@ -220,15 +220,15 @@ char16_t winAltDecode(const OneByteInfo& page, unsigned char b);
 struct VelmarKey
 {
     char16_t cp;
-    uint16_t keys; ///< first key | second key << 8; second 0 for a single key
-    uint8_t flags; ///< DEAD_KEY
+    uint16_t keys; // first key | second key << 8; second 0 for a single key
+    uint8_t flags; // DEAD_KEY
 
-    static constexpr uint8_t DEAD_KEY = 1; ///< a combining accent typed as a dead key
+    static constexpr uint8_t DEAD_KEY = 1; // a combining accent typed as a dead key
 
     constexpr char key1() const { return static_cast<char>(keys & 0xFF); }
     constexpr char key2() const { return static_cast<char>(keys >> 8); }
 };
-extern const VelmarKey kmVelmar[]; ///< sorted by character
+extern const VelmarKey kmVelmar[]; // sorted by character
 extern const size_t nVelmar;
 std::span<const VelmarKey> allVelmar();
 
@@ -236,14 +236,14 @@ std::span<const VelmarKey> allVelmar();
 
 struct InputMethods
 {
-    uint8_t dosCommon = 0; ///< byte in every DOS code page; 0 = none
-    uint8_t winCommon = 0; ///< byte in every Windows code page; 0 = none
-    /// Byte per DOS page; 0 = none, DOS_OTHER = the common byte gives another character there
+    uint8_t dosCommon = 0; // byte in every DOS code page; 0 = none
+    uint8_t winCommon = 0; // byte in every Windows code page; 0 = none
+    // Byte per DOS page; 0 = none, DOS_OTHER = the common byte gives another character there
     uint8_t dos[N_DOS_LANGS]{};
-    uint8_t win[N_WIN_LANGS]{}; ///< byte per Windows page, 0 when winCommon is set
+    uint8_t win[N_WIN_LANGS]{}; // byte per Windows page, 0 when winCommon is set
     uint16_t velmarKeys = 0;
     uint8_t velmarFlags = 0;
-    std::u8string_view keys{}; ///< wiki text of special keys ("{{k|Tab}}")
+    std::u8string_view keys{}; // wiki text of special keys ("{{k|Tab}}")
 
     static constexpr uint8_t DOS_OTHER = 1;
     static const InputMethods NONE;

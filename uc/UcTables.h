@@ -28,20 +28,20 @@ struct Continent
             return (dark && swapInDark) ? bgColor0 : fgColor0;
         }
     } icon;
-    /// Cells of collapsible blocks in the character table; invalid where no such block.
+    // Cells of collapsible blocks in the character table; invalid where no such block.
     struct Collapse
     {
         QColor bgColor, textColor, darkBgColor, darkTextColor;
     } collapse;
-    bool hasNoColors; ///< row 0: icons take the window colour
+    bool hasNoColors; // row 0: icons take the window colour
 };
 
 inline constexpr int N_CONTINENTS = static_cast<int>(EcContinent::NN);
 extern const Continent continentInfo[N_CONTINENTS];
-/// Icons whose block has Ifg::MISSING_CONTINENT: white on dark red.
+// Icons whose block has Ifg::MISSING_CONTINENT: white on dark red.
 extern const Continent MISSING_CONTINENT;
 
-/// A language that a script is also written for, besides its own.
+// A language that a script is also written for, besides its own.
 struct SideLang
 {
     std::string_view key;
@@ -52,7 +52,7 @@ struct SideLang
 
 inline constexpr int N_SIDE_LANGS = 20;
 extern const SideLang sideLangInfo[N_SIDE_LANGS];
-/// The side language with this key, or null.
+// The side language with this key, or null.
 const SideLang* findSideLang(std::string_view key);
 
 struct GlyphStyleChannel

@@ -4,10 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <unordered_map>
 
+#include "core/u_Bytes.h"
 #include "core/u_SkewText.h"
 #include "uc/nonAscii.h"
 #include "core/u_Strings.h"
@@ -70,131 +69,12 @@ inline bool isAlnum(char8_t c)
     return lat::isLetter(c) || lat::isDigit(c);
 }
 
-// A query of tens of thousands of words must not wrap a count round to a weak rank.
-inline void bump(uint16_t& count)
-{
-    if (count != UINT16_MAX)
-        ++count;
-}
-
-inline std::string_view asChars(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
-// One byte, without a branch.
-inline char8_t upperByte(char8_t c)
-{
-    return static_cast<char8_t>(c - (static_cast<uint8_t>(c - u8'a') < 26u ? 0x20 : 0));
-}
-
 constexpr auto NPOS = std::u8string_view::npos;
+constexpr size_t FIND_PADDING = bytes::FIND_PADDING;
 
-constexpr uint64_t EVERY_BYTE = 0x0101'0101'0101'0101u;
-constexpr uint64_t HIGH_BITS = 0x80 * EVERY_BYTE;
-
-// Eight bytes at once: bytes of 0x80 and above stay as they are.
-inline uint64_t upperAscii8(uint64_t x)
+inline size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
 {
-    uint64_t low7 = x & ~HIGH_BITS;
-    uint64_t atLeastA = low7 + (0x80 - 'a') * EVERY_BYTE; // high bit set where >= 'a'
-    uint64_t aboveZ = low7 + (0x7F - 'z') * EVERY_BYTE;   // high bit set where > 'z'
-    uint64_t isLower = atLeastA & ~aboveZ & ~x & HIGH_BITS;
-    return x ^ (isLower >> 2); // 0x80 >> 2 is the case bit 0x20
-}
-
-inline uint64_t load8(const char8_t* p)
-{
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    return x;
-}
-
-inline void store8(char8_t* p, uint64_t x)
-{
-    std::memcpy(p, &x, 8);
-}
-
-// The first occurrence of a non-empty word at or after `from`, as std::u8string_view::find.
-// `hay` must be followed by 16 readable bytes (the cache pads its text).
-#if defined(__SSE2__)
-// Texts are tens of bytes: sixteen places are tested at once for the first two bytes of the
-// word, and the rest is compared inline, where a library call would cost more than the test.
-size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
-{
-    size_t n = word.size();
-    if (n > hay.size() || from > hay.size() - n)
-        return NPOS;
-    auto data = hay.data();
-    size_t last = hay.size() - n; // the last place where the word may start
-    auto first = _mm_set1_epi8(static_cast<char>(word[0]));
-    // A one-byte word tests its first byte twice: the byte after it is read, never matched.
-    auto second = _mm_set1_epi8(static_cast<char>(word[n > 1 ? 1 : 0]));
-    size_t secondAt = (n > 1) ? 1 : 0;
-    for (size_t base = from; base <= last; base += 16) {
-        auto p = reinterpret_cast<const __m128i*>(data + base);
-        auto q = reinterpret_cast<const __m128i*>(data + base + secondAt);
-        auto same = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(p), first),
-                                  _mm_cmpeq_epi8(_mm_loadu_si128(q), second));
-        auto found = static_cast<unsigned>(_mm_movemask_epi8(same));
-        if (last - base < 15)
-            found &= (2u << (last - base)) - 1;
-        for (; found != 0; found &= found - 1) {
-            size_t pos = base + std::countr_zero(found);
-            size_t j = 2;
-            while (j < n && data[pos + j] == word[j])
-                ++j;
-            if (j >= n)
-                return pos;
-        }
-    }
-    return NPOS;
-}
-#else
-size_t findIn(std::u8string_view hay, std::u8string_view word, size_t from)
-{
-    return hay.find(word, from);
-}
-#endif
-
-#if defined(__SSE2__)
-inline __m128i upperAscii16(__m128i x)
-{
-    // 'a'..'z' moved to the bottom of the signed range, where one comparison finds them.
-    auto moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-    auto isLower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
-    return _mm_sub_epi8(x, _mm_and_si128(isLower, _mm_set1_epi8(0x20)));
-}
-
-inline __m128i load16(const char8_t* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline void store16(char8_t* p, __m128i x)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
-}
-#endif
-
-// ASCII a-z upper-cased, several bytes at a time (the compiler at -O2 does not vectorise this).
-void upperAscii(const char8_t* src, size_t n, char8_t* dst)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    if (n >= 16) {
-        for (; i + 16 <= n; i += 16)
-            store16(dst + i, upperAscii16(load16(src + i)));
-        // The last block again, overlapping: the same bytes come out.
-        if (i < n)
-            store16(dst + n - 16, upperAscii16(load16(src + n - 16)));
-        return;
-    }
-#endif
-    for (; i + 8 <= n; i += 8)
-        store8(dst + i, upperAscii8(load8(src + i)));
-    for (; i < n; ++i)
-        dst[i] = upperByte(src[i]);
+    return bytes::find(hay, word, from);
 }
 
 } // namespace
@@ -260,23 +140,31 @@ constexpr auto BYTE_KINDS = [] {
     return r;
 }();
 
-// The same pieces as str::detail::splitByAnySvTo with SEPARATORS, in one pass over bytes.
-template <class Out> void splitInto(std::u8string_view text, Out& out)
+// The next word of a text at or after `pos`, cut as str::detail::splitByAnySvTo cuts
+// at SEPARATORS, in one pass over bytes; empty at the end.
+std::u8string_view nextWord(std::u8string_view text, size_t& pos)
 {
     size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        while (i < n && BYTE_KINDS[text[i]] != ByteKind::WORD)
-            ++i;
-        size_t start = i;
-        while (i < n && BYTE_KINDS[text[i]] != ByteKind::SEPARATOR)
-            ++i;
-        size_t end = i;
+    while (pos < n) {
+        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::WORD)
+            ++pos;
+        size_t start = pos;
+        while (pos < n && BYTE_KINDS[text[pos]] != ByteKind::SEPARATOR)
+            ++pos;
+        size_t end = pos;
         while (end > start && str::isSpace(text[end - 1]))
             --end;
         if (end > start)
-            out.emplace_back(text.substr(start, end - start));
+            return text.substr(start, end - start);
     }
+    return {};
+}
+
+template <class Out> void splitInto(std::u8string_view text, Out& out)
+{
+    size_t pos = 0;
+    for (auto word = nextWord(text, pos); !word.empty(); word = nextWord(text, pos))
+        out.emplace_back(word);
 }
 
 } // namespace
@@ -291,7 +179,7 @@ void srh::splitWords(std::u8string_view text, std::vector<std::u8string_view>& o
 void srh::DefaultComparator::prepareHaystack(std::u8string_view text, std::u8string& out) const
 {
     out.resize(text.size());
-    upperAscii(text.data(), text.size(), out.data());
+    bytes::upperAscii(text.data(), text.size(), out.data());
 }
 
 srh::Hit srh::DefaultComparator::find(std::u8string_view hayWord, std::u8string_view needleWord,
@@ -333,41 +221,19 @@ namespace {
 size_t foldInto(std::u8string_view text, char8_t* out)
 {
     auto q = out;
-    auto p = text.begin();
-    auto end = text.end();
+    auto p = text.data();
+    auto end = p + text.size();
     while (p != end) {
         // Most texts are ASCII throughout: a block at a time while they are.
-#if defined(__SSE2__)
-        while (end - p >= 16) {
-            auto x = load16(&*p);
-            if (_mm_movemask_epi8(x) != 0)
-                break;
-            store16(q, upperAscii16(x));
-            p += 16;
-            q += 16;
-        }
-#endif
-        while (end - p >= 8) {
-            auto x = load8(&*p);
-            if (x & HIGH_BITS)
-                break;
-            store8(q, upperAscii8(x));
-            p += 8;
-            q += 8;
-        }
-        if (p == end)
-            break;
-        if (*p < 0x80) {
-            *q++ = upperByte(*p++);
-            continue;
-        }
+        auto n = bytes::upperAsciiRun(p, end - p, q);
+        p += n;
+        q += n;
         char32_t c;
-        auto step = skewtext::detail::readUtf8(p, end, c);
-        if (step == skewtext::detail::Step::STOP)
+        if (p == end || !skewtext::nextCp(p, end, c))
             break;
-        if (step != skewtext::detail::Step::CP)
-            continue;
-        if (auto folded = srh::foldNonAscii(c))
+        if (c < 0x80)
+            *q++ = lat::toUpper(static_cast<char8_t>(c));
+        else if (auto folded = srh::foldNonAscii(c))
             *q++ = lat::toUpper(static_cast<char8_t>(folded));
     }
     return q - out;
@@ -398,10 +264,10 @@ bool isPlainWord(std::u8string_view word)
 } // namespace
 
 srh::NeedleWord::NeedleWord(std::u8string w)
-    : word(std::move(w)), isShortIndex(lat::isShortIndex(asChars(word))),
+    : word(std::move(w)), isShortIndex(lat::isShortIndex(str::asSv(word))),
       loPrioClasses(srh::loPrioClasses(word)), isPlain(isPlainWord(word))
 {
-    if (!lat::isIndex(asChars(word)))
+    if (!lat::isIndex(str::asSv(word)))
         return;
     auto first = std::find_if(word.begin(), word.end(), lat::isDigit<char8_t>) - word.begin();
     auto last = word.size() -
@@ -421,47 +287,98 @@ srh::Needle::Needle(std::u8string_view query)
 {
     std::vector<std::u8string_view> pieces;
     splitWords(query, pieces);
-    words.reserve(pieces.size());
+    nWords = pieces.size();
+    std::unordered_map<std::u8string, size_t> where; // word -> index in `words`
+    std::u8string word;
     for (auto piece : pieces) {
-        std::u8string word(piece);
+        word.assign(piece);
         str::toUpperInPlace(word);
-        words.emplace_back(std::move(word));
+        auto [it, isNew] = where.try_emplace(word, words.size());
+        if (isNew)
+            words.emplace_back(word);
+        else
+            ++words[it->second].nRepeats;
     }
+    // A few words are cheaper looked for one by one.
+    constexpr size_t MIN_WORDS_INDEXED = 8;
+    if (words.size() < MIN_WORDS_INDEXED)
+        return;
+    isStart.assign((ONE_BYTE + 256) / 64, 0);
+    for (uint32_t i = 0; i < words.size(); ++i) {
+        auto& w = words[i].word;
+        if (!words[i].index3.empty()) {
+            oneByOne.push_back(i);
+            continue;
+        }
+        uint32_t key = (w.size() == 1) ? ONE_BYTE | w[0] : w[0] | uint32_t{w[1]} << 8;
+        starts.push_back({key, i});
+        isStart[key >> 6] |= uint64_t{1} << (key & 63);
+    }
+    std::sort(starts.begin(), starts.end());
+    keyRank.assign(ONE_BYTE + 256, 0);
+    for (uint32_t i = 0; i < starts.size(); ++i) {
+        if (i == 0 || starts[i].key != starts[i - 1].key) {
+            keyRank[starts[i].key] = static_cast<uint32_t>(keyBegin.size());
+            keyBegin.push_back(i);
+        }
+    }
+    keyBegin.push_back(static_cast<uint32_t>(starts.size()));
 }
 
-void srh::HaystackCache::setComparator(const Comparator& c)
+namespace {
+
+// True when no word begins at or after `pos`.
+bool isNoWordFrom(std::u8string_view text, size_t pos)
 {
-    comparator = &c;
-    // The singletons are known without a cast, which would cost more than the search it saves.
-    if (&c == &DefaultComparator::INST)
-        defaultFind = &DefaultComparator::INST;
-    else if (&c == &NonAsciiComparator::INST)
-        defaultFind = &NonAsciiComparator::INST;
+    return std::none_of(text.begin() + pos, text.end(),
+                        [](char8_t c) { return BYTE_KINDS[c] == ByteKind::WORD; });
+}
+
+// The last word of a text, or empty.
+std::u8string_view lastWord(std::u8string_view text)
+{
+    size_t end = text.size();
+    while (end > 0 && BYTE_KINDS[text[end - 1]] != ByteKind::WORD)
+        --end;
+    size_t start = end;
+    while (start > 0 && BYTE_KINDS[text[start - 1]] != ByteKind::SEPARATOR)
+        --start;
+    // A word begins with a word byte: skip the spaces after the separator.
+    while (start < end && BYTE_KINDS[text[start]] != ByteKind::WORD)
+        ++start;
+    return text.substr(start, end - start);
+}
+
+} // namespace
+
+void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
+                              Flags<HaystackClass> newClasses, const Comparator& newComparator)
+{
+    rolePrio = info.rolePrio;
+    indexKind = info.indexKind;
+    classes = newClasses;
+    comparator = &newComparator;
+    if (&newComparator == &DefaultComparator::INST)
+        kind = ComparatorKind::DEFAULT;
+    else if (&newComparator == &NonAsciiComparator::INST)
+        kind = ComparatorKind::NON_ASCII;
     else
-        defaultFind = nullptr;
-}
+        kind = ComparatorKind::OTHER;
 
-inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8string_view needleWord,
-                                         bool isShortIndex) const
-{
-    if (defaultFind)
-        return defaultFind->DefaultComparator::find(hayWord, needleWord, isShortIndex);
-    return comparator->find(hayWord, needleWord, isShortIndex);
-}
-
-void srh::HaystackCache::prepare(std::u8string_view newText)
-{
     // The buffer only grows: resizing a string for every text would clear its new bytes.
     auto need = newText.size() + FIND_PADDING;
     if (text.size() < need)
         text.resize(std::max(need, text.size() * 2));
     size_t n;
-    if (comparator == &NonAsciiComparator::INST) {
+    switch (kind) {
+    case ComparatorKind::NON_ASCII:
         n = foldInto(newText, text.data());
-    } else if (comparator == &DefaultComparator::INST) {
-        upperAscii(newText.data(), newText.size(), text.data());
+        break;
+    case ComparatorKind::DEFAULT:
+        bytes::upperAscii(newText.data(), newText.size(), text.data());
         n = newText.size();
-    } else {
+        break;
+    default:
         comparator->prepareHaystack(newText, text);
         n = text.size();
         text.resize(n + FIND_PADDING);
@@ -470,80 +387,35 @@ void srh::HaystackCache::prepare(std::u8string_view newText)
     hay = {text.data(), n};
 }
 
-void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
-                              Flags<HaystackClass> newClasses, const Comparator& newComparator)
+inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8string_view needleWord,
+                                         bool isShortIndex) const
 {
-    setComparator(newComparator);
-    prepare(newText);
-    formsNeedle = nullptr;
-    finishLoad(info, newClasses);
+    if (kind != ComparatorKind::OTHER)
+        return DefaultComparator::INST.DefaultComparator::find(hayWord, needleWord, isShortIndex);
+    return comparator->find(hayWord, needleWord, isShortIndex);
 }
 
-bool srh::HaystackCache::prepareFor(std::u8string_view newText, const Comparator& newComparator,
-                                    const Needle& needle, bool withIndex)
+bool srh::HaystackCache::isIndexPlace(bool isLastWord) const
 {
-    setComparator(newComparator);
-    prepare(newText);
-    words.clear();
-    isSplit = false;
-    auto occurs = [this](const std::u8string& form) {
-        return !form.empty() && findIn(hay, form, 0) != NPOS;
-    };
-    // Every word is looked for, not just up to the first found: the rating needs them all.
-    auto nWords = needle.words.size();
-    forms.resize(nWords);
-    wordAt.resize(nWords);
-    bool isAny = false;
-    for (size_t i = 0; i < nWords; ++i) {
-        auto& w = needle.words[i];
-        auto at = w.word.empty() ? NPOS : findIn(hay, w.word, 0);
-        wordAt[i] = at;
-        uint8_t f = (at != NPOS) ? FORM_WORD : 0;
-        if (withIndex) {
-            if (occurs(w.index2))
-                f |= FORM_INDEX2;
-            if (occurs(w.index3))
-                f |= FORM_INDEX3;
-        } else {
-            f |= FORM_INDEX_UNKNOWN;
-        }
-        isAny |= (f & ~FORM_INDEX_UNKNOWN) != 0;
-        forms[i] = f;
+    switch (indexKind) {
+    case IndexKind::LAST_WORD:
+        return isLastWord;
+    case IndexKind::ANY_WORD:
+        return true;
+    case IndexKind::NONE:
+        break;
     }
-    // Only our own find is sure to fail where the text lacks a word.
-    formsNeedle = defaultFind ? &needle : nullptr;
-    return isAny;
-}
-
-void srh::HaystackCache::finishLoad(const RoleInfo& info, Flags<HaystackClass> newClasses)
-{
-    rolePrio = info.rolePrio;
-    indexKind = info.indexKind;
-    classes = newClasses;
-    words.clear();
-    isSplit = false;
-}
-
-const std::vector<srh::HayWord>& srh::HaystackCache::hayWords() const
-{
-    if (!isSplit) {
-        words.clear();
-        splitInto(hay, words);
-        isSplit = true;
-    }
-    return words;
+    return false;
 }
 
 bool srh::HaystackCache::checkIndex(size_t wordIndex) const
 {
-    switch (indexKind) {
-    case 1:
-        return wordIndex + 1 == hayWords().size();
-    case 2:
-        return true;
-    default:
-        return false;
-    }
+    if (indexKind != IndexKind::LAST_WORD)
+        return isIndexPlace(false);
+    size_t pos = 0, nHayWords = 0;
+    while (!nextWord(hay, pos).empty())
+        ++nHayWords;
+    return wordIndex + 1 == nHayWords;
 }
 
 std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
@@ -563,13 +435,13 @@ std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
 }
 
 srh::Grade srh::HaystackCache::gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
-                                       bool isIndexPlace) const
+                                       bool isAtIndexPlace) const
 {
     switch (hit) {
     case Hit::WHOLE:
         return w.loPrioClasses.have(classes) ? Grade::WHOLE_LOPRIO : Grade::WHOLE;
     case Hit::START_SUFFIXED:
-        if (isIndexPlace)
+        if (isAtIndexPlace)
             return Grade::INDEX;
         [[fallthrough]];
     case Hit::START:
@@ -582,25 +454,20 @@ srh::Grade srh::HaystackCache::gradeOf(Hit hit, std::u8string_view hayWord, cons
     return Grade::NONE;
 }
 
-size_t srh::HaystackCache::firstAt(const NeedleWord& w) const
+inline size_t srh::HaystackCache::firstAt(std::u8string_view form) const
 {
     // Our find rates a word only where it occurs: one pass over the text rules most words out.
-    // Another comparator may see a word where it does not occur: 0 stands for "maybe".
-    if (!defaultFind)
+    // Another comparator may see a word where it does not occur.
+    if (form.empty())
+        return NPOS;
+    if (kind == ComparatorKind::OTHER)
         return 0;
-    return w.word.empty() ? NPOS : findIn(hay, w.word, 0);
-}
-
-bool srh::HaystackCache::mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const
-{
-    if (forms & FORM_INDEX_UNKNOWN)
-        return !indexForm.empty() && (!defaultFind || findIn(hay, indexForm, 0) != NPOS);
-    return forms & form;
+    return findIn(hay, form, 0);
 }
 
 srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
 {
-    return rateNormalWord(w, firstAt(w));
+    return rateNormalWord(w, firstAt(w.word));
 }
 
 srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) const
@@ -608,38 +475,30 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
     if (at == NPOS)
         return Grade::NONE;
     Grade best = Grade::NONE;
-    if (defaultFind && w.isPlain) {
+    if (kind != ComparatorKind::OTHER && w.isPlain) {
         // Our find rates a word by its first occurrence: visit only the words that have one,
         // found in the whole text, without splitting it.
-        auto all = hay;
         auto n = w.word.size();
-        for (auto pos = at; pos != NPOS; pos = findIn(all, w.word, pos)) {
+        for (auto pos = at; pos != NPOS; pos = findIn(hay, w.word, pos)) {
             // The search went on from the end of the last word visited, so this is the first
             // occurrence in its word, the one our find rates.
-            if (pos != 0 && isAlnum(all[pos - 1])) {
+            if (pos != 0 && isAlnum(hay[pos - 1])) {
                 best = std::max(best, Grade::INSIDE);
                 pos += n;
-                while (pos < all.size() && BYTE_KINDS[all[pos]] != ByteKind::SEPARATOR)
+                while (pos < hay.size() && BYTE_KINDS[hay[pos]] != ByteKind::SEPARATOR)
                     ++pos;
                 continue;
             }
             auto [start, end] = wordAround(pos);
-            auto hay = all.substr(start, end - start);
             auto after = pos + n;
             auto hit = Hit::START;
             if (pos == start && after == end)
                 hit = Hit::WHOLE;
             else if (w.isShortIndex && after != end &&
-                     (lat::isLetter(all[after]) || all[after] == '-'))
+                     (lat::isLetter(hay[after]) || hay[after] == '-'))
                 hit = Hit::START_SUFFIXED;
-            // The last word: no other word begins after it.
-            bool isIndexPlace =
-                hit == Hit::START_SUFFIXED &&
-                (indexKind == 2 ||
-                 (indexKind == 1 && std::none_of(all.begin() + end, all.end(), [](char8_t c) {
-                      return BYTE_KINDS[c] == ByteKind::WORD;
-                  })));
-            auto g = gradeOf(hit, hay, w, isIndexPlace);
+            bool isIndex = hit == Hit::START_SUFFIXED && isIndexPlace(isNoWordFrom(hay, end));
+            auto g = gradeOf(hit, hay.substr(start, end - start), w, isIndex);
             if (g >= Grade::WHOLE_LOPRIO)
                 return g;
             best = std::max(best, g);
@@ -647,33 +506,30 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
         }
         return best;
     }
-    auto& hayList = hayWords();
-    for (size_t i = 0; i < hayList.size(); ++i) {
-        auto hay = hayList[i].word;
-        auto hit = rate(hay, w.word, w.isShortIndex);
-        auto g = gradeOf(hit, hay, w, hit == Hit::START_SUFFIXED && checkIndex(i));
+    size_t pos = 0;
+    for (auto hayWord = nextWord(hay, pos); !hayWord.empty();) {
+        auto next = nextWord(hay, pos);
+        auto hit = rate(hayWord, w.word, w.isShortIndex);
+        auto g = gradeOf(hit, hayWord, w, hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()));
         if (g >= Grade::WHOLE_LOPRIO)
             return g;
         best = std::max(best, g);
+        hayWord = next;
     }
     return best;
 }
 
 srh::Grade srh::HaystackCache::findIndexWord(std::u8string_view indexForm, bool isShortIndex) const
 {
-    return rateIndexWord(indexForm, isShortIndex, mayOccur(indexForm, FORM_INDEX_UNKNOWN, 0));
+    if (firstAt(indexForm) == NPOS)
+        return Grade::NONE;
+    return rateIndexWord(indexForm, isShortIndex);
 }
 
-srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool isShortIndex,
-                                             bool mayOccur) const
+srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool isShortIndex) const
 {
-    if (!mayOccur)
-        return Grade::NONE;
-    if (indexKind == 1) {
-        auto& hayList = hayWords();
-        if (hayList.empty())
-            return Grade::NONE;
-        switch (rate(hayList.back().word, indexForm, isShortIndex)) {
+    auto gradeOf = [](Hit hit) {
+        switch (hit) {
         case Hit::WHOLE:
             return Grade::WHOLE;
         case Hit::START:
@@ -682,81 +538,130 @@ srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool 
         default:
             return Grade::NONE;
         }
+    };
+    if (indexKind == IndexKind::LAST_WORD) {
+        auto last = lastWord(hay);
+        return last.empty() ? Grade::NONE : gradeOf(rate(last, indexForm, isShortIndex));
     }
-    for (auto& hay : hayWords()) {
-        switch (rate(hay.word, indexForm, isShortIndex)) {
-        case Hit::WHOLE:
-            return Grade::WHOLE;
-        case Hit::START:
-        case Hit::START_SUFFIXED:
-            return Grade::INDEX;
-        default:
-            break;
-        }
-    }
+    size_t pos = 0;
+    for (auto hayWord = nextWord(hay, pos); !hayWord.empty(); hayWord = nextWord(hay, pos))
+        if (auto g = gradeOf(rate(hayWord, indexForm, isShortIndex)); g != Grade::NONE)
+            return g;
     return Grade::NONE;
 }
 
 srh::Grade srh::HaystackCache::findWord(const NeedleWord& w) const
 {
-    return rateWord(w, FORM_INDEX_UNKNOWN, firstAt(w));
+    return rateWord(w, firstAt(w.word));
 }
 
-srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, uint8_t forms, size_t at) const
+srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, size_t at) const
 {
     auto a = rateNormalWord(w, at);
     // Without a padded form (index3 is empty then too) there is nothing more to look for.
-    if (a > Grade::START || indexKind == 0 || w.index3.empty())
+    if (a > Grade::START || indexKind == IndexKind::NONE || w.index3.empty())
         return a;
-    auto b = rateIndexWord(w.index2, w.isShortIndex, mayOccur(w.index2, forms, FORM_INDEX2));
+    auto b = findIndexWord(w.index2, w.isShortIndex);
     if (b > a)
         return b;
-    return std::max(
-        a, rateIndexWord(w.index3, w.isShortIndex, mayOccur(w.index3, forms, FORM_INDEX3)));
+    return std::max(a, findIndexWord(w.index3, w.isShortIndex));
 }
+
+namespace {
+
+// A query of tens of thousands of words must not wrap a count round to a weak rank.
+inline void add(uint16_t& count, uint32_t n)
+{
+    count = static_cast<uint16_t>(std::min<uint32_t>(UINT16_MAX, count + n));
+}
+
+} // namespace
 
 srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
 {
-    Prio r;
-    r.rolePrio = rolePrio;
+    Prio r{.rolePrio = rolePrio};
     bool isStrong = false;
-    bool isFormsKnown = (formsNeedle == &needle);
-    for (size_t i = 0; i < needle.words.size(); ++i) {
-        auto& w = needle.words[i];
-        // Most words of a query are not in a given text at all.
-        if (isFormsKnown && forms[i] == 0)
-            continue;
-        auto grade = isFormsKnown ? rateWord(w, forms[i], wordAt[i])
-                                  : rateWord(w, FORM_INDEX_UNKNOWN, firstAt(w));
-        switch (grade) {
+    auto rateAndCount = [&](const NeedleWord& w, size_t at) {
+        auto n = w.nRepeats;
+        switch (rateWord(w, at)) {
         case Grade::NONE:
             break;
         case Grade::INSIDE:
-            bump(r.nInside);
+            add(r.nInside, n);
             break;
         case Grade::START_LOPRIO:
-            bump(r.nStartLoPrio);
+            add(r.nStartLoPrio, n);
             break;
         case Grade::START:
-            bump(r.nStart);
+            add(r.nStart, n);
             break;
         case Grade::INDEX:
-            bump(r.nStart);
-            bump(r.nIndex);
+            add(r.nStart, n);
+            add(r.nIndex, n);
             isStrong = true;
             break;
         case Grade::WHOLE_LOPRIO:
-            bump(r.nWholeLoPrio);
+            add(r.nWholeLoPrio, n);
             isStrong = true;
             break;
         case Grade::WHOLE:
-            bump(r.nWhole);
+            add(r.nWhole, n);
             isStrong = true;
             break;
         }
+    };
+    auto rateIfThere = [&](const NeedleWord& w) {
+        auto at = firstAt(w.word);
+        // Most words of a query are not in a given text at all, nor their padded index forms.
+        if (at == NPOS && (indexKind == IndexKind::NONE ||
+                           (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
+            return;
+        rateAndCount(w, at);
+    };
+    if (needle.starts.empty() || kind == ComparatorKind::OTHER) {
+        for (auto& w : needle.words)
+            rateIfThere(w);
+    } else {
+        for (auto i : needle.oneByOne)
+            rateIfThere(needle.words[i]);
+        // Each word where it first occurs; the byte after the text is padding (`text`).
+        // The words met so far: a text holds a few, and a word met again is rated already.
+        constexpr size_t MAX_MET = 32;
+        uint32_t met[MAX_MET];
+        size_t nMet = 0;
+        auto visit = [&](uint32_t key, size_t pos) {
+            for (auto& start : needle.startsOf(key)) {
+                auto& w = needle.words[start.word].word;
+                // The key holds the first byte, and the second of a longer word.
+                if (w.size() > hay.size() - pos)
+                    continue;
+                // Words are short: a loop, not a library call.
+                size_t i = 2;
+                while (i < w.size() && hay[pos + i] == w[i])
+                    ++i;
+                if (i < w.size())
+                    continue;
+                if (std::find(met, met + nMet, start.word) != met + nMet)
+                    continue;
+                if (nMet < MAX_MET)
+                    met[nMet++] = start.word;
+                else if (findIn(hay, w, 0) != pos)
+                    continue;
+                rateAndCount(needle.words[start.word], pos);
+            }
+        };
+        for (size_t pos = 0; pos < hay.size(); ++pos) {
+            uint32_t first = hay[pos];
+            if (needle.hasStart(Needle::ONE_BYTE | first))
+                visit(Needle::ONE_BYTE | first, pos);
+            uint32_t key = first | uint32_t{text[pos + 1]} << 8;
+            if (pos + 1 < hay.size() && needle.hasStart(key))
+                visit(key, pos);
+        }
     }
     // A lone sign-list index such as "A1" outranks names that merely contain it.
-    if (isStrong && indexKind != 0 && needle.words.size() == 1 && needle.words[0].isShortIndex)
-        r.high = 1;
+    if (isStrong && indexKind != IndexKind::NONE && needle.nWords == 1 &&
+        needle.words[0].isShortIndex)
+        r.high = Prio::HIGH_LONE_INDEX;
     return r;
 }

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@
 
 namespace srh {
 
-/// What kind of text a haystack is; selects which frequent words are demoted in it.
+// What kind of text a haystack is; selects which frequent words are demoted in it.
 enum class HaystackClass : uint16_t
 {
     LETTER = 0x1,
@@ -31,17 +32,17 @@ enum class HaystackClass : uint16_t
 };
 DEFINE_ENUM_OPS(HaystackClass)
 
-/// One needle word against one haystack word.
+// One needle word against one haystack word.
 enum class Hit : uint8_t
 {
     NO,
-    INSIDE,         ///< first occurrence follows an ASCII letter or digit
-    START,          ///< first occurrence starts the word or follows a non-alphanumeric
-    START_SUFFIXED, ///< START of a short index, followed by a letter or hyphen
+    INSIDE,         // first occurrence follows an ASCII letter or digit
+    START,          // first occurrence starts the word or follows a non-alphanumeric
+    START_SUFFIXED, // START of a short index, followed by a letter or hyphen
     WHOLE,
 };
 
-/// One needle word against a whole haystack; higher is better.
+// One needle word against a whole haystack; higher is better.
 enum class Grade : uint8_t
 {
     NONE,
@@ -53,18 +54,18 @@ enum class Grade : uint8_t
     WHOLE,
 };
 
-/// Text strategy: how a haystack is normalised and how one word is rated.
+// Text strategy: how a haystack is normalised and how one word is rated.
 class Comparator
 {
 public:
-    /// Writes the normalised text into `out`, replacing its content.
+    // Writes the normalised text into `out`, replacing its content.
     virtual void prepareHaystack(std::u8string_view text, std::u8string& out) const = 0;
     virtual Hit find(std::u8string_view hayWord, std::u8string_view needleWord,
                      bool isShortIndex) const = 0;
     virtual ~Comparator() = default;
 };
 
-/// Upper-cases ASCII letters, leaves every other byte as it is.
+// Upper-cases ASCII letters, leaves every other byte as it is.
 class DefaultComparator : public Comparator
 {
 public:
@@ -74,7 +75,7 @@ public:
     static const DefaultComparator INST;
 };
 
-/// Folds accented Latin letters to ASCII and drops every other non-ASCII character.
+// Folds accented Latin letters to ASCII and drops every other non-ASCII character.
 class NonAsciiComparator : public DefaultComparator
 {
 public:
@@ -82,58 +83,87 @@ public:
     static const NonAsciiComparator INST;
 };
 
-/// Classes in which an upper-case word is demoted; empty for ordinary words.
+// Classes in which an upper-case word is demoted; empty for ordinary words.
 Flags<HaystackClass> loPrioClasses(std::u8string_view word);
 
-/// True when equal after ASCII a-z are upper-cased in both.
+// True when equal after ASCII a-z are upper-cased in both.
 bool stringsCiEq(std::u8string_view a, std::u8string_view b);
 
-/// Weight of one text.
+// Where a sign-list index such as "A1" may stand in a text.
+enum class IndexKind : uint8_t
+{
+    NONE,      // nowhere
+    LAST_WORD, // only as the last word
+    ANY_WORD,
+};
+
+// Weight of one text.
 struct RoleInfo
 {
     uint8_t rolePrio;
-    uint8_t indexKind; ///< where a sign-list index may stand: 0 nowhere, 1 last word, 2 any word
+    IndexKind indexKind;
 
     static const RoleInfo EMOJI;
 };
-inline constexpr RoleInfo RoleInfo::EMOJI{2, 0};
+inline constexpr RoleInfo RoleInfo::EMOJI{2, IndexKind::NONE};
 
 struct NeedleWord
 {
-    std::u8string word;   ///< upper case
-    std::u8string index2; ///< single digit padded to two ("A1" -> "A01"), or empty
-    std::u8string index3; ///< one or two digits padded to three ("A1" -> "A001"), or empty
+    std::u8string word;   // upper case
+    std::u8string index2; // single digit padded to two ("A1" -> "A01"), or empty
+    std::u8string index3; // one or two digits padded to three ("A1" -> "A001"), or empty
     bool isShortIndex;
     Flags<HaystackClass> loPrioClasses;
-    /// No separator inside and no space at its ends, as every word split from a query: such a
-    /// word occurs in a text only inside one of the text's words.
+    // No separator inside and no space at its ends, as every word split from a query: such a
+    // word occurs in a text only inside one of the text's words.
     bool isPlain;
+    // How many times the query has the word: it is rated once and counted that often.
+    uint32_t nRepeats = 1;
 
-    /// `word` must be upper-cased already.
+    // `word` must be upper-cased already.
     explicit NeedleWord(std::u8string word);
 };
 
-/// The words of a query, in query order; built once per search.
+// The distinct words of a query, in the order they first occur; built once per search.
+// A pasted text repeats its words many times: each is rated once per haystack.
 struct Needle
 {
     std::vector<NeedleWord> words;
+    size_t nWords = 0; // with repeats
+
+    // A long query, such as a pasted text, is looked for in a text in one pass over the text
+    // instead of one pass a word: its words by their first two bytes (a one-byte word by its
+    // byte), apart from the words with padded index forms, which are rated one by one.
+    // Empty for a short query.
+    struct Start
+    {
+        uint32_t key;  // first byte | second byte << 8, or ONE_BYTE | the byte
+        uint32_t word; // index in `words`
+        auto operator<=>(const Start&) const = default;
+    };
+    static constexpr uint32_t ONE_BYTE = 0x10000;
+    std::vector<Start> starts;     // sorted
+    std::vector<uint64_t> isStart; // bit set: the keys of `starts`
+    std::vector<uint32_t> oneByOne;
 
     explicit Needle(std::u8string_view query);
+    bool hasStart(uint32_t key) const { return isStart[key >> 6] >> (key & 63) & 1; }
+    // The words of a key that hasStart.
+    std::span<const Start> startsOf(uint32_t key) const
+    {
+        auto rank = keyRank[key];
+        return {starts.data() + keyBegin[rank], starts.data() + keyBegin[rank + 1]};
+    }
+
+private:
+    std::vector<uint32_t> keyRank;  // of each key that hasStart: its place among the keys
+    std::vector<uint32_t> keyBegin; // where the words of each key begin in `starts`, and the end
 };
 
-struct HayWord
-{
-    std::u8string_view word;
-
-    explicit HayWord(std::u8string_view w) : word(w) {}
-    /// Looked up only when a word-start match needs it: most words never do.
-    Flags<HaystackClass> loPrioClasses() const { return srh::loPrioClasses(word); }
-};
-
-/// Rank of a text for a query; compared member by member, higher is better.
+// Rank of a text for a query; compared member by member, higher is better.
 struct Prio
 {
-    int16_t high = 0; ///< class of the hit, above every word count
+    int16_t high = 0; // class of the hit, above every word count
     uint16_t nWhole = 0;
     uint16_t nWholeLoPrio = 0;
     uint16_t nStart = 0;
@@ -141,13 +171,15 @@ struct Prio
     uint16_t nIndex = 0;
     uint16_t nInside = 0;
     uint8_t rolePrio = 0;
-    /// Always 0. A rank of 15 bytes is copied by overlapping moves, which stall the processor
-    /// when they read back what was just stored; 16 bytes are two plain moves.
+    // Always 0. A rank of 15 bytes is copied by overlapping moves, which stall the processor
+    // when they read back what was just stored; 16 bytes are two plain moves.
     uint8_t spare = 0;
 
     static const Prio EMPTY;
+    // `high` of a lone sign-list index such as "A1": above names that merely contain it.
+    static constexpr int16_t HIGH_LONE_INDEX = 1;
 
-    /// Two integers in the order of the members, cheaper to compare when sorting many hits.
+    // Two integers in the order of the members, cheaper to compare when sorting many hits.
     struct Key
     {
         uint64_t hi, lo;
@@ -167,19 +199,14 @@ struct Prio
 };
 inline constexpr Prio Prio::EMPTY{.rolePrio = 4};
 
-/// The one prepared text being rated; reloaded for every text so that its buffers are reused.
+// The one prepared text being rated; reloaded for every text so that its buffer is reused.
 class HaystackCache
 {
 public:
+    // Prepares a new text; the previous one is discarded.
     void load(std::u8string_view text, const RoleInfo& info, Flags<HaystackClass> classes,
               const Comparator& comparator);
-    /// The first half of load, for a scan of many texts: prepares the text and tells whether
-    /// any needle word (or, with `withIndex`, a padded index form) occurs in it at all. When
-    /// none does, the text would rank with all counts zero and need not be finished.
-    bool prepareFor(std::u8string_view text, const Comparator& comparator, const Needle& needle,
-                    bool withIndex);
-    /// The second half of load.
-    void finishLoad(const RoleInfo& info, Flags<HaystackClass> classes);
+    // The rank of the loaded text.
     Prio findNeedle(const Needle& needle) const;
 
     Grade findWord(const NeedleWord& w) const;
@@ -187,49 +214,38 @@ public:
     Grade findIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
     bool checkIndex(size_t wordIndex) const;
 
-    /// The words of the text, split when first asked for: most texts are rated without them.
-    const std::vector<HayWord>& hayWords() const;
-
 private:
-    /// Bits of `forms`: which forms of a needle word occur in the text.
-    static constexpr uint8_t FORM_WORD = 1, FORM_INDEX2 = 2, FORM_INDEX3 = 4,
-                             FORM_INDEX_UNKNOWN = 8; ///< index forms not looked for
+    // Our own comparators are known, so that words are looked for in the whole text at once
+    // and the word rating is called without a virtual call.
+    enum class ComparatorKind : uint8_t
+    {
+        DEFAULT,
+        NON_ASCII,
+        OTHER, // rates every word of the text through its own find
+    };
 
-    /// Where a word first occurs in the text, found now; npos when absent.
-    size_t firstAt(const NeedleWord& w) const;
-    bool mayOccur(std::u8string_view indexForm, uint8_t forms, uint8_t form) const;
-    Grade rateWord(const NeedleWord& w, uint8_t forms, size_t at) const;
-    /// Where the word holding the byte at `pos` starts and ends.
+    // Where a word first occurs in the text; npos when absent, 0 ("maybe") for OTHER.
+    size_t firstAt(std::u8string_view form) const;
+    Grade rateWord(const NeedleWord& w, size_t at) const;
+    Grade rateNormalWord(const NeedleWord& w, size_t at) const;
+    Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
+    // Where the word holding the byte at `pos` starts and ends.
     std::pair<size_t, size_t> wordAround(size_t pos) const;
     Grade gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
-                  bool isIndexPlace) const;
-    Grade rateNormalWord(const NeedleWord& w, size_t at) const;
-    Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex, bool mayOccur) const;
-    /// The comparator's find, called directly when it is DefaultComparator's own.
+                  bool isAtIndexPlace) const;
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
-    void setComparator(const Comparator& c);
+    bool isIndexPlace(bool isLastWord) const;
 
-    /// Prepares a text into `text` and points `hay` at it.
-    void prepare(std::u8string_view newText);
-
-    /// Bytes after the prepared text, so that a word search may read a block at a time.
-    static constexpr size_t FIND_PADDING = 16;
-    std::u8string text;     ///< buffer: the prepared text, then FIND_PADDING zero bytes
-    std::u8string_view hay; ///< the prepared text alone
-    mutable std::vector<HayWord> words;
-    mutable bool isSplit = false;
-    /// What prepareFor found of each word of `formsNeedle`; null when the forms are not known.
-    std::vector<uint8_t> forms;
-    std::vector<size_t> wordAt; ///< where each word first occurs, or npos
-    const Needle* formsNeedle = nullptr;
+    std::u8string text;     // buffer: the prepared text, then zero bytes for a block-wise search
+    std::u8string_view hay; // the prepared text alone
     uint8_t rolePrio = 0;
-    uint8_t indexKind = 0;
+    IndexKind indexKind = IndexKind::NONE;
+    ComparatorKind kind = ComparatorKind::DEFAULT;
     Flags<HaystackClass> classes;
     const Comparator* comparator = &DefaultComparator::INST;
-    const DefaultComparator* defaultFind = &DefaultComparator::INST; ///< or null
 };
 
-/// Splits at the separators of names and queries: space, comma, parentheses, colon, slash.
+// Splits at the separators of names and queries: space, comma, parentheses, colon, slash.
 void splitWords(std::u8string_view text, std::vector<std::u8string_view>& out);
 
 } // namespace srh

@@ -5,8 +5,8 @@
 
 namespace srh {
 
-/// The ASCII character that a non-ASCII code point folds to, or 0 when the code point is
-/// dropped. The case of a folded letter is not significant: matching upper-cases it.
+// The ASCII character that a non-ASCII code point folds to, or 0 when the code point is
+// dropped. The case of a folded letter is not significant: matching upper-cases it.
 char foldNonAscii(char32_t c);
 
 } // namespace srh

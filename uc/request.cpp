@@ -7,8 +7,10 @@
 #include <unordered_map>
 
 #include "uc/GetCp.h"
+#include "uc/HitSorter.h"
 #include "uc/UcLib.h"
 #include "uc/UcTables.h"
+#include "core/u_SkewText.h"
 #include "core/u_Strings.h"
 
 using namespace std::string_view_literals;
@@ -209,7 +211,7 @@ uc::MultiResult::MultiResult(const SingleResult& r) : err(r.err)
     if (err != SearchError::OK)
         return;
     auto& line = groups.emplace_back().lines.emplace_back(r);
-    line.prio.high = 10;
+    line.prio.high = static_cast<int16_t>(High::CODE);
 }
 
 const uc::Cp* uc::MultiResult::one() const
@@ -289,134 +291,14 @@ uc::SingleResult uc::findStrCode(QStringView digits, int base, long long& value)
     return findCode(static_cast<unsigned long long>(number));
 }
 
-///// Emoji sequences //////////////////////////////////////////////////////////////////////////
-
-const uc::LibNode uc::UNKNOWN_FLAG{
-    .value = U"\uE001",
-    .text = u8"???",
-    .iParent = 0,
-    .nChildren = 0,
-    .iFirstChild = -1,
-    // The emoji bit, and a bit that no library row has.
-    .flags = Flags<Lfg>(uint16_t{0x8001}),
-    .ecEmojiVersion = 0,
-    .altValue = {},
-};
-
-namespace {
-
-constexpr char32_t MAN = 0x1F468, WOMAN = 0x1F469, BOY = 0x1F466, GIRL = 0x1F467;
-constexpr char32_t SKIN_FIRST = 0x1F3FB, SKIN_LAST = 0x1F3FF;
-
-srh::TrieRoot<const uc::LibNode*> trieRoot;
-std::unordered_map<char32_t, const uc::LibNode*> singleChars;
-
-bool isSkinAfter(std::u32string_view text, size_t pos)
-{
-    return pos + 1 < text.size() && text[pos + 1] >= SKIN_FIRST && text[pos + 1] <= SKIN_LAST;
-}
-
-// Exchanges the first a and the first b, with the skin tones that follow them.
-void swapTwo(std::u32string& text, char32_t a, char32_t b)
-{
-    auto posA = text.find(a);
-    if (posA == text.npos)
-        throw std::logic_error("[swapTwo] Char A not found");
-    auto posB = text.find(b);
-    if (posB == text.npos)
-        throw std::logic_error("[swapTwo] Char B not found");
-    bool skinA = isSkinAfter(text, posA);
-    bool skinB = isSkinAfter(text, posB);
-    if (skinA && !skinB)
-        throw std::logic_error("[swapTwo] A is skintone, B isn't");
-    if (!skinA && skinB)
-        throw std::logic_error("[swapTwo] A isn't skintone, B is");
-    std::swap(text[posA], text[posB]);
-    if (skinA)
-        std::swap(text[posA + 1], text[posB + 1]);
-}
-
-void addSwapped(std::u32string_view seq, const uc::LibNode* node, char32_t a, char32_t b)
-{
-    std::u32string copy(seq);
-    swapTwo(copy, a, b);
-    trieRoot.add(copy, node, srh::NodeType::ALTERNATE);
-}
-
-} // namespace
-
-void uc::ensureEmojiSearch()
-{
-    if (!trieRoot.isEmpty())
-        return;
-    for (auto& node : allLibNodes()) {
-        if (node.value.empty() || !node.flags.have(Lfg::GRAPHIC_EMOJI))
-            continue;
-        bool isCouple = node.flags.have(Lfg::COUPLE);
-        bool isFamily = node.flags.have(Lfg::FAMILY);
-        if (node.flags.have(Lfg::SEQ_INDEXED)) {
-            trieRoot.add(node.value, &node, srh::NodeType::MAIN);
-            if (node.altValue.empty()) {
-                if (isCouple) {
-                    std::u32string copy(node.value);
-                    swapTwo(copy, MAN, WOMAN);
-                    trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
-                    if (isFamily) {
-                        swapTwo(copy, BOY, GIRL);
-                        trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
-                        swapTwo(copy, MAN, WOMAN);
-                        trieRoot.add(copy, &node, srh::NodeType::ALTERNATE);
-                    }
-                } else if (isFamily) {
-                    addSwapped(node.value, &node, BOY, GIRL);
-                }
-            }
-        }
-        if (!node.altValue.empty()) {
-            trieRoot.add(node.altValue, &node, srh::NodeType::ALTERNATE);
-            if (isCouple)
-                addSwapped(node.altValue, &node, MAN, WOMAN);
-        }
-        if (auto single = GetCp::of(node.value); single.isSingle())
-            singleChars[single.cp] = &node;
-    }
-    trieRoot.addUnknownFlags(&UNKNOWN_FLAG);
-}
-
-std::vector<uc::DecodedEmoji> uc::decodeEmoji(std::u32string_view text)
-{
-    ensureEmojiSearch();
-    return trieRoot.decode(text);
-}
-
-const uc::LibNode* uc::findEmoji(char32_t c)
-{
-    ensureEmojiSearch();
-    auto it = singleChars.find(c);
-    return (it == singleChars.end()) ? nullptr : it->second;
-}
-
 ///// Search ///////////////////////////////////////////////////////////////////////////////////
 
 namespace {
 
 using srh::HaystackClass;
+using uc::High;
 
-constexpr auto CJK_CONTINENT = static_cast<uc::EcContinent>(5);
-
-enum class High : int16_t
-{
-    WORD = 0,
-    NUMERIC = 4,
-    NUMERIC_FIRST = 5,
-    HTML_CASE = 6,
-    HTML = 7,
-    FLAG = 8,
-    DECIMAL = 9,
-    CODE = 10,
-};
-
-srh::Prio prioOf(High high)
+srh::Prio prioOf(uc::High high)
 {
     auto r = srh::Prio::EMPTY;
     r.high = static_cast<int16_t>(high);
@@ -435,7 +317,7 @@ Flags<HaystackClass> haystackClasses(const uc::Cp& cp, const uc::Block& block)
         r.set(HaystackClass::SYMBOL);
     else
         r.set(HaystackClass::LETTER);
-    if (block.synthIcon.ecContinent == CJK_CONTINENT)
+    if (block.synthIcon.ecContinent == uc::EcContinent::CJK)
         r.set(HaystackClass::EAST_ASIAN | HaystackClass::HIEROGLYPHIC);
     else if (uc::scriptTypeInfo[static_cast<int>(script.ecType)].isHieroglyphic)
         r.set(HaystackClass::HIEROGLYPHIC);
@@ -458,13 +340,14 @@ struct RoleRule
 // How each text role is ranked; null comparator: not searched.
 const RoleRule* roleRule(uc::TextRole role)
 {
-    static const RoleRule MAIN{{2, 1}, &srh::DefaultComparator::INST, false};
-    static const RoleRule ALT{{2, 0}, &srh::NonAsciiComparator::INST, false};
-    static const RoleRule ABBREV{{3, 0}, &srh::DefaultComparator::INST, false};
-    static const RoleRule EMOJI{{2, 0}, &srh::NonAsciiComparator::INST, false};
-    static const RoleRule EGYP_DESC{{1, 0}, &srh::NonAsciiComparator::INST, true};
-    static const RoleRule EGYP_FUNCTION{{1, 0}, &srh::NonAsciiComparator::INST, false};
-    static const RoleRule EGYP_INDEX{{3, 2}, &srh::DefaultComparator::INST, false};
+    using enum srh::IndexKind;
+    static const RoleRule MAIN{{2, LAST_WORD}, &srh::DefaultComparator::INST, false};
+    static const RoleRule ALT{{2, NONE}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule ABBREV{{3, NONE}, &srh::DefaultComparator::INST, false};
+    static const RoleRule EMOJI{{2, NONE}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule EGYP_DESC{{1, NONE}, &srh::NonAsciiComparator::INST, true};
+    static const RoleRule EGYP_FUNCTION{{1, NONE}, &srh::NonAsciiComparator::INST, false};
+    static const RoleRule EGYP_INDEX{{3, ANY_WORD}, &srh::DefaultComparator::INST, false};
     switch (role) {
     case uc::TextRole::MAIN_NAME:
         return &MAIN;
@@ -495,90 +378,6 @@ struct WordHit
     srh::Prio prio;
 };
 
-// The order of hits, best first, equal ranks in the order of the scan. Tens of thousands of
-// hits share a few hundred ranks at most: a stable counting sort over the distinct ranks costs
-// one hash lookup a hit instead of a comparison sort of them all.
-class HitSorter
-{
-public:
-    /// Indexes of `hits` in their order; the result is reused by the next call.
-    const std::vector<uint32_t>& sort(const std::vector<WordHit>& hits)
-    {
-        keys.clear();
-        counts.clear();
-        rankOf.resize(hits.size());
-        table.assign(64, EMPTY);
-        for (size_t i = 0; i < hits.size(); ++i) {
-            auto r = rankIndex(hits[i].prio.key());
-            ++counts[r];
-            rankOf[i] = r;
-        }
-        // Start of each rank in the output, ranks taken best first.
-        byKey.resize(keys.size());
-        std::iota(byKey.begin(), byKey.end(), 0u);
-        std::sort(byKey.begin(), byKey.end(),
-                  [this](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
-        uint32_t start = 0;
-        for (auto r : byKey) {
-            auto n = counts[r];
-            counts[r] = start;
-            start += n;
-        }
-        order.resize(hits.size());
-        for (size_t i = 0; i < hits.size(); ++i)
-            order[counts[rankOf[i]]++] = static_cast<uint32_t>(i);
-        return order;
-    }
-
-private:
-    static constexpr uint32_t EMPTY = UINT32_MAX;
-
-    static size_t hash(const srh::Prio::Key& k)
-    {
-        auto h = (k.hi * 0x9E3779B97F4A7C15u) ^ (k.lo * 0xC2B2AE3D27D4EB4Fu);
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-
-    uint32_t rankIndex(const srh::Prio::Key& k)
-    {
-        size_t mask = table.size() - 1;
-        for (size_t s = hash(k) & mask;; s = (s + 1) & mask) {
-            auto r = table[s];
-            if (r == EMPTY) {
-                r = static_cast<uint32_t>(keys.size());
-                keys.push_back(k);
-                counts.push_back(0);
-                table[s] = r;
-                // At most half full, so that probes stay short.
-                if (keys.size() * 2 > table.size())
-                    grow();
-                return r;
-            }
-            if (keys[r] == k)
-                return r;
-        }
-    }
-
-    void grow()
-    {
-        table.assign(table.size() * 2, EMPTY);
-        size_t mask = table.size() - 1;
-        for (uint32_t r = 0; r < keys.size(); ++r) {
-            size_t s = hash(keys[r]) & mask;
-            while (table[s] != EMPTY)
-                s = (s + 1) & mask;
-            table[s] = r;
-        }
-    }
-
-    std::vector<srh::Prio::Key> keys; ///< distinct ranks in the order met
-    std::vector<uint32_t> counts;     ///< hits of each rank, then where its next hit goes
-    std::vector<uint32_t> table;      ///< hash table: index into keys, or EMPTY
-    std::vector<uint32_t> rankOf;     ///< rank of each hit
-    std::vector<uint32_t> byKey;
-    std::vector<uint32_t> order;
-};
-
 // Everything about the query that the scan of all records reads.
 struct WordQuery
 {
@@ -586,7 +385,6 @@ struct WordQuery
     srh::Needle needle;
     std::vector<bool> numerics; ///< rows of allNumerics asked for
     bool hasNumerics = false;
-    mutable srh::HaystackCache cache;
 
     explicit WordQuery(std::u8string aText) : text(std::move(aText)), needle(text) {}
 };
@@ -602,20 +400,57 @@ int htmlMatch(std::u8string_view html, std::u8string_view query)
     return srh::stringsCiEq(name, query) ? 1 : 0;
 }
 
-void rankNames(const uc::Cp& cp, const WordQuery& q, std::vector<WordHit>& hits)
+// Ranks the texts of every record for one query; keeps what it can from one record to the next.
+class NameScan
 {
-    const uc::Block* block = nullptr;
-    Flags<HaystackClass> classes;
-    auto best = srh::Prio::EMPTY;
-    std::u8string_view bestText;
-    bool bestIsMain = false;
-    int htmlGrade = 0;
-    std::u8string_view htmlText;
-    auto sink = [&](uc::TextRole role, std::u8string_view text) {
+public:
+    srh::HaystackCache cache;
+
+    explicit NameScan(const WordQuery& aQuery) : q(aQuery) {}
+
+    /// Appends the record's best hit, if any.
+    void rank(const uc::Cp& cp, std::vector<WordHit>& hits)
+    {
+        // Only what is read before it is written: the rest goes with bestKey and htmlGrade.
+        cur.cp = &cp;
+        cur.block = nullptr;
+        cur.bestKey = srh::Prio::EMPTY.key();
+        cur.htmlGrade = 0;
+        // One pointer to copy into the sink: a scan visits tens of thousands of records.
+        auto sink = [this](uc::TextRole role, std::u8string_view text) {
+            return onText(role, text);
+        };
+        cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
+        if (cur.htmlGrade != 0) {
+            hits.push_back({&cp, nullptr, cur.htmlText,
+                            prioOf(cur.htmlGrade == 2 ? High::HTML : High::HTML_CASE)});
+        } else if (cur.bestKey > srh::Prio::EMPTY.key()) {
+            hits.push_back(
+                {&cp, nullptr, cur.bestIsMain ? std::u8string_view{} : cur.bestText, cur.best});
+        }
+    }
+
+private:
+    struct Current
+    {
+        const uc::Cp* cp = nullptr;
+        const uc::Block* block = nullptr;
+        Flags<HaystackClass> classes;
+        srh::Prio best = srh::Prio::EMPTY;
+        // Ranks are compared as two integers: most texts of a scan have no needle word.
+        srh::Prio::Key bestKey = srh::Prio::EMPTY.key();
+        std::u8string_view bestText;
+        bool bestIsMain = false;
+        int htmlGrade = 0;
+        std::u8string_view htmlText;
+    };
+
+    bool onText(uc::TextRole role, std::u8string_view text)
+    {
         if (role == uc::TextRole::HTML) {
             if (auto g = htmlMatch(text, q.text)) {
-                htmlGrade = g;
-                htmlText = text;
+                cur.htmlGrade = g;
+                cur.htmlText = text;
                 return true;
             }
             return false;
@@ -623,36 +458,51 @@ void rankNames(const uc::Cp& cp, const WordQuery& q, std::vector<WordHit>& hits)
         auto rule = roleRule(role);
         if (!rule)
             return false;
-        // Most texts contain no needle word at all and are never split into words.
-        if (!q.cache.prepareFor(text, *rule->comparator, q.needle, rule->info.indexKind != 0))
-            return false;
-        if (!block) {
-            block = uc::blockOf(cp.code.value());
-            classes = haystackClasses(cp, *block);
-        }
+        if (!cur.block)
+            setClasses();
         auto info = rule->info;
-        if (role == uc::TextRole::MAIN_NAME && block->flags.have(uc::Bfg::INDEX_ANY_WORD))
-            info.indexKind = 2;
-        auto textClasses = classes;
+        if (role == uc::TextRole::MAIN_NAME && cur.block->flags.have(uc::Bfg::INDEX_ANY_WORD))
+            info.indexKind = srh::IndexKind::ANY_WORD;
+        auto textClasses = cur.classes;
         if (rule->isEgyptDesc)
             textClasses.set(HaystackClass::EGYPT_DESC);
-        q.cache.finishLoad(info, textClasses);
-        auto prio = q.cache.findNeedle(q.needle);
-        if (prio > best) {
-            best = prio;
-            bestText = text;
-            bestIsMain = (role == uc::TextRole::MAIN_NAME);
+        cache.load(text, info, textClasses, *rule->comparator);
+        auto prio = cache.findNeedle(q.needle);
+        if (auto key = prio.key(); key > cur.bestKey) {
+            cur.best = prio;
+            cur.bestKey = key;
+            cur.bestText = text;
+            cur.bestIsMain = (role == uc::TextRole::MAIN_NAME);
         }
         return false;
-    };
-    cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
-    if (htmlGrade != 0) {
-        hits.push_back(
-            {&cp, nullptr, htmlText, prioOf(htmlGrade == 2 ? High::HTML : High::HTML_CASE)});
-    } else if (best > srh::Prio::EMPTY) {
-        hits.push_back({&cp, nullptr, bestIsMain ? std::u8string_view{} : bestText, best});
     }
-}
+
+    // Records come in code order and neighbours mostly share block and classes: these are
+    // worked out again only when what they depend on changes.
+    void setClasses()
+    {
+        auto& cp = *cur.cp;
+        auto code = cp.code.value();
+        if (!lastBlock || code < lastBlock->startingCp || code > lastBlock->endingCp) {
+            lastBlock = uc::blockOf(code);
+            lastCp = nullptr;
+        }
+        if (!lastCp || cp.ecCategory != lastCp->ecCategory || cp.ecScript != lastCp->ecScript ||
+            cp.flags.have(uc::Cfg::NO_SEARCH_CLASS) !=
+                lastCp->flags.have(uc::Cfg::NO_SEARCH_CLASS)) {
+            lastClasses = haystackClasses(cp, *lastBlock);
+            lastCp = &cp;
+        }
+        cur.block = lastBlock;
+        cur.classes = lastClasses;
+    }
+
+    const WordQuery& q;
+    Current cur{};
+    const uc::Block* lastBlock = nullptr;
+    const uc::Cp* lastCp = nullptr; ///< the record lastClasses were worked out for
+    Flags<HaystackClass> lastClasses;
+};
 
 void appendCodeLine(const uc::SingleResult& r, High high, SafeVector<uc::SearchLine>& lines)
 {
@@ -667,29 +517,18 @@ void sortLines(SafeVector<uc::SearchLine>& lines)
 std::u8string toU8(QStringView s)
 {
     auto bytes = s.toUtf8();
-    return {reinterpret_cast<const char8_t*>(bytes.data()), static_cast<size_t>(bytes.size())};
+    return std::u8string(str::asU8sv({bytes.constData(), static_cast<size_t>(bytes.size())}));
 }
 
 // Lone surrogates are dropped.
 std::u32string toCodePoints(QStringView s)
 {
-    std::u32string r;
-    r.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        char16_t u = s[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            r.push_back(QChar::surrogateToUcs4(u, s[i + 1].unicode()));
-            ++i;
-        } else if (!QChar::isSurrogate(u)) {
-            r.push_back(u);
-        }
-    }
-    return r;
+    return skewtext::to(std::u16string_view(s.utf16(), static_cast<size_t>(s.size())));
 }
 
 uc::MultiResult searchEntity(const std::string& mnemo)
 {
-    std::u8string_view m(reinterpret_cast<const char8_t*>(mnemo.data()), mnemo.size());
+    auto m = str::asU8sv(mnemo);
     SafeVector<uc::SearchLine> lines;
     for (size_t i = 0; i < uc::N_CPS; ++i) {
         auto& cp = uc::cpInfo[i];
@@ -717,17 +556,13 @@ void searchFlag(QStringView text, SafeVector<uc::SearchLine>& lines)
     auto code = uc::detail::parseFlagWords(text);
     if (!code)
         return;
-    uc::ensureEmojiSearch();
-    auto first = trieRoot.find(srh::REGIONAL_A + ((*code)[0] - 'A')).node;
-    if (!first)
-        return;
-    auto second = first->find(srh::REGIONAL_A + ((*code)[1] - 'A')).node;
-    if (!second || !second->value || second->type == srh::NodeType::NONE)
+    auto flag = uc::findFlag((*code)[0], (*code)[1]);
+    if (!flag.node)
         return;
     auto& line = lines.emplace_back();
     line.type = uc::CpType::LIBNODE;
-    line.node = second->value;
-    line.emojiLevel = static_cast<srh::EmojiLevel>(second->type);
+    line.node = flag.node;
+    line.emojiLevel = flag.level;
     line.ownedTrigger = std::make_unique<std::u8string>(code->begin(), code->end());
     line.trigger = *line.ownedTrigger;
     line.prio = prioOf(High::FLAG);
@@ -793,6 +628,8 @@ uc::MultiResult searchWords(QStringView trimmed)
     }
     q.hasNumerics = findNumerics(num, q.numerics);
 
+    NameScan scan(q);
+    auto& cache = scan.cache;
     // Kept between searches so that its pages stay mapped.
     static std::vector<WordHit> hits;
     hits.clear();
@@ -810,7 +647,7 @@ uc::MultiResult searchWords(QStringView trimmed)
         }
         // Most ideographs and syllables have only an automatic name, which is not searched.
         if (cp.hasPoolTexts())
-            rankNames(cp, q, hits);
+            scan.rank(cp, hits);
     }
 
     const Flags<HaystackClass> nodeClasses =
@@ -818,17 +655,15 @@ uc::MultiResult searchWords(QStringView trimmed)
     for (auto& node : uc::allLibNodes()) {
         if (!node.flags.have(uc::Lfg::SEARCHABLE))
             continue;
-        if (!q.cache.prepareFor(node.text, srh::NonAsciiComparator::INST, q.needle, false))
-            continue;
-        q.cache.finishLoad(srh::RoleInfo::EMOJI, nodeClasses);
-        auto prio = q.cache.findNeedle(q.needle);
-        if (prio > srh::Prio::EMPTY)
+        cache.load(node.text, srh::RoleInfo::EMOJI, nodeClasses, srh::NonAsciiComparator::INST);
+        auto prio = cache.findNeedle(q.needle);
+        if (prio.key() > srh::Prio::EMPTY.key())
             hits.push_back({nullptr, &node, {}, prio});
     }
 
     // The code and flag lines rank 8 and above, every hit of the scan 7 and below:
     // they stay first, in the order made.
-    static HitSorter sorter;
+    static srh::HitSorter sorter;
     auto& order = sorter.sort(hits);
     lines.reserve(lines.size() + hits.size());
     for (auto i : order) {

@@ -16,7 +16,7 @@
 #include "uc/UcData.h"
 #include "uc/UcOldInput.h"
 #include "uc/engine.h"
-#include "uc/trie.h"
+#include "uc/emojiIndex.h"
 #include "core/u_Vector.h"
 
 namespace uc {
@@ -26,13 +26,13 @@ struct LibNode;
 enum class SearchError : uint8_t
 {
     OK,
-    NO_SEARCH,     ///< the query is empty after trimming
-    NOT_FOUND,     ///< a result without any line
-    CONVERT_ERROR, ///< the digits after "U+" form no number
-    TOO_BIG,       ///< a code of 0x110000 or more
+    NO_SEARCH,     // the query is empty after trimming
+    NOT_FOUND,     // a result without any line
+    CONVERT_ERROR, // the digits after "U+" form no number
+    TOO_BIG,       // a code of 0x110000 or more
     NN
 };
-/// Dictionary key of each error.
+// Dictionary key of each error.
 extern const std::string_view searchErrorKeys[static_cast<int>(SearchError::NN)];
 
 enum class ReplyStyle : uint8_t
@@ -41,7 +41,7 @@ enum class ReplyStyle : uint8_t
     GROUPED
 };
 
-/// What the main window shows after the character name in each line.
+// What the main window shows after the character name in each line.
 enum class PrimaryObj : uint8_t
 {
     CHAR,
@@ -50,7 +50,7 @@ enum class PrimaryObj : uint8_t
     WIN_ALT
 };
 
-/// The kind of a hit.
+// The kind of a hit.
 enum class CpType : uint8_t
 {
     EXISTING,
@@ -58,39 +58,54 @@ enum class CpType : uint8_t
     PRIVATE_USE,
     SURROGATE,
     UNALLOCATED,
-    RESERVED, ///< a free place inside a block
+    RESERVED, // a free place inside a block
     LIBNODE,
     NN
 };
-/// Dictionary key of each kind.
+// Dictionary key of each kind.
 extern const std::string_view cpTypeKeys[static_cast<int>(CpType::NN)];
 
 inline constexpr char32_t NO_CODE = 0xFFFFFF;
 
-/// The result of a code lookup.
+// The class of a search line, its rank above every word count (srh::Prio::high).
+enum class High : int16_t
+{
+    WORD = 0,
+    // A query of one sign-list index, such as "A1".
+    LONE_INDEX = srh::Prio::HIGH_LONE_INDEX,
+    NUMERIC = 4,       // the numeric value asked for
+    NUMERIC_FIRST = 5, // the same, in a block listed first for numbers
+    HTML_CASE = 6,     // the HTML entity name, but for ASCII case
+    HTML = 7,          // the HTML entity name
+    FLAG = 8,          // the flag of a region code
+    DECIMAL = 9,       // the query read as a decimal code
+    CODE = 10,         // the query read as a hexadecimal code, or a pasted character
+};
+
+// The result of a code lookup.
 struct SingleResult
 {
     char32_t code = NO_CODE;
     CpType type = CpType::NONCHARACTER;
-    /// The code point's record; for RESERVED the nearest allocated record of its block.
+    // The code point's record; for RESERVED the nearest allocated record of its block.
     const Cp* cp = nullptr;
     const LibNode* node = nullptr;
     SearchError err = SearchError::OK;
 };
 
-/// One hit.
+// One hit.
 struct SearchLine
 {
-    char32_t code = NO_CODE; ///< NO_CODE for a library node
+    char32_t code = NO_CODE; // NO_CODE for a library node
     CpType type = CpType::NONCHARACTER;
     srh::EmojiLevel emojiLevel = srh::EmojiLevel::EXACT;
     const Cp* cp = nullptr;
     const LibNode* node = nullptr;
-    /// What matched, shown after the name; empty when the main name matched.
+    // What matched, shown after the name; empty when the main name matched.
     std::u8string_view trigger;
     srh::Prio prio = srh::Prio::EMPTY;
-    uint32_t inSequence = 0; ///< pasted text: inside an emoji sequence listed before
-    std::unique_ptr<std::u8string> ownedTrigger; ///< a trigger not found in the database
+    uint32_t inSequence = 0; // pasted text: inside an emoji sequence listed before
+    std::unique_ptr<std::u8string> ownedTrigger; // a trigger not found in the database
     uint8_t altCode = 0;
 
     SearchLine() = default;
@@ -99,10 +114,10 @@ struct SearchLine
     SearchLine(SearchLine&&) = default;
     SearchLine& operator=(SearchLine&&) = default;
 
-    /// Sorts first when its rank is greater.
+    // Sorts first when its rank is greater.
     bool operator<(const SearchLine& x) const { return prio > x.prio; }
 
-    /// For a row index that does not exist.
+    // For a row index that does not exist.
     static const SearchLine STUB;
 };
 
@@ -111,70 +126,61 @@ struct SearchGroup
     std::variant<std::monostate, const Block*, const LibNode*> obj;
     SafeVector<SearchLine> lines;
 
-    /// 0 flat, 1 block, 2 library folder.
+    // 0 flat, 1 block, 2 library folder.
     uint8_t kind() const { return static_cast<uint8_t>(obj.index()); }
 };
 
-/// The reply of every search and request.
+// The reply of every search and request.
 struct MultiResult
 {
     SearchError err = SearchError::OK;
     ReplyStyle style = ReplyStyle::FLAT;
-    EcVersion ecVersion = EcVersion::NONE; ///< the version whose characters a request lists
+    EcVersion ecVersion = EcVersion::NONE; // the version whose characters a request lists
     PrimaryObj primaryObj = PrimaryObj::CHAR;
     SafeVector<SearchGroup> groups;
 
     MultiResult() = default;
-    /// No lines: NOT_FOUND; else one flat group.
+    // No lines: NOT_FOUND; else one flat group.
     explicit MultiResult(SafeVector<SearchLine>&& lines);
-    /// One flat group of one line, unless r is an error.
+    // One flat group of one line, unless r is an error.
     explicit MultiResult(const SingleResult& r);
     MultiResult(MultiResult&&) = default;
     MultiResult& operator=(MultiResult&&) = default;
 
-    /// The record when the result is one existing character, else null.
+    // The record when the result is one existing character, else null.
     const Cp* one() const;
     bool isEmpty() const;
 };
 
 SingleResult findCode(unsigned long long code);
-/// `value` is the number, or -1 when the digits do not convert (then err is CONVERT_ERROR).
+// `value` is the number, or -1 when the digits do not convert (then err is CONVERT_ERROR).
 SingleResult findStrCode(QStringView digits, int base, long long& value);
 
-/// Evaluates whatever the user typed into the search line.
+// Evaluates whatever the user typed into the search line.
 MultiResult doSearch(QString text);
 
-///// Emoji sequences //////////////////////////////////////////////////////////////////////////
-
-using DecodedEmoji = srh::Decoded<const LibNode*>;
-
-/// Builds the emoji sequence trie once; throws std::logic_error on inconsistent library data.
-void ensureEmojiSearch();
-std::vector<DecodedEmoji> decodeEmoji(std::u32string_view text);
-/// The emoji node whose sequence is c alone (or with a variation selector), or null.
-const LibNode* findEmoji(char32_t c);
-/// The value of every regional-indicator pair that is no known flag.
-extern const LibNode UNKNOWN_FLAG;
-
 bool isNameChar(char32_t c);
-/// One unit: an ASCII letter or digit; longer: name characters only; empty: true.
+// One unit: an ASCII letter or digit; longer: name characters only; empty: true.
 bool isNameChar(QStringView text);
 bool isMnemoChar(char32_t c);
 bool isMnemoChar(QStringView text);
 
-/// "&amp" and "&amp;" give "&amp;"; anything that is no entity name gives "".
+// "&amp" and "&amp;" give "&amp;"; anything that is no entity name gives "".
 std::string toMnemo(const QString& text);
 
 ///// Field requests /////////////////////////////////////////////////////////////////////////
 
-/// Lists every character, and optionally every emoji library node, that shares a property.
-/// Requests are values or singletons, never deleted through this interface.
+// Lists every character, and optionally every emoji library node, that shares a property.
+// Requests are values or singletons, never deleted through this interface.
 class Request
 {
+protected:
+    ~Request() = default;
+
 public:
     virtual bool hasChars() const = 0;
     virtual bool hasEmoji() const { return false; }
-    /// The version whose characters are listed, or NONE.
+    // The version whose characters are listed, or NONE.
     virtual EcVersion ecVersion() const { return EcVersion::NONE; }
     virtual PrimaryObj primaryObj() const { return PrimaryObj::CHAR; }
     virtual bool isOk(const Cp& cp) const = 0;
@@ -192,7 +198,7 @@ public:
 struct Everything
 {
 };
-/// Characters with a numeric value.
+// Characters with a numeric value.
 struct NumbersOnly
 {
 };
@@ -201,7 +207,7 @@ using CharField =
     std::variant<Everything, EcScript, EcVersion, EcCategory, EcUpCategory, EcBidiClass, Flags<Cfg>,
                  Flags<OldComp>, EgypReliability, BreakClass, NumbersOnly>;
 
-/// Characters whose field equals the value (the flags: share a bit with it).
+// Characters whose field equals the value (the flags: share a bit with it).
 class CharFieldRequest : public Request
 {
 public:
@@ -217,10 +223,10 @@ public:
 
 struct EmojiFields
 {
-    EcVersion ecVersion = EcVersion::NONE; ///< NONE: every version
+    EcVersion ecVersion = EcVersion::NONE; // NONE: every version
 };
 
-/// Emoji of the library, of one emoji version or of all.
+// Emoji of the library, of one emoji version or of all.
 class EmojiFieldRequest : public Request
 {
 public:
@@ -235,28 +241,28 @@ public:
 };
 
 MultiResult doRequest(const Request& request);
-/// The characters of a DOS or Windows code page, each with the byte of its Alt code.
+// The characters of a DOS or Windows code page, each with the byte of its Alt code.
 MultiResult doDosAltRequest(DosLang lang);
 MultiResult doWinAltRequest(WinLang lang);
 
 namespace detail {
 
-/// A numeric value asked for by a query; den 0 means none.
+// A numeric value asked for by a query; den 0 means none.
 struct NumQuery
 {
     int64_t num = 0;
     int64_t den = 0;
-    bool isZeroThirds = false; ///< "0/3": answered by VULGAR FRACTION ZERO THIRDS alone
+    bool isZeroThirds = false; // "0/3": answered by VULGAR FRACTION ZERO THIRDS alone
 
     bool isEmpty() const { return den == 0 && !isZeroThirds; }
     bool operator==(const NumQuery&) const = default;
 };
 
-/// The value a trimmed query stands for; `decimal` is its decimal conversion when that
-/// succeeded. Out-of-range and non-finite numbers give no value.
+// The value a trimmed query stands for; `decimal` is its decimal conversion when that
+// succeeded. Out-of-range and non-finite numbers give no value.
 NumQuery parseNumQuery(QStringView text, std::optional<long long> decimal);
 
-/// The upper-case region code of a query such as "ru", "flag ru" or "flag of ru".
+// The upper-case region code of a query such as "ru", "flag ru" or "flag of ru".
 std::optional<std::array<char, 2>> parseFlagWords(QStringView text);
 
 } // namespace detail

@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "core/u_SharedPtr.h"
+#include "uc/EmojiCodes.h"
 
 namespace srh {
 
 enum class NodeType : uint8_t
 {
-    MAIN,          ///< a node's own sequence ends here
-    NO_FINAL_VS16, ///< a ZWJ sequence ends here without its last U+FE0F
-    ALTERNATE,     ///< an alternative sequence, or one with persons swapped
-    UNKNOWN_FLAG,  ///< a regional-indicator pair that is no known flag
-    NONE,          ///< no sequence ends here
+    MAIN,          // a node's own sequence ends here
+    NO_FINAL_VS16, // a ZWJ sequence ends here without its last U+FE0F
+    ALTERNATE,     // an alternative sequence, or one with persons swapped
+    UNKNOWN_FLAG,  // a regional-indicator pair that is no known flag
+    NONE,          // no sequence ends here
 };
 
-/// How far a match is from the canonical sequence; the scale of NodeType 0..3.
+// How far a match is from the canonical sequence; the scale of NodeType 0..3.
 enum class EmojiLevel : uint8_t
 {
     EXACT,
@@ -32,17 +33,14 @@ enum class EmojiLevel : uint8_t
     UNKNOWN_FLAG
 };
 
-inline constexpr char32_t VS16 = 0xFE0F;
-inline constexpr char32_t ZWJ = 0x200D;
-inline constexpr char32_t REGIONAL_A = 0x1F1E6;
-inline constexpr char32_t REGIONAL_Z = 0x1F1FF;
+using uc::emoji::REGIONAL_A, uc::emoji::REGIONAL_Z, uc::emoji::VS16, uc::emoji::ZWJ;
 
-/// One sequence found in a text.
+// One sequence found in a text.
 template <class T> struct Decoded
 {
     T node;
-    size_t index;    ///< position of its first code point
-    uint32_t length; ///< in code points
+    size_t index;    // position of its first code point
+    uint32_t length; // in code points
     EmojiLevel level;
 
     bool operator==(const Decoded&) const = default;
@@ -66,7 +64,7 @@ public:
     std::unique_ptr<std::unordered_map<char32_t, Child>> children;
     NodeType type = NodeType::NONE;
 
-    /// The child on c, made (without value) when missing; an existing edge keeps its level.
+    // The child on c, made (without value) when missing; an existing edge keeps its level.
     TrieNode* add(char32_t c, EmojiLevel level)
     {
         auto& child = edge(c);
@@ -87,7 +85,7 @@ public:
         return {nullptr, EmojiLevel::EXACT};
     }
 
-    /// The edge on c, made empty when missing; for building only.
+    // The edge on c, made empty when missing; for building only.
     Child& edge(char32_t c)
     {
         if (!children)
@@ -103,8 +101,8 @@ public:
 
     bool isEmpty() const { return !this->children || this->children->empty(); }
 
-    /// Inserts a sequence; a later insertion of the same sequence wins.
-    void add(std::u32string_view seq, T value, NodeType type)
+    // Inserts a sequence; a later insertion of the same sequence wins.
+    void add(std::u32string_view seq, T aValue, NodeType aType)
     {
         Node* node = this;
         Node* beforeVs = nullptr; // where the walk stood before the last U+FE0F
@@ -131,20 +129,20 @@ public:
             node = next;
         }
         if (beforeFinalVs && hasZwj) {
-            beforeFinalVs->value = value;
+            beforeFinalVs->value = aValue;
             beforeFinalVs->type = NodeType::NO_FINAL_VS16;
         }
         if (node != this) {
-            node->value = value;
-            node->type = type;
+            node->value = aValue;
+            node->type = aType;
         }
     }
 
-    /// Every regional-indicator pair that is no flag leads to one shared leaf with `value`.
-    void addUnknownFlags(T value)
+    // Every regional-indicator pair that is no flag leads to one shared leaf with `flagValue`.
+    void addUnknownFlags(T flagValue)
     {
         dumb::Sp<Node> leaf(new Node);
-        leaf->value = value;
+        leaf->value = flagValue;
         leaf->type = NodeType::UNKNOWN_FLAG;
         for (char32_t first = REGIONAL_A; first <= REGIONAL_Z; ++first) {
             auto firstNode = Node::add(first, EmojiLevel::UNKNOWN_FLAG);
@@ -158,7 +156,7 @@ public:
         }
     }
 
-    /// Greedy longest matches, left to right, in text order, never overlapping.
+    // Greedy longest matches, left to right, in text order, never overlapping.
     std::vector<Decoded<T>> decode(std::u32string_view text) const
     {
         std::vector<Decoded<T>> r;

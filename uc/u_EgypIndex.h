@@ -8,9 +8,9 @@
 
 namespace egyp {
 
-/// Splits text into (before, index) pieces: one call per index found, in order, and a last
-/// call with an empty index for the rest unless the text ends with an index. The pieces put
-/// together give the text back; bytes of 0x80 and above pass through untouched.
+// Splits text into (before, index) pieces: one call per index found, in order, and a last
+// call with an empty index for the rest unless the text ends with an index. The pieces put
+// together give the text back; bytes of 0x80 and above pass through untouched.
 void extractIndexes(
     std::string_view text,
     tl::function_ref<void(std::string_view before, std::string_view index)> callback);

@@ -7,6 +7,7 @@
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
 #include "core/u_SkewText.h"
+#include "core/u_Strings.h"
 
 namespace uc {
 
@@ -16,11 +17,6 @@ const Term* sortedTerms[N_TERMS];
 namespace {
 
 constexpr size_t KEY_BUF = 40;
-
-std::string_view toSv(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
 
 template <class Row> std::u8string_view locText(const Row& row, const char* suffix)
 {
@@ -80,7 +76,7 @@ int Term::printfLocKeyN(char* buf, size_t size, const char* suffix) const
 std::string Version::techName() const
 {
     std::string r = isEmojiOnly() ? "e" : "v";
-    r.append(toSv(isEmojiOnly() ? emojiName : name));
+    r.append(str::asSv(isEmojiOnly() ? emojiName : name));
     return r;
 }
 

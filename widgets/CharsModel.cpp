@@ -25,8 +25,8 @@ const uc::Block* collapsibleBlockOf(char32_t code)
 // Outside the group of eight that holds the block's first character
 bool isOutsideFirstGroup(const uc::Block& block, char32_t code)
 {
-    const char32_t first = block.firstAllocated ? char32_t(block.firstAllocated->code)
-                                                : block.startingCp;
+    const char32_t first =
+        block.firstAllocated ? char32_t(block.firstAllocated->code) : block.startingCp;
     return ((code ^ first) & ~char32_t(7)) != 0;
 }
 
@@ -41,6 +41,12 @@ const uc::Continent::Collapse& collapseColors(const uc::Block& block)
 }
 
 } // namespace
+
+EmojiCellCache& emojiCells()
+{
+    static EmojiCellCache cache;
+    return cache;
+}
 
 MaybeChar::MaybeChar(const uc::Cp& record) : code(record.code), cp(&record) {}
 
@@ -103,6 +109,16 @@ void HighlightHost::addClient(VirtualCharsModel* model)
     clients[count++] = model;
 }
 
+void HighlightHost::removeClient(VirtualCharsModel* model)
+{
+    auto end = clients.begin() + count;
+    auto it = std::find(clients.begin(), end, model);
+    if (it == end)
+        return;
+    std::move(it + 1, end, it);
+    clients[--count] = nullptr;
+}
+
 void HighlightHost::highlightFamily(std::string_view family)
 {
     if (family == fFamily)
@@ -116,8 +132,8 @@ bool HighlightHost::isHighlighted(const uc::Cp& cp) const
 {
     if (fFamily.empty())
         return false;
-    if (cp.drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY)
-        >= uc::DrawMethod::VIRTUAL_VIRAMA)
+    if (cp.drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY) >=
+        uc::DrawMethod::VIRTUAL_VIRAMA)
         return false;
     auto font = cp.font(match::NullForTofu::INST);
     return font && font->family == fFamily;
@@ -135,7 +151,11 @@ VirtualCharsModel::VirtualCharsModel(QWidget* aOwner, dumb::Sp<HighlightHost> aH
     fCache.connectSignals(static_cast<const QAbstractItemModel*>(this));
 }
 
-VirtualCharsModel::~VirtualCharsModel() = default;
+VirtualCharsModel::~VirtualCharsModel()
+{
+    if (fHost)
+        fHost->removeClient(this);
+}
 
 QPalette VirtualCharsModel::ownerPalette() const
 {
@@ -223,8 +243,7 @@ void VirtualCharsModel::drawChar(QPainter* painter, const QRect& rect, const QMo
     if (!c.cp)
         return;
     auto own = fgAt(*c.cp, TableColors::YES);
-    ::drawChar(painter, rect, Fsz::TABLE, 100, *c.cp, own.isValid() ? own : color,
-               TableDraw::CUSTOM_ONLY, uc::EmojiDraw::MOSTLY_GRAPHIC, glyphSets, UseMargins::YES);
+    emojiCells().drawChar(painter, rect, *c.cp, own.isValid() ? own : color, glyphSets);
 }
 
 void VirtualCharsModel::paintItem1(QPainter* painter, const QStyleOptionViewItem& option,
@@ -240,9 +259,8 @@ void VirtualCharsModel::paintItem(QPainter* painter, const QStyleOptionViewItem&
     if (option.state & QStyle::State_HasFocus) {
         // The focused cell looks like the selected item of a list
         QStyleOptionViewItem copy = option;
-        copy.state = QStyle::State_Enabled | QStyle::State_On | QStyle::State_Selected
-                     | QStyle::State_Active | QStyle::State_Item
-                     | QStyle::State_KeyboardFocusChange;
+        copy.state = QStyle::State_Enabled | QStyle::State_On | QStyle::State_Selected |
+                     QStyle::State_Active | QStyle::State_Item | QStyle::State_KeyboardFocusChange;
         QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &copy, painter,
                                            styleList.get());
     } else if (option.state & QStyle::State_Selected) {
@@ -259,8 +277,7 @@ void VirtualCharsModel::paintItem(QPainter* painter, const QStyleOptionViewItem&
 
 CharsModel::CharsModel(QWidget* aOwner, dumb::Sp<HighlightHost> aHost,
                        const uc::GlyphStyleSets& aGlyphSets)
-    : VirtualCharsModel(aOwner, std::move(aHost), aGlyphSets),
-      match([] {
+    : VirtualCharsModel(aOwner, std::move(aHost), aGlyphSets), match([] {
           auto family = uc::sysFamiliesFor("Cambria");
           return QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
       }())
@@ -274,7 +291,8 @@ void CharsModel::build()
     for (size_t i = 0; i < uc::N_CPS; ++i) {
         auto& cp = uc::cpInfo[i];
         if (isCjkCollapsed) {
-            if (auto block = collapsibleBlockOf(cp.code); block && isOutsideFirstGroup(*block, cp.code))
+            if (auto block = collapsibleBlockOf(cp.code);
+                block && isOutsideFirstGroup(*block, cp.code))
                 continue;
         }
         rows.addCp(cp);

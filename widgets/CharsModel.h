@@ -19,6 +19,7 @@
 
 #include "core/u_SharedPtr.h"
 #include "draw/FontMatch.h"
+#include "widgets/EmojiCellCache.h"
 #include "widgets/TableCache.h"
 
 class QListView;
@@ -27,6 +28,9 @@ namespace uc {
 struct Cp;
 struct GlyphStyleSets;
 } // namespace uc
+
+// Emoji pictures of every character table
+EmojiCellCache& emojiCells();
 
 // A cell: a code point and its record, null for a vacant cell. NO_CODE with a null record
 // lies outside the table.
@@ -98,6 +102,8 @@ public:
 
     // Null is ignored; a fifth client throws std::logic_error.
     void addClient(VirtualCharsModel* model);
+    // A model that goes before the host leaves no dangling pointer behind
+    void removeClient(VirtualCharsModel* model);
     // A new family (empty = none) repaints every client's table and drops its cache.
     void highlightFamily(std::string_view family);
     bool isHighlighted(const uc::Cp& cp) const;
@@ -112,9 +118,7 @@ private:
 
 // Abstract 8-column model and delegate; subclasses say which character sits in a cell.
 // Both bases are QObjects: the delegate side has no parent and lives as long as the model.
-class VirtualCharsModel : public QAbstractTableModel,
-                          public QStyledItemDelegate,
-                          public ItemPainter
+class VirtualCharsModel : public QAbstractTableModel, public QStyledItemDelegate, public ItemPainter
 {
 public:
     static constexpr int N_COLUMNS = 8;
@@ -153,8 +157,8 @@ protected:
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     // The background, text and glyph of one cell
-    void paintItem1(QPainter* painter, const QStyleOptionViewItem& option,
-                    const QModelIndex& index, const QColor& color) const;
+    void paintItem1(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                    const QColor& color) const;
     QPalette ownerPalette() const;
 
 private:

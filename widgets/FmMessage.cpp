@@ -9,10 +9,9 @@
 #include "widgets/Skin.h"
 
 FmMessage::FmMessage(QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                      | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus
-                      | Qt::NoDropShadowWindowHint),
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+                          Qt::NoDropShadowWindowHint),
       fLayout(new QGridLayout(this)), fLabel(new QLabel(this)), fAnimation(this, "popupOpacity")
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -42,7 +41,7 @@ void FmMessage::setFontSize(int points)
 void FmMessage::buildStyleSheet()
 {
     fLabel->setStyleSheet(
-            QString("QLabel { color : white; font-size: %1pt; margin: 6px 10px; }").arg(fFontSize));
+        QString("QLabel { color : white; font-size: %1pt; margin: 6px 10px; }").arg(fFontSize));
 }
 
 void FmMessage::setPopupText(const QString& text)

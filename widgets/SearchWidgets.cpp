@@ -33,8 +33,8 @@ void WrapAroundTable::keyPressEvent(QKeyEvent* event)
             }
             break;
         case Qt::Key_Right:
-            if (current.isValid() && current.column() == nColumns - 1
-                && current.row() + 1 < model()->rowCount()) {
+            if (current.isValid() && current.column() == nColumns - 1 &&
+                current.row() + 1 < model()->rowCount()) {
                 setCurrentIndex(model()->index(current.row() + 1, 0));
                 event->accept();
                 return;

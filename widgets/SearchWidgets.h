@@ -42,7 +42,7 @@ class WideComboBox : public QComboBox
 public:
     static constexpr int NO_LIMIT = 999'999'999;
 
-    bool isDown = false;       // the list is shown
+    bool isDown = false;          // the list is shown
     int maxPopupWidth = NO_LIMIT; // the widest the list may grow
 
     explicit WideComboBox(QWidget* parent = nullptr);

@@ -25,8 +25,7 @@ void ExclusiveClient::connectSignals(const QAbstractItemModel* model)
 ///// TableCache ///////////////////////////////////////////////////////////////////////////////
 
 TableCache::SizeAssortment::SizeAssortment(const QPaintDevice* device, const QRect& rect)
-    : ratio(device ? device->devicePixelRatioF() : 1.0),
-      logical(rect.width(), rect.height()),
+    : ratio(device ? device->devicePixelRatioF() : 1.0), logical(rect.width(), rect.height()),
       physicalWidth(static_cast<int>(std::lround(logical.width() * ratio))),
       physicalHeight(static_cast<int>(std::lround(logical.height() * ratio)))
 {
@@ -72,8 +71,7 @@ void TableCache::nonCachingPaint(QPainter* painter, const QStyleOptionViewItem& 
 void TableCache::moveRowWindow(int row)
 {
     int first = row;
-    while (first > 0
-           && view->rowViewportPosition(first - 1) + view->rowHeight(first - 1) > 0)
+    while (first > 0 && view->rowViewportPosition(first - 1) + view->rowHeight(first - 1) > 0)
         --first;
     const int nRows = view->model() ? view->model()->rowCount() : 0;
     const int bottom = view->viewport()->height() - 1;
@@ -89,8 +87,7 @@ void TableCache::moveRowWindow(int row)
 void TableCache::moveColumnWindow(int column)
 {
     int first = column;
-    while (first > 0
-           && view->columnViewportPosition(first - 1) + view->columnWidth(first - 1) > 0)
+    while (first > 0 && view->columnViewportPosition(first - 1) + view->columnWidth(first - 1) > 0)
         --first;
     const int nColumns = view->model() ? view->model()->columnCount() : 0;
     const int right = view->viewport()->width() - 1;
@@ -108,8 +105,8 @@ void TableCache::paint(QPainter* painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index, const ItemPainter& itemPainter)
 {
     const int row = index.row(), column = index.column();
-    if (!option.widget || row < 0 || column < 0
-        || (option.state & (QStyle::State_HasFocus | QStyle::State_Selected))) {
+    if (!option.widget || row < 0 || column < 0 ||
+        (option.state & (QStyle::State_HasFocus | QStyle::State_Selected))) {
         nonCachingPaint(painter, option, index, itemPainter);
         return;
     }
@@ -127,12 +124,12 @@ void TableCache::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (column < colLo || column >= colHi)
         moveColumnWindow(column);
 
-    auto& cell = cells[{row, column}];
     const SizeAssortment sizes(painter->device(), option.rect);
     if (sizes.physicalWidth <= 0 || sizes.physicalHeight <= 0)
         return;
-    if (cell.state != option.state || cell.pixmap.size() != sizes.physical()
-        || cell.pixmap.devicePixelRatio() != sizes.ratio) {
+    auto& cell = cells[{row, column}];
+    if (cell.state != option.state || cell.pixmap.size() != sizes.physical() ||
+        cell.pixmap.devicePixelRatio() != sizes.ratio) {
         cell.state = option.state;
         if (cell.pixmap.size() != sizes.physical())
             cell.pixmap = QPixmap(sizes.physical());

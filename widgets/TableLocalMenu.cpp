@@ -20,10 +20,10 @@ struct StandardEntry
 };
 
 constexpr StandardEntry STANDARD[]{
-        {"[Copy]", "Main.Local.Copy", uc::CopiedChannel::CHAR},
-        {"[CopyVs15]", "Main.Local.CopyVs15", uc::CopiedChannel::VS15},
-        {"[CopyVs16]", "Main.Local.CopyVs16", uc::CopiedChannel::VS16},
-        {"[CopyDotc]", "Main.Local.CopyDotc", uc::CopiedChannel::SAMPLE},
+    {"[Copy]", "Main.Local.Copy", uc::CopiedChannel::CHAR},
+    {"[CopyVs15]", "Main.Local.CopyVs15", uc::CopiedChannel::VS15},
+    {"[CopyVs16]", "Main.Local.CopyVs16", uc::CopiedChannel::VS16},
+    {"[CopyDotc]", "Main.Local.CopyDotc", uc::CopiedChannel::SAMPLE},
 };
 
 QString dicText(std::string_view key)

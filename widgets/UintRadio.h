@@ -4,6 +4,8 @@
 // buttons): checks the item of a value and tells the value of the checked item. The items
 // are not owned, and their own grouping makes them exclusive.
 
+#include <QButtonGroup>
+
 #include <vector>
 
 template <class Item> class UintRadio
@@ -31,7 +33,7 @@ public:
     {
         for (auto item : items)
             if (item)
-                item->setChecked(false);
+                uncheck(*item);
     }
 
     // The first checked item's value; the default when none is checked
@@ -48,4 +50,28 @@ public:
 
 private:
     std::vector<Item*> items;
+
+    static void uncheck(Item& item)
+    {
+        if constexpr (requires {
+                          item.setAutoExclusive(false);
+                          item.group();
+                      }) {
+            // The checked button of an exclusive group refuses to be unchecked
+            if (!item.isChecked())
+                return;
+            const bool wasAutoExclusive = item.autoExclusive();
+            QButtonGroup* group = item.group();
+            const bool wasExclusive = group && group->exclusive();
+            item.setAutoExclusive(false);
+            if (group)
+                group->setExclusive(false);
+            item.setChecked(false);
+            if (group)
+                group->setExclusive(wasExclusive);
+            item.setAutoExclusive(wasAutoExclusive);
+        } else {
+            item.setChecked(false);
+        }
+    }
 };

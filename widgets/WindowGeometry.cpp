@@ -7,6 +7,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace config::window {
 
@@ -20,6 +22,17 @@ constexpr int KEEP_X = 80;
 // Room below the window's top left for its title bar to be grabbed
 constexpr int KEEP_Y = 40;
 
+// The attribute as a whole decimal number; absent or unreadable: the default
+int intOr(const pugi::xml_attribute& attribute, int defaultValue)
+{
+    const std::string_view text = attribute.value();
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return defaultValue;
+    return value;
+}
+
 } // namespace
 
 void State::takeFrom(const QWidget& widget)
@@ -28,21 +41,22 @@ void State::takeFrom(const QWidget& widget)
     isMaximized = widget.windowState().testFlag(Qt::WindowMaximized);
 }
 
-void load(const pugi::xml_node& config, State& state)
+void load(pugi::xml_node config, State& state)
 {
     const int width = state.normalGeometry.width();
     const int height = state.normalGeometry.height();
     auto tag = config.child("window");
-    const int left = tag.attribute("x").as_int(state.normalGeometry.left());
-    const int top = tag.attribute("y").as_int(state.normalGeometry.top());
-    state.normalGeometry = QRect(left, top, tag.attribute("w").as_int(width),
-                                 tag.attribute("h").as_int(height));
+    const int left = intOr(tag.attribute("x"), state.normalGeometry.left());
+    const int top = intOr(tag.attribute("y"), state.normalGeometry.top());
+    state.normalGeometry =
+        QRect(left, top, intOr(tag.attribute("w"), width), intOr(tag.attribute("h"), height));
     state.isMaximized = tag.attribute("max").as_bool(false);
     auto desktop = tag.child("desktop");
-    requestedDesktopSize = QSize(desktop.attribute("w").as_int(0), desktop.attribute("h").as_int(0));
+    requestedDesktopSize =
+        QSize(intOr(desktop.attribute("w"), 0), intOr(desktop.attribute("h"), 0));
 }
 
-void save(pugi::xml_node& config, const State& state)
+void save(pugi::xml_node config, const State& state)
 {
     auto tag = config.append_child("window");
     tag.append_attribute("max") = state.isMaximized;

@@ -7,11 +7,9 @@
 #include <QRect>
 #include <QSize>
 
-class QWidget;
+#include <pugixml.hpp>
 
-namespace pugi {
-class xml_node;
-}
+class QWidget;
 
 namespace config::window {
 
@@ -29,9 +27,9 @@ extern QSize actualDesktopSize;
 extern QSize requestedDesktopSize;
 
 // Reads the "window" child of the config node; absent attributes keep the state's values
-void load(const pugi::xml_node& config, State& state);
+void load(pugi::xml_node config, State& state);
 // Appends the "window" child; the place only once setGeometry found the desktop
-void save(pugi::xml_node& config, const State& state);
+void save(pugi::xml_node config, const State& state);
 // The saved place when the desktop is the same (kept at least partly on it); the maximised
 // flag in any case
 void setGeometry(QWidget& widget, const State& state);

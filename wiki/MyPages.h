@@ -2,7 +2,9 @@
 
 // Description pages: the pieces every page shares (style block, copy anchors, bullets, popup
 // links of table objects), the character page with its property bullets, the input-method
-// popup, the Egyptian dictionary, and the pages of versions and scripts.
+// popup, the Egyptian dictionary, and the pages of versions, scripts, library nodes, blocks,
+// glyph-style channels, categories, bidirectional and line-break classes, terms and legacy
+// computers.
 
 #include <cstdint>
 #include <span>
@@ -23,17 +25,17 @@
 #include "wiki/MyWiki.h"
 #include "wiki/WikiLink.h"
 
+class QColor;
+
 namespace uc {
 struct Font;
+struct GlyphStyleChannel;
 } // namespace uc
 
 namespace mywiki {
 
 ///// Fonts ////////////////////////////////////////////////////////////////////////////////////
 
-/// The first row from this one on that descriptions may use (one without DESC_SKIP); null
-/// when the font table has none.
-const uc::Font* descFont(uc::EcFont row);
 /// Comma-joined families of a font row, as a style sheet names them; empty when unknown.
 QString familiesComma(uc::EcFont row);
 
@@ -148,6 +150,39 @@ void appendEgypEquiv(QString& html, std::u32string_view signs);
 void appendEgypEquiv(QString& html, std::u8string_view signs);
 void appendEgypCopyable(QString& html, std::u8string_view text, const EgypChecker& checker);
 void fixEgypI(QString& text, const EgypChecker& checker);
+
+///// Library, favourites and places without a character ////////////////////////////////////
+
+/// The page of a sequence of the library tree; folder is its parent.
+QString buildHtml(const uc::LibNode& node, const uc::LibNode& folder, const EgypChecker& checker);
+QString buildLibFolderHtml(const uc::LibNode& folder, const QColor& colour);
+QString buildEmptyFavsHtml();
+/// A code point of a block that has no record.
+QString buildVacantCpHtml(char32_t code, const QColor& colour);
+QString buildNonCharHtml(char32_t code);
+/// The block, UTF-8 and UTF-16 bullets of a code point without record; the paragraph stays
+/// open.
+void appendMissingCharInfo(QString& s, char32_t code);
+
+///// Blocks and glyph-style channels //////////////////////////////////////////////////////////
+
+QString buildHtml(const uc::Block& block);
+QString buildHtml(const uc::GlyphStyleChannel& channel);
+
+///// Categories, classes, terms and legacy computers //////////////////////////////////////////
+
+/// The headline of a page of characters: the bold name, the number of characters and a query
+/// link to them.
+void appendNCharsHead(QString& s, std::u8string_view name, unsigned nChars, std::string_view scheme,
+                      std::string_view target, uc::EcFont font, char32_t icon);
+
+QString buildHtml(const uc::Category& category);
+QString buildHtml(const uc::BidiClass& bidi);
+QString buildHtml(const uc::BreakInfo& brk);
+QString buildHtml(const uc::Term& term);
+QString buildHtml(const uc::old::Info& comp);
+/// Whether a term shows its English name beside the localised one.
+bool isEngTermShown(const uc::Term& term);
 
 ///// Characters ///////////////////////////////////////////////////////////////////////////////
 

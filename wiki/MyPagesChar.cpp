@@ -29,19 +29,6 @@ const std::u8string& text(std::string_view key)
 
 constexpr std::u8string_view HTPROPS = u8"href='pt:deprecated' class='deprecated'";
 
-/// A block's texts are shown in its own font, else in its script's.
-void appendBlockText(QString& s, const uc::Block& block, std::u8string_view text)
-{
-    uc::EcFont font = block.ecFont;
-    if (block.startingCp == 0x2150)
-        font = uc::EcFont{189}; // number forms need the fraction fixup font
-    else if (font == uc::EcFont::NORMAL)
-        font = uc::scriptInfo[static_cast<int>(block.ecScript)].ecFont;
-    mywiki::Context ctx;
-    ctx.font = mywiki::descFont(font);
-    mywiki::append(s, text, ctx, wiki::Mode::ARTICLE);
-}
-
 /// Cells of the SignWriting table: every fill against every rotation the sign has.
 void appendSignWritingTable(QString& s, const uc::Cp& cp, const sw::Info& info)
 {
@@ -125,12 +112,12 @@ void appendSurroundings(QString& s, const uc::Cp& cp)
     };
     auto appendBlock = [&s, block] {
         mywiki::appendSubhead(s, "Prop.Head.Block");
-        appendBlockText(s, *block, block->loc.text);
+        mywiki::appendWiki(s, *block, block->loc.text, wiki::Mode::ARTICLE);
     };
     if (block->startingCp == 0) {
         if (cp.ecCategory == uc::EcCategory::Cc) {
             mywiki::appendSubhead(s, "Prop.Head.Control");
-            appendBlockText(s, *block, uc::categoryInfo[0].loc.text);
+            mywiki::appendWiki(s, *block, uc::categoryInfo[0].loc.text, wiki::Mode::ARTICLE);
         } else if (cp.ecScript != uc::EcScript::Zyyy) {
             appendScript(cp.ecScript);
         } else {

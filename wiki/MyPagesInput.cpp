@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr std::u8string_view KEY_START =
-    u8"<span style='background-color:palette(midlight);'><span style='font-size:4pt'>\u00A0"
-    u8"</span>";
-constexpr std::u8string_view KEY_END = u8"<span style='font-size:4pt'>\u00A0</span></span>";
-
 template <class Str> void appendU8(Str& s, std::u8string_view x)
 {
     if constexpr (std::is_same_v<Str, QString>)
@@ -26,9 +21,9 @@ template <class Str> void appendU8(Str& s, std::u8string_view x)
 
 template <class Str> void appendKeyCap(Str& s, std::u8string_view label)
 {
-    appendU8(s, KEY_START);
+    appendU8(s, mywiki::KEY_START);
     appendU8(s, label);
-    appendU8(s, KEY_END);
+    appendU8(s, mywiki::KEY_END);
 }
 
 /// The prefix character (when any) and the decimal code, as one key cap.

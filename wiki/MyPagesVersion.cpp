@@ -294,8 +294,8 @@ QString mywiki::buildHtml(const uc::Version& version)
 
     if (version.flags & VF_OWN_TEXT) {
         Context ctx;
-        ctx.font = descFont(version.scriptSplit.kind == 1 ? fontRow::VERSION_TEXT
-                                                          : uc::EcFont::NORMAL);
+        ctx.font = &DescFont::getDescFont(uc::fontOf(
+            version.scriptSplit.kind == 1 ? fontRow::VERSION_TEXT : uc::EcFont::NORMAL));
         std::string key = "Version.";
         key += asSv(version.link());
         key += ".Text";
@@ -341,7 +341,7 @@ void mywiki::appendHtml(QString& s, const uc::Script& script, bool isPage)
     script.printfLocKeyN(prefix, sizeof(prefix), "");
     const std::string selfLink[1] = {str::cat("ps:", script.id)};
     Context ctx;
-    ctx.font = descFont(script.ecFont);
+    ctx.font = &DescFont::getDescFont(uc::fontOf(script.ecFont));
     ctx.lang = script.langs.exponent != uc::LangSpeakers::NO_DATA ? &script.langs : nullptr;
     ctx.locPrefix = prefix;
     ctx.noAnchorLinks = selfLink;

@@ -297,6 +297,8 @@ void Eng::appendTemplate(Buf1d<const std::string_view> params, bool)
         if (s.size() != sizeBefore)
             return;
     }
+    if (mywiki::appendStockTemplate(s, params, context))
+        return;
     wiki::appendHtml(s, name);
 }
 

@@ -81,6 +81,19 @@ void appendNormalFont(QString& out, const uc::Font& font, std::u32string_view ru
 /// The template "smtable": a one-row table of samples and texts in the context's font.
 void appendSmTable(QString& out, Buf1d<const std::string_view> params, const Context& ctx);
 
+///// Templates //////////////////////////////////////////////////////////////////////////////
+
+/// A key cap around a label: a shaded box with a thin no-break space on each side.
+inline constexpr std::u8string_view KEY_START =
+    u8"<span style='background-color:palette(midlight);'><span style='font-size:4pt'>\u00A0"
+    u8"</span>";
+inline constexpr std::u8string_view KEY_END = u8"<span style='font-size:4pt'>\u00A0</span></span>";
+
+/// The built-in templates that need nothing but the context (counts, key caps, generated
+/// tables, fixed years) and the shared snippets. params[0] is the name. False when the name
+/// is none of them, or when it wrote nothing: the caller then prints the name.
+bool appendStockTemplate(QString& out, Buf1d<const std::string_view> params, const Context& ctx);
+
 ///// Numbers //////////////////////////////////////////////////////////////////////////////////
 
 /// Digit grouping: group size and the minimum length that gets grouped.

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include <QWidget>
+#include <QtGlobal>
 
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
+#include "wiki/MyPages.h"
 #include "wiki/WikiLinkImpl.h"
 
 ///// Gui //////////////////////////////////////////////////////////////////////////////////////
@@ -57,6 +59,122 @@ void mywiki::Gui::popupCharRelMaybe(QWidget* widget, TinyOpt<QRect> rect, const 
 void mywiki::Gui::copyTextRel(QWidget* widget, TinyOpt<QRect> rect, const QString& text, LocKey key)
 {
     copyTextAbs(widget, globalRect(widget, rect), text, key);
+}
+
+///// Actions //////////////////////////////////////////////////////////////////////////////////
+
+void mywiki::CopyLink::go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>&,
+                          Gui& gui) const
+{
+    gui.copyTextRel(widget, rect, text, "Common.Copied");
+}
+
+void mywiki::InetLink::go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                          Gui& gui) const
+{
+    gui.followUrl(address);
+}
+
+template <int Tag>
+void mywiki::GotoLinkT<Tag>::go(QWidget* widget, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                                Gui& gui) const
+{
+    auto& walker = gui.linkWalker();
+    if constexpr (Tag == 0)
+        walker.gotoCp(widget, cp);
+    else if constexpr (Tag == 1)
+        walker.gotoBlockCp(widget, cp);
+    else
+        walker.gotoLibCp(widget, cp);
+}
+
+template class mywiki::GotoLinkT<0>;
+template class mywiki::GotoLinkT<1>;
+template class mywiki::GotoLinkT<2>;
+
+void mywiki::BlinkAddCpToFavsLink::go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                                      Gui& gui) const
+{
+    gui.linkWalker().blinkAddCpToFavs();
+}
+
+void mywiki::BlinkRespectLink::go(QWidget* widget, TinyOpt<QRect> rect,
+                                  const std::shared_ptr<Link const>&, Gui& gui) const
+{
+    gui.linkWalker().blinkRespect(widget, rect);
+}
+
+template <class Field, class Request>
+void mywiki::RequestLink<Field, Request>::go(QWidget*, TinyOpt<QRect>,
+                                             const std::shared_ptr<Link const>&, Gui& gui) const
+{
+    const Request request(field);
+    gui.linkWalker().searchForRequest(request);
+}
+
+template class mywiki::RequestLink<uc::CharField, uc::CharFieldRequest>;
+template class mywiki::RequestLink<uc::EmojiFields, uc::EmojiFieldRequest>;
+
+void mywiki::SearchDosLink::go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                               Gui& gui) const
+{
+    gui.linkWalker().searchForDosAlt(lang);
+}
+
+void mywiki::SearchWinLink::go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                               Gui& gui) const
+{
+    gui.linkWalker().searchForWinAlt(lang);
+}
+
+void mywiki::PopFontsLink::go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                              Gui& gui) const
+{
+    gui.linkWalker().popupCpFonts(cp);
+}
+
+void mywiki::GoHistoryLink::go(QWidget* widget, TinyOpt<QRect>, const std::shared_ptr<Link const>&,
+                               Gui& gui) const
+{
+    gui.goToHistory(widget, index);
+}
+
+void mywiki::PopCpLink::go(QWidget* widget, TinyOpt<QRect> rect,
+                           const std::shared_ptr<Link const>& self, Gui& gui) const
+{
+    gui.popupCharRelMaybe(widget, rect, self, cp);
+}
+
+// Pages are built at each click, in the language active then.
+void mywiki::PopInputLink::go(QWidget* widget, TinyOpt<QRect> rect,
+                              const std::shared_ptr<Link const>& self, Gui& gui) const
+{
+    gui.popupAtRelMaybe(widget, rect, self, buildInputHtml(cp));
+}
+
+template <class T>
+void mywiki::PopLink<T>::go(QWidget* widget, TinyOpt<QRect> rect,
+                            const std::shared_ptr<Link const>& self, Gui& gui) const
+{
+    gui.popupAtRelMaybe(widget, rect, self, buildHtml(row));
+}
+
+void mywiki::go(QWidget* widget, TinyOpt<QRect> rect, Gui& gui, std::string_view href)
+{
+    std::shared_ptr<Link const> link = parseLink(href);
+    if (!link)
+        return;
+    // A click handler: nothing may reach Qt's event loop.
+    try {
+        link->go(widget, rect, link, gui);
+    } catch (const std::exception& e) {
+        qWarning("[mywiki::go] %s: %s", std::string(href).c_str(), e.what());
+    }
+}
+
+std::unique_ptr<mywiki::Link> mywiki::makeCpLink(const uc::Cp& cp)
+{
+    return std::make_unique<PopCpLink>(cp);
 }
 
 ///// Headers //////////////////////////////////////////////////////////////////////////////////
@@ -426,8 +544,8 @@ std::unique_ptr<mywiki::Link> mywiki::parseCharRequestLink(std::string_view targ
                 static_cast<uint32_t>(uint32_t{1} << rowOf(comp, uc::old::info)));
         break;
     case 'E':
-        if (auto n = readDecimal(v))
-            field = static_cast<uc::EgypReliability>(*n & 0xFF);
+        if (auto value = readDecimal(v))
+            field = static_cast<uc::EgypReliability>(*value & 0xFF);
         break;
     case 'N':
         if (v == "1")
@@ -446,8 +564,8 @@ std::unique_ptr<mywiki::Link> mywiki::parseCharRequestLink(std::string_view targ
             return {};
         break;
     case 'f':
-        if (auto n = readDecimal(v))
-            field = Flags<uc::Cfg>(static_cast<uint16_t>(*n & 0xFFFF));
+        if (auto value = readDecimal(v))
+            field = Flags<uc::Cfg>(static_cast<uint16_t>(*value & 0xFFFF));
         else
             return {};
         break;

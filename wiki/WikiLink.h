@@ -130,6 +130,14 @@ public:
     static QRect globalRect(QWidget* widget, TinyOpt<QRect> rect);
 };
 
+///// Following //////////////////////////////////////////////////////////////////////////////
+
+/// Follows a clicked href; rect is the anchor in the widget's coordinates when known. A
+/// rejected href does nothing.
+void go(QWidget* widget, TinyOpt<QRect> rect, Gui& gui, std::string_view href);
+/// The link of a character card, for callers that open one without an href.
+std::unique_ptr<Link> makeCpLink(const uc::Cp& cp);
+
 ///// Parsing //////////////////////////////////////////////////////////////////////////////////
 
 /// Null when the href is rejected.

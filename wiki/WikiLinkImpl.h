@@ -14,39 +14,32 @@
 
 namespace mywiki {
 
-/// Links that do nothing when followed yet; what they do is added with the pages.
-class InertLink : public Link
+class CopyLink final : public Link
 {
 public:
-    void go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&, Gui&) const override {}
-};
-
-class InertHistoryLink : public HistoryLink
-{
-public:
-    void go(QWidget*, TinyOpt<QRect>, const std::shared_ptr<Link const>&, Gui&) const override {}
-};
-
-class CopyLink final : public InertLink
-{
-public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const QString text;
     explicit CopyLink(QString x) : text(std::move(x)) {}
     LinkClass clazz() const override { return LinkClass::COPY; }
 };
 
-class InetLink final : public InertLink
+class InetLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const QString address;
     explicit InetLink(QString x) : address(std::move(x)) {}
     LinkClass clazz() const override { return LinkClass::INTERNET; }
 };
 
 /// GotoCpLink, GotoBlockLink, GotoLibCpLink: one class each, told apart by the tag.
-template <int Tag> class GotoLinkT final : public InertLink
+template <int Tag> class GotoLinkT final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const char32_t cp;
     explicit GotoLinkT(char32_t x) : cp(x) {}
     LinkClass clazz() const override { return LinkClass::GOTO; }
@@ -55,22 +48,28 @@ using GotoCpLink = GotoLinkT<0>;
 using GotoBlockLink = GotoLinkT<1>;
 using GotoLibCpLink = GotoLinkT<2>;
 
-class BlinkAddCpToFavsLink final : public InertLink
+class BlinkAddCpToFavsLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     LinkClass clazz() const override { return LinkClass::GOTO; }
 };
 
-class BlinkRespectLink final : public InertLink
+class BlinkRespectLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     LinkClass clazz() const override { return LinkClass::GOTO; }
 };
 
 /// Keeps the field of a request; the request itself is built when followed.
-template <class Field, class Request> class RequestLink final : public InertLink
+template <class Field, class Request> class RequestLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const Field field;
     explicit RequestLink(const Field& x) : field(x) {}
     LinkClass clazz() const override { return LinkClass::GOTO; }
@@ -78,47 +77,59 @@ public:
 using CharRequestLink = RequestLink<uc::CharField, uc::CharFieldRequest>;
 using EmojiRequestLink = RequestLink<uc::EmojiFields, uc::EmojiFieldRequest>;
 
-class SearchDosLink final : public InertLink
+class SearchDosLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const uc::DosLang lang;
     explicit SearchDosLink(uc::DosLang x) : lang(x) {}
 };
 
-class SearchWinLink final : public InertLink
+class SearchWinLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const uc::WinLang lang;
     explicit SearchWinLink(uc::WinLang x) : lang(x) {}
 };
 
-class PopFontsLink final : public InertLink
+class PopFontsLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const char32_t cp;
     const int writingSystem;
     PopFontsLink(char32_t c, int ws) : cp(c), writingSystem(ws) {}
 };
 
-class GoHistoryLink final : public InertLink
+class GoHistoryLink final : public Link
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const unsigned index;
     explicit GoHistoryLink(unsigned x) : index(x) {}
 };
 
-class PopCpLink final : public InertHistoryLink
+class PopCpLink final : public HistoryLink
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const uc::Cp& cp;
     explicit PopCpLink(const uc::Cp& x) : cp(x) {}
     std::u8string header() const override;
     const void* obj() const override { return &cp; }
 };
 
-class PopInputLink final : public InertHistoryLink
+class PopInputLink final : public HistoryLink
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const uc::Cp& cp;
     explicit PopInputLink(const uc::Cp& x) : cp(x) {}
     std::u8string header() const override;
@@ -127,15 +138,22 @@ public:
 };
 
 /// A popup of one row of a database table.
-template <class T> class PopLink final : public InertHistoryLink
+template <class T> class PopLink final : public HistoryLink
 {
 public:
+    void go(QWidget* widget, TinyOpt<QRect> rect, const std::shared_ptr<Link const>& self,
+            Gui& gui) const override;
     const T& row;
     explicit PopLink(const T& x) : row(x) {}
     std::u8string header() const override;
     const void* obj() const override { return &row; }
 };
 
+extern template class GotoLinkT<0>;
+extern template class GotoLinkT<1>;
+extern template class GotoLinkT<2>;
+extern template class RequestLink<uc::CharField, uc::CharFieldRequest>;
+extern template class RequestLink<uc::EmojiFields, uc::EmojiFieldRequest>;
 extern template class PopLink<uc::BidiClass>;
 extern template class PopLink<uc::Category>;
 extern template class PopLink<uc::Script>;

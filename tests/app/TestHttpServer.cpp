@@ -40,9 +40,9 @@ QByteArray header(const QByteArray& request, const QByteArray& name)
 class Server final : public QTcpServer
 {
 public:
-    Server(TestHttpServer::Tls tls, std::map<std::string, std::string> pages,
-           std::atomic<int>& slowServed)
-        : tls(std::move(tls)), pages(std::move(pages)), slowServed(slowServed)
+    Server(TestHttpServer::Tls aTls, std::map<std::string, std::string> aPages,
+           std::atomic<int>& aSlowServed)
+        : tls(std::move(aTls)), pages(std::move(aPages)), slowServed(aSlowServed)
     {
         if (!this->tls.certFile.isEmpty()) {
             QFile certFile(this->tls.certFile), keyFile(this->tls.keyFile);

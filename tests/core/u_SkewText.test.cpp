@@ -50,6 +50,35 @@ TEST(SkewText, DecodeUtf8)
     EXPECT_EQ(skewtext::toS(nullptr), U"");
 }
 
+// Reading one code point at a time gives what the conversion gives.
+TEST(SkewText, NextCpReadsAsTheConversion)
+{
+    for (const auto& c : decodeCases) {
+        std::u32string read;
+        auto p = c.bytes.data();
+        char32_t cp;
+        while (skewtext::nextCp(p, c.bytes.data() + c.bytes.size(), cp))
+            read += cp;
+        EXPECT_EQ(read, c.expected) << c.why;
+        EXPECT_EQ(p, c.bytes.data() + c.bytes.size()) << c.why;
+    }
+}
+
+TEST(SkewText, DecodeUtf16)
+{
+    const std::pair<std::u16string_view, std::u32string_view> cases[] = {
+        {u"a\xE9", U"a\xE9"},
+        {u"\xD83D\xDE00", U"\x1F600"},
+        {u"a\xD83D-", U"a-"},                // lone high surrogate
+        {u"a\xDE00-", U"a-"},                // lone low surrogate
+        {u"\xDE00\xD83D", U""},              // swapped pair
+        {u"\xD83D\xD83D\xDE00", U"\x1F600"}, // a high one, then a pair
+        {u"x\xD83D", U"x"},                  // cut off by the end
+    };
+    for (auto [text, expected] : cases)
+        EXPECT_EQ(skewtext::to(text), expected);
+}
+
 TEST(SkewText, FoldExamples)
 {
     const std::pair<char32_t, char32_t> cases[] = {

@@ -90,6 +90,10 @@ TEST(LocDic, loadFailuresLeaveItEmpty)
     d.add("A", u8"x");
     EXPECT_FALSE(loc::loadIni(d, GLYPHARY_TEST_FIXTURES "/loc/no-such.ini"));
     EXPECT_EQ(d.size(), 0u);
+    // A folder opens, but cannot be read: a debug path of "." must fall back, not blank all texts.
+    d.add("A", u8"x");
+    EXPECT_FALSE(loc::loadIni(d, GLYPHARY_TEST_FIXTURES "/loc"));
+    EXPECT_EQ(d.size(), 0u);
 
     const auto empty = std::filesystem::path(testing::TempDir()) / "empty.ini";
     std::ofstream(empty) << "# only a comment\n";

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,37 @@ TEST(LocManager, SubjectMayUnregisterItselfWhileTranslating)
     man.translateMe();
     EXPECT_EQ(q.count, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"A", "A"}));
+}
+
+TEST(LocManager, SubjectMayDestroyTheNextOneWhileTranslating)
+{
+    std::vector<std::string> log;
+    loc::Manager man;
+    struct Killer : public loc::Subject
+    {
+        loc::Manager* man;
+        std::unique_ptr<Logger>* victim;
+        void translateMe() override
+        {
+            man->erase(victim->get());
+            victim->reset();
+        }
+    };
+    auto next = std::make_unique<Logger>(log, "next");
+    Logger last(log, "last");
+    Killer killer;
+    killer.man = &man;
+    killer.victim = &next;
+    man.add(killer);
+    man.add(*next);
+    man.add(last);
+    man.translateMe();
+    EXPECT_EQ(next, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"last"}));
+    // The removed entry is gone for good: a later walk neither calls nor counts it.
+    log.clear();
+    man.translateMe();
+    EXPECT_EQ(log, (std::vector<std::string>{"last"}));
 }
 
 namespace {

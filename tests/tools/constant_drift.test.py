@@ -55,7 +55,7 @@ def all_checks(cur):
     return "\n".join([gen_ucdata.constant_checks(cur)]
                      + gen_library.constant_checks() + gen_oldcomp.constant_checks()
                      + [gentools.size_check("uc::blocks", len(cur.blocks), "test"),
-                        gentools.size_check("uc::libNodes", 4427, "test")]) + "\n"
+                        gentools.size_check("uc::libNodes", 6664, "test")]) + "\n"
 
 
 def compile_checks(text):

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "uc/UcCountries.h"
 
 namespace {
@@ -43,6 +45,31 @@ TEST(Countries, KeysOfTheRows)
     auto un = cou::find(cou::twoLetters('U', 'N'));
     ASSERT_NE(un, nullptr);
     EXPECT_STREQ(cou::popKeys[un->population], "");
+}
+
+// The bracketed letters of an explanation are the code's two letters, in order; a code with a
+// story of its own (origin key "Lib.Ori." + the code) may bracket one of them.
+TEST(Countries, ExplanationsBracketTheCode)
+{
+    int nExplained = 0;
+    for (const auto& row : cou::ALL_COUNTRIES) {
+        const std::string code{char(unsigned(row.key) >> 8), char(unsigned(row.key) & 0xFF)};
+        if (row.explanation.empty())
+            continue;
+        ++nExplained;
+        std::string bracketed;
+        bool inside = false;
+        for (auto c : row.explanation) {
+            if (c == u8'[' || c == u8']')
+                inside = (c == u8'[');
+            else if (inside)
+                bracketed += (c >= u8'a' && c <= u8'z') ? char(c - 'a' + 'A') : char(c);
+        }
+        const bool ownStory = std::string(cou::originKeys[row.origin]) == "Lib.Ori." + code;
+        const bool oneOfTwo = bracketed.size() == 1 && code.find(bracketed) != std::string::npos;
+        EXPECT_TRUE(bracketed == code || (ownStory && oneOfTwo)) << code << ": " << bracketed;
+    }
+    EXPECT_GT(nExplained, 30);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "uc/UcData.h"
 
 #include "CompletedData.h"
+#include "core/u_Strings.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +36,7 @@ const uc::Cp& cpAt(char32_t code)
 
 std::u8string_view u8(std::string_view s)
 {
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
+    return str::asU8sv(s);
 }
 
 } // namespace

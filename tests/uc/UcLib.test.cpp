@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 
 #include <QFile>
 #include <QString>
@@ -166,6 +168,57 @@ TEST(LibNode, SprintUplusKeepsToItsBuffer)
     auto n = node(U"\U0001F468\u200D\U0001F469");
     EXPECT_EQ(n.sprintUPLUS(buf, sizeof(buf)), 12u);
     EXPECT_STREQ(buf, "U+1F468+200");
+}
+
+// No sequence is two nodes: the sequence search, uc::findEmoji and "find in library" each need
+// one node per sequence.
+TEST_F(LibTree, NoSequenceIsTwoNodes)
+{
+    std::map<std::u32string_view, int> rowOf;
+    for (int i = 0; i < uc::N_LIB_NODES; ++i) {
+        const auto& v = uc::libNodes[i].value;
+        if (v.empty())
+            continue;
+        auto [it, isNew] = rowOf.try_emplace(v, i);
+        EXPECT_TRUE(isNew) << "rows " << it->second << " and " << i;
+    }
+}
+
+// Every sequence of the Unicode variation and named-sequence files is a node.
+TEST_F(LibTree, SequencesOfTheUnicodeFiles)
+{
+    std::map<std::u32string, const uc::LibNode*> nodeOf;
+    for (const auto& n : uc::allLibNodes())
+        if (!n.value.empty())
+            nodeOf[std::u32string(n.value)] = &n;
+    struct File
+    {
+        const char* name;
+        int codesField;
+        int nSequences;
+    };
+    const File files[] = {
+        {"/StandardizedVariants.txt", 0, 435 + 1002},
+        {"/emoji/emoji-variation-sequences.txt", 0, 742},
+        {"/NamedSequences.txt", 1, 461},
+    };
+    for (const auto& f : files) {
+        QFile file(QString(GLYPHARY_UCD_DIR) + f.name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.name;
+        int nSeen = 0;
+        while (!file.atEnd()) {
+            auto line = QString::fromUtf8(file.readLine()).section('#', 0, 0).trimmed();
+            if (line.isEmpty())
+                continue;
+            std::u32string seq;
+            for (const auto& code : line.section(';', f.codesField, f.codesField)
+                                        .split(' ', Qt::SkipEmptyParts))
+                seq += char32_t(code.toUInt(nullptr, 16));
+            ++nSeen;
+            EXPECT_TRUE(nodeOf.contains(seq)) << f.name << ": " << line.toStdString();
+        }
+        EXPECT_EQ(nSeen, f.nSequences) << f.name;
+    }
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 std::u8string u8(std::string_view s)
 {
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
+    return std::u8string(str::asU8sv(s));
 }
 
 struct FindCase
@@ -74,7 +74,8 @@ struct RankCase
 };
 
 constexpr Flags<HaystackClass> LETTER = HaystackClass::LETTER;
-constexpr srh::RoleInfo NAME{2, 1};
+using enum srh::IndexKind;
+constexpr srh::RoleInfo NAME{2, LAST_WORD};
 
 const RankCase rankCases[] = {
     {"demoted whole word",
@@ -116,13 +117,13 @@ const RankCase rankCases[] = {
     {"MAN demoted in Egyptian descriptions",
      u8"man",
      u8"seated man",
-     {1, 0},
+     {1, NONE},
      HaystackClass::EGYPT_DESC,
      {.nWholeLoPrio = 1, .rolePrio = 1}},
     {"MAN not demoted in letters",
      u8"man",
      u8"seated man",
-     {1, 0},
+     {1, NONE},
      LETTER,
      {.nWhole = 1, .rolePrio = 1}},
     {"a word counts once per text", u8"A", u8"A A BA", NAME, LETTER, {.nWhole = 1, .rolePrio = 2}},
@@ -143,7 +144,7 @@ const RankCase rankCases[] = {
     {"padded index in any word",
      u8"A1",
      u8"A001 X",
-     {3, 2},
+     {3, ANY_WORD},
      LETTER,
      {.high = 1, .nWhole = 1, .rolePrio = 3}},
     {"suffixed index",
@@ -155,7 +156,7 @@ const RankCase rankCases[] = {
     {"suffixed index where no index may stand",
      u8"A1",
      u8"X A1A",
-     {2, 0},
+     {2, NONE},
      LETTER,
      {.nStart = 1, .rolePrio = 2}},
     {"two words are no lone index",
@@ -253,13 +254,33 @@ TEST(Engine, RankTexts)
         srh::Needle needle(c.query);
         cache.load(c.text, c.role, c.classes, srh::DefaultComparator::INST);
         EXPECT_EQ(cache.findNeedle(needle), c.expected);
-        // The quick test of a scan never skips a text that would rank above zero counts.
-        bool isFound =
-            cache.prepareFor(c.text, srh::DefaultComparator::INST, needle, c.role.indexKind != 0);
-        if (!isFound) {
-            EXPECT_EQ(c.expected, (Prio{.rolePrio = c.role.rolePrio}));
-        }
     }
+}
+
+// A pasted text repeats its words thousands of times: each distinct word is rated once and
+// counted as often as it stands in the query, so every rank stays what rating each would give.
+TEST(Engine, RepeatedWordsAreRatedOnceAndCountedEach)
+{
+    srh::Needle needle(u8"a sign A x, sign a");
+    ASSERT_EQ(needle.words.size(), 3u);
+    EXPECT_EQ(needle.nWords, 6u);
+    EXPECT_EQ(needle.words[0].word, u8"A");
+    EXPECT_EQ(needle.words[0].nRepeats, 3u);
+    EXPECT_EQ(needle.words[1].nRepeats, 2u);
+    EXPECT_EQ(needle.words[2].nRepeats, 1u);
+
+    srh::HaystackCache cache;
+    cache.load(u8"Hebrew sign A", NAME, {}, srh::DefaultComparator::INST);
+    EXPECT_EQ(cache.findNeedle(needle), (Prio{.nWhole = 5, .rolePrio = 2}));
+    // The 16-bit counts stop at their top instead of wrapping round to a weak rank.
+    std::u8string many;
+    for (int i = 0; i < 70000; ++i)
+        many += u8"a ";
+    EXPECT_EQ(cache.findNeedle(srh::Needle(many)), (Prio{.nWhole = UINT16_MAX, .rolePrio = 2}));
+    // A short index said twice is two words, not a lone index.
+    cache.load(u8"EGYPTIAN HIEROGLYPH A001", NAME, LETTER, srh::DefaultComparator::INST);
+    EXPECT_EQ(cache.findNeedle(srh::Needle(u8"A1 a1")), (Prio{.nWhole = 2, .rolePrio = 2}));
+    EXPECT_EQ(cache.findNeedle(srh::Needle(u8"A1")), (Prio{.high = 1, .nWhole = 1, .rolePrio = 2}));
 }
 
 // The default text strategy under another type: the cache then rates every word it splits.
@@ -289,16 +310,25 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
         u8"xa-a ba a-b aa",
         u8"bab abab-a b",
     };
-    const std::u8string_view queries[]{u8"a",    u8"a1",    u8"a01",    u8"A1 b",
-                                       u8"sign", u8"man a", u8"a\x01b", u8"letter a"};
+    // The last two are long enough to be looked for in one pass over each text.
+    const std::u8string_view queries[]{u8"a",
+                                       u8"a1",
+                                       u8"a01",
+                                       u8"A1 b",
+                                       u8"sign",
+                                       u8"man a",
+                                       u8"a\x01b",
+                                       u8"letter a",
+                                       u8"a b sign a1 letter man woman x a-b ab ba a sign bab",
+                                       u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c"};
     const SplittingComparator splitting;
     srh::HaystackCache fast, plain;
     for (auto text : texts) {
         for (auto query : queries) {
-            for (uint8_t indexKind : {0, 1, 2}) {
+            for (auto indexKind : {NONE, LAST_WORD, ANY_WORD}) {
                 SCOPED_TRACE(std::string(text.begin(), text.end()) + " | " +
                              std::string(query.begin(), query.end()) + " | " +
-                             std::to_string(indexKind));
+                             std::to_string(static_cast<int>(indexKind)));
                 srh::Needle needle(query);
                 fast.load(text, {2, indexKind}, HaystackClass::ALL, srh::DefaultComparator::INST);
                 plain.load(text, {2, indexKind}, HaystackClass::ALL, splitting);
@@ -311,7 +341,7 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
 TEST(Engine, RankFoldedTexts)
 {
     srh::HaystackCache cache;
-    cache.load(u8"Café Ærø", {2, 0}, LETTER, srh::NonAsciiComparator::INST);
+    cache.load(u8"Café Ærø", {2, NONE}, LETTER, srh::NonAsciiComparator::INST);
     EXPECT_EQ(cache.findNeedle(srh::Needle(u8"cafe ro")), (Prio{.nWhole = 2, .rolePrio = 2}));
     // The needle is not folded, so an accented query word never matches a folded text.
     EXPECT_EQ(cache.findNeedle(srh::Needle(u8"café")), (Prio{.rolePrio = 2}));

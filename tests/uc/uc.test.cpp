@@ -9,8 +9,10 @@
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
 #include "core/u_SkewText.h"
+#include "core/u_Strings.h"
 #include "uc/UcLib.h"
 #include "uc/UcOldInput.h"
+#include "uc/UcTables.h"
 
 namespace {
 
@@ -75,9 +77,7 @@ TEST(Versions, Names)
     EXPECT_EQ(e131.techName(), "e13.1");
     EXPECT_EQ(v151.link(), u8"15.1");
     EXPECT_EQ(e131.link(u8"pv:"), u8"pv:e13.1");
-    EXPECT_EQ(uc::findVersion(std::string_view(reinterpret_cast<const char*>(e131.link().data()),
-                                               e131.link().size())),
-              &e131);
+    EXPECT_EQ(uc::findVersion(str::asSv(e131.link())), &e131);
     EXPECT_EQ(v150.flexedName(), u8"15");
     EXPECT_EQ(v151.flexedName(), u8"15.1");
 
@@ -109,10 +109,10 @@ TEST(Translation, KeysOfRows)
 
 const uc::Block& blockAt(char32_t start)
 {
-    auto* b = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
+    auto* r = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
                            [start](auto& b) { return b.startingCp == start; });
-    EXPECT_NE(b, std::end(uc::blocks));
-    return *b;
+    EXPECT_NE(r, std::end(uc::blocks));
+    return *r;
 }
 
 // Dictionary and alphabet made for one test; finishTranslation runs on the real tables
@@ -208,11 +208,6 @@ bool isShown(std::u8string_view s)
     return !s.empty() && !(s.starts_with(u8"[") && s.ends_with(u8"]"));
 }
 
-std::string str(std::u8string_view s)
-{
-    return {s.begin(), s.end()};
-}
-
 class English : public CompletedData
 {
 protected:
@@ -233,20 +228,30 @@ TEST_F(English, EveryRowHasItsTexts)
 {
     for (auto& s : uc::scriptInfo) {
         if (!s.flags.have(uc::Sfg::KEY_ONLY)) {
-            EXPECT_TRUE(isShown(s.loc.name)) << s.id << ": " << str(s.loc.name);
+            EXPECT_TRUE(isShown(s.loc.name)) << s.id << ": " << str::asSv(s.loc.name);
         }
         if (!s.flags.have(uc::Sfg::NO_LANGS)) {
-            EXPECT_TRUE(isShown(s.loc.langs)) << s.id << ": " << str(s.loc.langs);
+            EXPECT_TRUE(isShown(s.loc.langs)) << s.id << ": " << str::asSv(s.loc.langs);
         }
         if (s.dating.needsCustomNote()) {
-            EXPECT_TRUE(isShown(s.loc.note)) << s.id << ": " << str(s.loc.note);
+            EXPECT_TRUE(isShown(s.loc.note)) << s.id << ": " << str::asSv(s.loc.note);
         }
     }
+    auto place = [](std::string_view key) {
+        auto dicKey = "Prop.LangLoc." + std::string(key);
+        EXPECT_TRUE(isShown(loc::dic.get(dicKey).text)) << dicKey;
+    };
+    for (auto& s : uc::scriptInfo)
+        for (uint32_t i = 0; i < s.langs.nPlaces; ++i)
+            place(s.langs.places[i]);
+    for (auto& side : uc::sideLangInfo)
+        for (uint64_t i = 0; i < side.nLocations; ++i)
+            place(side.locations[i]);
     for (auto& b : uc::blocks) {
         EXPECT_TRUE(isShown(b.loc.name))
-            << std::hex << unsigned(b.startingCp) << ": " << str(b.loc.name);
-        EXPECT_NE(b.loc.sortKey[0], -1) << str(b.loc.name);
-        EXPECT_EQ(b.loc.telltales, 0) << str(b.loc.name);
+            << std::hex << unsigned(b.startingCp) << ": " << str::asSv(b.loc.name);
+        EXPECT_NE(b.loc.sortKey[0], -1) << str::asSv(b.loc.name);
+        EXPECT_EQ(b.loc.telltales, 0) << str::asSv(b.loc.name);
     }
     for (auto& c : uc::categoryInfo)
         EXPECT_TRUE(isShown(c.loc.name)) << c.id;
@@ -291,8 +296,7 @@ TEST_F(English, EveryRowHasItsTexts)
     for (auto& node : uc::allLibNodes()) {
         if (node.flags.have(uc::Lfg::TRANSLATE)) {
             auto title = node.viewableTitle(uc::TitleMode::NAME).toStdString();
-            EXPECT_TRUE(isShown({reinterpret_cast<const char8_t*>(title.data()), title.size()}))
-                << title;
+            EXPECT_TRUE(isShown(str::asU8sv(title))) << title;
         }
     }
 }
@@ -302,15 +306,15 @@ TEST_F(English, Names)
     auto nameAt = [](char32_t start) {
         for (auto& b : uc::blocks) {
             if (b.startingCp == start)
-                return str(b.loc.name);
+                return std::string(str::asSv(b.loc.name));
         }
         return std::string();
     };
     EXPECT_EQ(nameAt(0x0000), "Basic Latin");
     EXPECT_EQ(nameAt(0x0100), "Latin Extended-A");
     EXPECT_EQ(nameAt(0x20000), "CJK Unified Ideographs Extension B");
-    EXPECT_EQ(str(uc::findScript("Latn")->loc.name), "Latin");
-    EXPECT_EQ(str(uc::findCategory("Lu")->loc.name), "Letter/uppercase");
+    EXPECT_EQ(str::asSv(uc::findScript("Latn")->loc.name), "Latin");
+    EXPECT_EQ(str::asSv(uc::findCategory("Lu")->loc.name), "Letter/uppercase");
 }
 
 TEST_F(English, StockNamesSortUnderTheirScript)
@@ -319,13 +323,14 @@ TEST_F(English, StockNamesSortUnderTheirScript)
     ASSERT_NE(latin.mainBlock, nullptr);
     for (auto& b : uc::blocks) {
         if (b.alphaKey.ecScript == uc::EcScript::Latn) {
-            EXPECT_EQ(keyOf(b.loc.sortKey), keyOf(latin.mainBlock->loc.sortKey)) << str(b.loc.name);
+            EXPECT_EQ(keyOf(b.loc.sortKey), keyOf(latin.mainBlock->loc.sortKey))
+                << str::asSv(b.loc.name);
         }
     }
     // The alphabet decides: A before B before C, whatever the case
     auto keyOfName = [](std::string_view name) {
         for (auto& b : uc::blocks) {
-            if (str(b.loc.name) == name)
+            if (str::asSv(b.loc.name) == name)
                 return keyOf(b.loc.sortKey);
         }
         return std::vector<int16_t>();
@@ -359,11 +364,11 @@ TEST_F(English, DatingExamples)
     for (int i = 1; i <= uc::DatingLoc::MAX_CENTURY; ++i)
         dl.centuries[i] = text(("Dating.Century." + std::to_string(i)).c_str());
     auto& grek = *uc::findScript("Grek");
-    EXPECT_EQ(str(grek.dating.wikiText(dl, grek.loc.note)),
+    EXPECT_EQ(str::asSv(grek.dating.wikiText(dl, grek.loc.note)),
               "9th century BC, 8th century BC (first inscriptions)");
-    EXPECT_EQ(str(uc::Dating{uc::DatingKind::CENTURY_RANGE, 2, 4}.wikiText(dl, {})),
+    EXPECT_EQ(str::asSv(uc::Dating{uc::DatingKind::CENTURY_RANGE, 2, 4}.wikiText(dl, {})),
               "2nd–4th century");
-    EXPECT_EQ(str(uc::Dating{uc::DatingKind::YEAR, -300}.wikiText(dl, {})), "300 BC");
+    EXPECT_EQ(str::asSv(uc::Dating{uc::DatingKind::YEAR, -300}.wikiText(dl, {})), "300 BC");
 }
 
 } // namespace

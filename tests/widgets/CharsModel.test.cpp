@@ -157,9 +157,9 @@ TEST_F(CharsModelTest, CollapsibleBlocksHaveColours)
             continue;
         ++n;
         auto& c = uc::continentInfo[int(block.synthIcon.ecContinent)].collapse;
-        EXPECT_TRUE(c.bgColor.isValid() && c.textColor.isValid() && c.darkBgColor.isValid()
-                    && c.darkTextColor.isValid())
-                << std::hex << unsigned(block.startingCp);
+        EXPECT_TRUE(c.bgColor.isValid() && c.textColor.isValid() && c.darkBgColor.isValid() &&
+                    c.darkTextColor.isValid())
+            << std::hex << unsigned(block.startingCp);
     }
     EXPECT_GT(n, 5);
 }
@@ -169,14 +169,16 @@ TEST_F(CharsModelTest, Highlight)
     CharsModel second(&owner, host, sets);
     second.build();
     std::vector<const void*> order;
-    for (auto m : {static_cast<QAbstractItemModel*>(model.get()), static_cast<QAbstractItemModel*>(&second)})
-        QObject::connect(m, &QAbstractItemModel::dataChanged,
-                         [&order, m](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
-                             EXPECT_FALSE(tl.isValid());
-                             EXPECT_FALSE(br.isValid());
-                             EXPECT_EQ(roles, QList<int>{Qt::BackgroundRole});
-                             order.push_back(m);
-                         });
+    for (auto m :
+         {static_cast<QAbstractItemModel*>(model.get()), static_cast<QAbstractItemModel*>(&second)})
+        QObject::connect(
+            m, &QAbstractItemModel::dataChanged,
+            [&order, m](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
+                EXPECT_FALSE(tl.isValid());
+                EXPECT_FALSE(br.isValid());
+                EXPECT_EQ(roles, QList<int>{Qt::BackgroundRole});
+                order.push_back(m);
+            });
 
     const auto& latin = cp(0x41).font(match::NullForTofu::INST)->family;
     host->highlightFamily(latin);
@@ -186,7 +188,8 @@ TEST_F(CharsModelTest, Highlight)
     EXPECT_EQ(order.size(), 2u);
 
     EXPECT_EQ(background(0x41).value<QColor>(), QColor(0xFFFF00));
-    EXPECT_EQ(second.data(second.indexOf(0x42), Qt::BackgroundRole).value<QColor>(), QColor(0xFFFF00));
+    EXPECT_EQ(second.data(second.indexOf(0x42), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xFFFF00));
     dark::forceOn();
     EXPECT_EQ(background(0x41).value<QColor>(), QColor(0x191970));
     dark::forceOff();
@@ -202,15 +205,26 @@ TEST_F(CharsModelTest, Highlight)
 TEST_F(CharsModelTest, FifthClientThrows)
 {
     // The fixture's model is the first client
-    CharsModel m2(&owner, host, sets), m3(&owner, host, sets), m4(&owner, host, sets);
-    EXPECT_EQ(host->nClients(), 4);
-    try {
-        CharsModel m5(&owner, host, sets);
-        FAIL() << "no throw";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "# of clients exceeded!");
+    CharsModel m2(&owner, host, sets), m3(&owner, host, sets);
+    {
+        CharsModel m4(&owner, host, sets);
+        EXPECT_EQ(host->nClients(), 4);
+        try {
+            CharsModel m5(&owner, host, sets);
+            FAIL() << "no throw";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "# of clients exceeded!");
+        }
+        EXPECT_EQ(host->nClients(), 4);
     }
-    EXPECT_EQ(host->nClients(), 4);
+    // A model that went leaves the host; the highlight reaches the others
+    EXPECT_EQ(host->nClients(), 3);
+    int changes = 0;
+    for (QAbstractItemModel* m : {static_cast<CharsModel*>(model.get()), &m2, &m3})
+        QObject::connect(m, &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+    host->highlightFamily("Some family");
+    EXPECT_EQ(changes, 3);
+
     HighlightHost alone;
     alone.addClient(nullptr);
     EXPECT_EQ(alone.nClients(), 0);
@@ -228,10 +242,9 @@ TEST(RowCache, FindCode)
         char32_t code;
         int row, column;
     } cases[]{
-            {0x1F, -1, 0},  // before the first row
-            {0x20, 0, 0},   {0x27, 0, 7},
-            {0x28, 0, 0},   // not in the table: the row before, first cell
-            {0xFF, 0, 0},   {0x100, 1, 0}, {0x10FFFF, 1, 0},
+        {0x1F, -1, 0},                              // before the first row
+        {0x20, 0, 0},  {0x27, 0, 7},  {0x28, 0, 0}, // not in the table: the row before, first cell
+        {0xFF, 0, 0},  {0x100, 1, 0}, {0x10FFFF, 1, 0},
     };
     for (auto& c : cases) {
         auto r = rows.findCode(c.code);

@@ -35,13 +35,13 @@ TEST_F(WrapTest, ArrowsWrapAtRowEnds)
         int toRow, toColumn;
         const char* what;
     } cases[]{
-            {0, 7, Qt::Key_Right, Qt::NoModifier, 1, 0, "Right wraps"},
-            {1, 0, Qt::Key_Left, Qt::NoModifier, 0, 7, "Left wraps"},
-            {0, 3, Qt::Key_Right, Qt::NoModifier, 0, 4, "Right inside a row"},
-            {0, 7, Qt::Key_Right, Qt::ShiftModifier, 0, 7, "Shift+Right does not wrap"},
-            {1, 0, Qt::Key_Left, Qt::ControlModifier, 1, 0, "Ctrl+Left does not wrap"},
-            {2, 7, Qt::Key_Right, Qt::NoModifier, 2, 7, "last cell keeps"},
-            {0, 0, Qt::Key_Left, Qt::NoModifier, 0, 0, "first cell keeps"},
+        {0, 7, Qt::Key_Right, Qt::NoModifier, 1, 0, "Right wraps"},
+        {1, 0, Qt::Key_Left, Qt::NoModifier, 0, 7, "Left wraps"},
+        {0, 3, Qt::Key_Right, Qt::NoModifier, 0, 4, "Right inside a row"},
+        {0, 7, Qt::Key_Right, Qt::ShiftModifier, 0, 7, "Shift+Right does not wrap"},
+        {1, 0, Qt::Key_Left, Qt::ControlModifier, 1, 0, "Ctrl+Left does not wrap"},
+        {2, 7, Qt::Key_Right, Qt::NoModifier, 2, 7, "last cell keeps"},
+        {0, 0, Qt::Key_Left, Qt::NoModifier, 0, 0, "first cell keeps"},
     };
     for (auto& c : cases) {
         table.setCurrentIndex(model.index(c.row, c.column));
@@ -62,11 +62,11 @@ TEST(SearchCombo, History)
         QStringList history;
         const char* what;
     } cases[]{
-            {{"abc", "def", "abc"}, {"abc", "def"}, "a repeated query moves up"},
-            {{"abc", "ABC"}, {"ABC", "abc"}, "case counts"},
-            {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
-             {"13", "12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2"},
-             "the oldest drops off"},
+        {{"abc", "def", "abc"}, {"abc", "def"}, "a repeated query moves up"},
+        {{"abc", "ABC"}, {"ABC", "abc"}, "case counts"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
+         {"13", "12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2"},
+         "the oldest drops off"},
     };
     for (auto& c : cases) {
         SearchCombo combo;

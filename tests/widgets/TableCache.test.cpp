@@ -75,8 +75,8 @@ protected:
         QStyleOptionViewItem opt;
         opt.widget = &view;
         opt.state = QStyle::State_Enabled;
-        opt.rect = QRect(view.columnViewportPosition(column), view.rowViewportPosition(row),
-                         CELL, CELL);
+        opt.rect =
+            QRect(view.columnViewportPosition(column), view.rowViewportPosition(row), CELL, CELL);
         return opt;
     }
 
@@ -209,7 +209,7 @@ TEST_F(TableCacheTest, WithoutTableViewNothingIsKept)
     QWidget other;
     opt.widget = &other;
     delegate.cache.paint(&painter, opt, model.index(0, 0), delegate.counter); // no table
-    delegate.cache.paint(&painter, opt, QModelIndex(), delegate.counter);      // no cell
+    delegate.cache.paint(&painter, opt, QModelIndex(), delegate.counter);     // no cell
     EXPECT_EQ(draws(), 3);
     EXPECT_EQ(delegate.cache.nCells(), 0u);
 }

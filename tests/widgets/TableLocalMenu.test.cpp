@@ -53,11 +53,11 @@ TEST_F(TableLocalMenuTest, EntriesByCharacter)
         bool copy, vs15, vs16, dotc;
         const char* what;
     } cases[]{
-            {0x0378, true, false, false, false, "vacant"},
-            {0x0041, true, false, false, false, "letter"},
-            {0x2600, true, true, true, false, "text-default emoji"},
-            {0x1F600, true, true, false, false, "emoji"},
-            {0x0301, true, false, false, true, "combining mark"},
+        {0x0378, true, false, false, false, "vacant"},
+        {0x0041, true, false, false, false, "letter"},
+        {0x2600, true, true, true, false, "text-default emoji"},
+        {0x1F600, true, true, false, false, "emoji"},
+        {0x0301, true, false, false, true, "combining mark"},
     };
     for (auto& c : cases) {
         table.setCurrentIndex(model->indexOf(c.code));
@@ -106,13 +106,30 @@ TEST_F(TableLocalMenuTest, SignalsAndTexts)
     own->setText("Mine");
     auto keyed = menu.addCustomAction("Main.Local.CopyVs16");
     EXPECT_EQ(keyed->text(), "[Custom favs]");
-    ASSERT_TRUE(loc::loadIni(loc::dic, QCoreApplication::applicationDirPath().toStdString()
-                                               + "/Languages/English/lang.ini"));
+    ASSERT_TRUE(loc::loadIni(loc::dic, QCoreApplication::applicationDirPath().toStdString() +
+                                           "/Languages/English/lang.ini"));
     menu.translate();
     EXPECT_EQ(menu.copyAction()->text(), "Copy");
+    for (auto action : menu.menu()->actions())
+        EXPECT_FALSE(action->text().startsWith('[')) << action->text().toStdString();
     EXPECT_EQ(keyed->text(), menu.copyVs16Action()->text());
     EXPECT_EQ(own->text(), "Mine");
     loc::dic.clear();
+}
+
+// Every dictionary key the table widgets read has its English text
+TEST(EnglishTexts, TableMenuKeys)
+{
+    loc::Dic dic;
+    ASSERT_TRUE(loc::loadIni(dic, QCoreApplication::applicationDirPath().toStdString() +
+                                      "/Languages/English/lang.ini"));
+    for (auto key :
+         {"Main.Local.Copy", "Main.Local.CopyVs15", "Main.Local.CopyVs16", "Main.Local.CopyDotc"}) {
+        auto text = dic.getIf(key);
+        ASSERT_NE(text, nullptr) << key;
+        EXPECT_FALSE(text->text.empty()) << key;
+        EXPECT_EQ(text->text.find(u8'{'), std::u8string::npos) << key;
+    }
 }
 
 TEST_F(TableLocalMenuTest, PointIsClampedIntoTheWidget)
@@ -123,14 +140,14 @@ TEST_F(TableLocalMenuTest, PointIsClampedIntoTheWidget)
     {
         QPoint in, placed;
     } cases[]{
-            {{10, 10}, {10, 10}},
-            {{-50, 10}, {r.left(), 10}},
-            {{5000, 5000}, {r.right(), r.bottom()}},
-            {{r.right() + 1, -1}, {r.right(), r.top()}},
+        {{10, 10}, {10, 10}},
+        {{-50, 10}, {r.left(), 10}},
+        {{5000, 5000}, {r.right(), r.bottom()}},
+        {{r.right() + 1, -1}, {r.right(), r.top()}},
     };
     for (auto& c : cases)
         EXPECT_EQ(TableLocalMenu::globalPlace(viewport, c.in), viewport->mapToGlobal(c.placed))
-                << c.in.x() << "," << c.in.y();
+            << c.in.x() << "," << c.in.y();
     EXPECT_EQ(TableLocalMenu::globalPlace(nullptr, QPoint(-7, 9)), QPoint(-7, 9));
 }
 

@@ -224,8 +224,9 @@ TEST_F(Pages, NumbersPercentsOrdinals)
 
 TEST_F(Pages, DefaultDescriptionFont)
 {
-    EXPECT_EQ(mywiki::DEFAULT_CONTEXT.font, mywiki::descFont(uc::EcFont::NORMAL));
-    EXPECT_EQ(mywiki::descFont(uc::EcFont{128}), &uc::fontInfo[129]); // skips a marked row
+    EXPECT_EQ(mywiki::DEFAULT_CONTEXT.font, &mywiki::DescFont::getDescFont(uc::fontInfo[0]));
+    EXPECT_EQ(&mywiki::DescFont::getDescFont(uc::fontInfo[128]), &uc::fontInfo[129])
+        << "skips a marked row";
 }
 
 TEST_F(Pages, PopupLinksOfTableObjects)

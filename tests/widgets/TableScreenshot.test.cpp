@@ -1,0 +1,155 @@
+// The Blocks table over the real model, light and dark: Basic Latin, a collapsed CJK block,
+// emoji, vacant cells and noncharacters. Saved as screenshots/table-<look>-dpr<N>.png beside
+// the test for people to look at; run once as it is and once under QT_SCALE_FACTOR=2.
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../draw/DrawFixture.h"
+#include "widgets/CharsModel.h"
+#include "widgets/SearchWidgets.h"
+#include "widgets/i_DarkMode.h"
+
+namespace {
+
+constexpr int CELL = 40, ROWS_SHOWN = 3;
+
+struct Section
+{
+    char32_t firstRow; // code in the first row shown
+    const char* label;
+};
+
+constexpr Section SECTIONS[]{
+    {0x0040, "Basic Latin"},
+    {0x4DF8, "CJK Unified Ideographs, collapsed"},
+    {0x1F600, "Emoticons"},
+    {0x0368, "Greek: vacant U+0378, U+0379"},
+    {0xFFF0, "Specials: noncharacters U+FFFE, U+FFFF"},
+};
+
+class TableScreenshot : public DrawFixture
+{
+protected:
+    // The window whose palette the cells use, with the table in it
+    QWidget owner;
+    uc::GlyphStyleSets sets;
+    std::unique_ptr<CharsModel> model;
+    CharsTable* table = nullptr;
+
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        if (IsSkipped())
+            return;
+        model = std::make_unique<CharsModel>(&owner, nullptr, sets);
+        model->build();
+        table = new CharsTable(&owner);
+        table->setModel(model.get());
+        table->setItemDelegate(model->delegate());
+        for (auto header : {table->horizontalHeader(), table->verticalHeader()}) {
+            header->setMinimumSectionSize(CELL);
+            header->setDefaultSectionSize(CELL);
+            header->setSectionResizeMode(QHeaderView::Fixed);
+        }
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    void TearDown() override
+    {
+        dark::forceOff();
+        dark::init1(dark::Setting::AUTO);
+    }
+
+    // Every section stacked, each a grab of the table scrolled to it
+    QImage shoot(const QString& look)
+    {
+        table->resize(table->verticalHeader()->width() + 8 * CELL + 2 * table->frameWidth(),
+                      table->horizontalHeader()->height() + ROWS_SHOWN * CELL +
+                          2 * table->frameWidth());
+        owner.resize(table->size());
+        owner.show();
+        // The current cell is drawn as a selected list item, a selected one with a frame
+        owner.activateWindow();
+        QApplication::setActiveWindow(&owner);
+        table->setFocus();
+        table->setCurrentIndex(model->indexOf(0x41));
+        table->selectionModel()->select(model->indexOf(0x43), QItemSelectionModel::Select);
+
+        const double ratio = table->devicePixelRatioF();
+        constexpr int LABEL = 18;
+        const QSize one = table->size();
+        QImage image(QSize(one.width(), int(std::size(SECTIONS)) * (one.height() + LABEL)) * ratio,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(table->palette().color(QPalette::Window));
+        QPainter painter(&image);
+        painter.setPen(table->palette().color(QPalette::WindowText));
+        int y = 0;
+        for (auto& section : SECTIONS) {
+            painter.drawText(QRect(4, y, one.width(), LABEL), Qt::AlignVCenter,
+                             QString("%1 (%2)").arg(section.label, look));
+            table->verticalScrollBar()->setValue(model->indexOf(section.firstRow).row());
+            painter.drawPixmap(0, y + LABEL, table->grab());
+            y += one.height() + LABEL;
+        }
+        painter.end();
+
+        const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+        QDir().mkpath(folder);
+        EXPECT_TRUE(image.save(folder + QString("/table-%1-dpr%2.png").arg(look).arg(ratio)));
+        return image;
+    }
+
+    // A pixel inside the cell of the code, as the table shows it now
+    QRgb cellPixel(char32_t code, QPoint inside = {3, 3})
+    {
+        auto index = model->indexOf(code);
+        table->verticalScrollBar()->setValue(index.row());
+        const QImage grab = table->grab().toImage();
+        const QPoint p =
+            table->viewport()->geometry().topLeft() + table->visualRect(index).topLeft() + inside;
+        return grab.pixel(p * table->devicePixelRatioF());
+    }
+
+    // The colours in a cell
+    std::set<QRgb> cellColours(char32_t code)
+    {
+        std::set<QRgb> colours;
+        for (int y = 4; y < CELL - 4; y += 3)
+            for (int x = 4; x < CELL - 4; x += 3)
+                colours.insert(cellPixel(code, {x, y}));
+        return colours;
+    }
+};
+
+TEST_F(TableScreenshot, LightAndDark)
+{
+    shoot("light");
+    EXPECT_TRUE(table->hasFocus());
+    // The focused cell looks like a selected list item; a merely selected one has a frame only
+    EXPECT_EQ(QColor(cellPixel(0x41)), QApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(QColor(cellPixel(0x43, {CELL / 2, 4})), owner.palette().color(QPalette::Base));
+    EXPECT_EQ(QColor(cellPixel(0x4E00)), QColor(0xFFF0F5)) << "collapsed block";
+    EXPECT_EQ(QColor(cellPixel(0x0378)), owner.palette().color(QPalette::AlternateBase));
+    EXPECT_EQ(cellColours(0xFFFF).size(), 2u) << "cross-hatched noncharacter";
+    EXPECT_GT(cellColours(0x1F600).size(), 5u) << "emoji picture";
+    EXPECT_GT(cellColours(0x0041).size(), 2u) << "glyph";
+
+    dark::init1(dark::Setting::DARK);
+    dark::init2(":/Dark.qss");
+    ASSERT_TRUE(dark::isActuallyOn());
+    model->build(); // colours are chosen when a cell is drawn: start afresh
+    shoot("dark");
+    EXPECT_EQ(QColor(cellPixel(0x4E00)), QColor(0x5C3566));
+    EXPECT_EQ(QColor(cellPixel(0x0378)), QColor(0x3C3C3C));
+}
+
+} // namespace
