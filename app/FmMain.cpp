@@ -14,6 +14,7 @@
 #include "uc/UcFonts.h"
 #include "uc/UcTables.h"
 #include "widgets/FmMessage.h"
+#include "widgets/WiShowcase.h"
 #include "widgets/Skin.h"
 #include "widgets/i_DarkMode.h"
 #include "wiki/MyPages.h"
@@ -108,7 +109,10 @@ FmMain::FmMain(QWidget* parent)
 
     [[maybe_unused]] auto sizes = initBlocks();
     // The search page, the Library and the Favourites tabs set themselves up here, the last
-    // two with the Blocks tab's splitter sizes, once they are built.
+    // two with the Blocks tab's splitter sizes, once they are built. Until then their
+    // showcases have nothing to show.
+    ui->wiLibShowcase->hide();
+    ui->wiFavsShowcase->hide();
 
     // Anchors of the Terms and About pages go to the link router once it exists.
     initAbout();
@@ -137,6 +141,13 @@ FmMain::FmMain(QWidget* parent)
     for (int i = 0; i < 3; ++i)
         ui->tabsMain->setTabToolTip(i, QString("F%1").arg(i + 1));
     initQa();
+}
+
+std::optional<char32_t> FmMain::shownCp() const
+{
+    if (auto code = ui->wiCharShowcase->shown().maybeCp())
+        return *code;
+    return std::nullopt;
 }
 
 FmMain::~FmMain()
@@ -187,9 +198,9 @@ FmMain::InitBlocks FmMain::initBlocks()
 
     connect(ui->tableChars->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::charChanged);
-    // The showcase's glyph-style signal reaches glyphStyleChanged once the showcase exists.
+    connect(ui->wiCharShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
     installCopyEvents(ui->tableChars, &FmMain::copyCurrentCharNull,
-                      &FmMain::copyCurrentSampleNull, ui->vwInfo);
+                      &FmMain::copyCurrentSampleNull, ui->wiCharShowcase, ui->vwInfo);
 
     // Order menu
     auto group = new QActionGroup(this);
@@ -219,11 +230,11 @@ FmMain::InitBlocks FmMain::initBlocks()
     btSort->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(btSort);
 
-    // The showcase panel gets the favourites button here once it exists.
+    // The showcase gets its favourites button here with the Favourites tab.
 
     // U+0000 is current, shown silently: its description comes with the first language
     ui->tableChars->setFocus();
-    fShownCp = 0;
+    ui->wiCharShowcase->setSilent(0);
     ui->tableChars->selectionModel()->setCurrentIndex(model.index(0, 0),
                                                       QItemSelectionModel::SelectCurrent);
     return sizes;
@@ -250,7 +261,10 @@ void FmMain::translateMe()
     ++nTranslations;
     loc::translateForm(this);
     ui->acAddLibToFavs->setText(ui->acAddCpToFavs->text());
-    // The three showcases and the Favourites tab title retranslate here once they exist.
+    ui->wiCharShowcase->translateMe();
+    ui->wiLibShowcase->translateMe();
+    ui->wiFavsShowcase->translateMe();
+    // The Favourites tab title is retranslated here with that tab.
     translateTerms();
     translateAbout();
     cjkReflectCollapseState();
@@ -271,8 +285,8 @@ void FmMain::translateMe()
     if (loc::currLang)
         rebuildBlocks();
     blocksLocalMenu->translate();
-    if (fShownCp)
-        forceShowCp(MaybeChar(*fShownCp, uc::cpsByCode[*fShownCp]));
+    if (auto code = ui->wiCharShowcase->shown().maybeCp())
+        forceShowCp(MaybeChar(*code, *code < 0x110000 ? uc::cpsByCode[*code] : nullptr));
     // Context menus of the search and library trees, the library and favourites views are
     // retranslated here once those tabs exist.
 }
@@ -413,19 +427,14 @@ void FmMain::charChanged(const QModelIndex& current)
     const auto c = model.charAt(current);
     if (!c.isInTable())
         return;
-    if (fShownCp && *fShownCp == c.code)
+    if (auto shown = ui->wiCharShowcase->shown().maybeCp(); shown && *shown == c.code)
         return;
     forceShowCp(c);
 }
 
 void FmMain::forceShowCp(MaybeChar c)
 {
-    fShownCp = c.code;
-    // The showcase panel takes this over (sample, names, and the description into vwInfo)
-    if (c.cp)
-        ui->vwInfo->setText(mywiki::buildHtml(*c.cp, noEgypI, mywiki::HtmlVariant::DFLT));
-    else
-        ui->vwInfo->clear();
+    ui->wiCharShowcase->set(c.code, noEgypI, ui->vwInfo, model.fontMatch(), sets);
 
     const uc::Block* block = uc::blockOf(c.code);
     if (!block)
@@ -491,6 +500,16 @@ void FmMain::gotoBlockCp(QWidget* initiator, char32_t cp)
     ui->tableChars->setFocus(Qt::OtherFocusReason);
 }
 
+void FmMain::glyphStyleChanged(uc::EcGlyphStyleChannel channel, unsigned setting)
+{
+    if (channel == uc::EcGlyphStyleChannel::NONE)
+        return;
+    sets[channel] = setting;
+    emit model.dataChanged({}, {}, {});
+    ui->wiCharShowcase->syncGlyphStyle(sets, channel);
+    // The favourites table and showcase follow here with their tab.
+}
+
 void FmMain::toggleBlockNumbers()
 {
     showInfoBox(blockNumbersBox(blocksModel.toggleBlockNumbers()));
@@ -554,7 +573,7 @@ void FmMain::installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)()
 }
 
 void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),
-                               void (FmMain::*copySample)(), QTextBrowser*)
+                               void (FmMain::*copySample)(), WiShowcase* showcase, QTextBrowser*)
 {
     installCtrlCEvent(view, copy);
     view->viewport()->installEventFilter(this);
@@ -565,8 +584,8 @@ void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)()
             connect(shortcut, &QShortcut::activated, this, copySample);
         }
     }
-    // The browser's anchors go to the link router, and the showcase's copy buttons and links
-    // to blinkCopiedForWidget and the router, once those exist.
+    connect(showcase, &WiShowcase::copiedPopped, this, &FmMain::blinkCopiedForWidget);
+    // The browser's anchors and the showcase's links go to the link router once it exists.
 }
 
 bool FmMain::eventFilter(QObject* watched, QEvent* event)

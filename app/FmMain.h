@@ -31,6 +31,7 @@ class QTableView;
 class QTextBrowser;
 class QToolButton;
 class FmMessage;
+class WiShowcase;
 class Ui_FmMain;
 class FmDebugPlural;
 class FmTofuStats;
@@ -83,7 +84,7 @@ public:
     CharsModel& charsModel() { return model; }
     BlocksModel& blocks() { return blocksModel; }
     // The code point the Blocks tab describes now
-    std::optional<char32_t> shownCp() const { return fShownCp; }
+    std::optional<char32_t> shownCp() const;
     FmMessage* message() const { return fmMessage.get(); }
     int translationCount() const { return nTranslations; }
     upd::UpdateCheck& updater() const { return *updateCheck; }
@@ -99,6 +100,7 @@ private slots:
     void copyCurrentSampleNull();
     void copyCurrentThing(uc::CopiedChannel channel, QWidget* initiator);
     void cjkExpandCollapse();
+    void glyphStyleChanged(uc::EcGlyphStyleChannel channel, unsigned setting);
     void languageChanged(int index);
     void reloadLanguage();
     void comboIndexChanged(int index);
@@ -137,7 +139,6 @@ private:
     std::unique_ptr<TableLocalMenu> blocksLocalMenu;
     bool isComboDropped = false;
     QElapsedTimer comboCloseTimer;
-    std::optional<char32_t> fShownCp;
     int nTranslations = 0;
     std::unique_ptr<upd::UpdateCheck> updateCheck;
     std::unique_ptr<FmDebugPlural> fmDebugPlural; // made on first use
@@ -153,7 +154,8 @@ private:
     void translateAbout();
     void installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)());
     void installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),
-                           void (FmMain::*copySample)(), QTextBrowser* browser);
+                           void (FmMain::*copySample)(), WiShowcase* showcase,
+                           QTextBrowser* browser);
 };
 
 // The vertical header of the character tables: widths rounded to multiples of 4

@@ -18,8 +18,8 @@ packages=(
     # System families standing in for the Windows ones of the font table
     fonts-noto-cjk fonts-noto-color-emoji fonts-crosextra-caladea fonts-liberation2
     librsvg2-bin
-    # The program run under a real X server in tests and benchmarks
-    xvfb xauth libx11-dev
+    # An X server for tests, benchmarks and the tests of popup focus
+    xvfb xauth qt6-qpa-plugins libx11-dev
 )
 
 # Pinned npm packages (name@version and the registry's dist.integrity), packed into

@@ -117,8 +117,12 @@ TEST_F(Window, FirstActivationFillsTheWindow)
     EXPECT_FALSE(ui().comboBlock->currentText().isEmpty());
     EXPECT_TRUE(ui().vwInfo->toPlainText().contains("null")) << "U+0000 described";
 
-    // No visible text is a bracketed key or a form placeholder
-    for (auto w : window->findChildren<QWidget*>()) {
+    // No visible text is a bracketed key or a form placeholder, on any tab
+    for (int tab = 0; tab < ui().tabsMain->count(); ++tab) {
+      ui().tabsMain->setCurrentIndex(tab);
+      for (auto w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window.get()))
+            continue;
         QString text;
         if (auto label = qobject_cast<QLabel*>(w))
             text = label->text();
@@ -126,7 +130,9 @@ TEST_F(Window, FirstActivationFillsTheWindow)
             text = button->text();
         EXPECT_FALSE(text.startsWith('[') || text.startsWith('{'))
             << w->objectName().toStdString() << ": " << text.toStdString();
+      }
     }
+    ui().tabsMain->setCurrentIndex(0);
     for (auto a : window->findChildren<QAction*>())
         EXPECT_FALSE(a->text().startsWith('[')) << a->objectName().toStdString();
     EXPECT_FALSE(ui().vwAbout->toHtml().contains("{#"));
@@ -234,6 +240,19 @@ TEST_F(Window, BlockOrders)
     // Choosing a block in the combo goes to its first character
     ui().comboBlock->setCurrentIndex(window->blocks().rowOf(*uc::blockOf(0x0600)));
     EXPECT_EQ(currentChar(), 0x0600u);
+
+    // Going to a character's block
+    window->selectChar(0x0410);
+    ui().tabsMain->setCurrentIndex(3);
+    window->gotoBlockCp(nullptr, 0x0430);
+    EXPECT_EQ(currentChar(), 0x0410u) << "same block: the current character stays";
+    EXPECT_EQ(ui().tabsMain->currentIndex(), 0);
+    for (char32_t nothing : {char32_t(0x110000), char32_t(0x0378)}) {
+        window->gotoBlockCp(nullptr, nothing);
+        EXPECT_EQ(currentChar(), 0x0410u) << "no record: nothing happens";
+    }
+    window->gotoBlockCp(nullptr, 0x0531);
+    EXPECT_EQ(currentChar(), 0x0531u);
 }
 
 TEST_F(Window, CjkCollapse)

@@ -56,6 +56,41 @@ TEST(ProgramUnderX, StartsShowsAndCloses)
     EXPECT_NE(config.find("<window"), std::string::npos) << config;
 }
 
+TEST(ProgramUnderX, KeepsSavedOrderAndFavourites)
+{
+    QTemporaryDir home;
+    const fs::path folder = fs::path(home.path().toStdString()) / "Glyphary" / "Glyphary";
+    fs::create_directories(folder);
+    {
+        std::ofstream(folder / "config.xml")
+            << "<config><view sort='code'/><favs><cp c='1F600'/><cp c='41'/></favs></config>";
+    }
+    xprobe::Options options;
+    options.command = {GLYPHARY_RUNTIME_DIR "/Glyphary"};
+    options.env = {"XDG_DATA_HOME=" + home.path().toStdString()};
+    options.settle = std::chrono::milliseconds(300);
+    const auto r = xprobe::run(options);
+    ASSERT_TRUE(r.exited) << r.error;
+    const auto config = readFile(folder / "config.xml");
+    EXPECT_NE(config.find("<view sort=\"code\" />"), std::string::npos) << config;
+    EXPECT_LT(config.find("c=\"41\""), config.find("c=\"1F600\"")) << config;
+}
+
+TEST(ProgramUnderX, QaRunShowsNothingAndKeepsSettings)
+{
+    QTemporaryDir home;
+    for (const char* arg : {"--qahttp=dump.txt", "/qafonts:dump.txt"}) {
+        xprobe::Options options;
+        options.command = {GLYPHARY_RUNTIME_DIR "/Glyphary", arg};
+        options.env = {"XDG_DATA_HOME=" + home.path().toStdString()};
+        options.mapTimeout = std::chrono::milliseconds(15000);
+        const auto r = xprobe::run(options);
+        EXPECT_FALSE(r.mapped) << arg;
+        EXPECT_EQ(r.exitCode, 0) << arg;
+        EXPECT_FALSE(fs::exists(fs::path(home.path().toStdString()) / "Glyphary")) << arg;
+    }
+}
+
 TEST(ProgramUnderX, RunsWithoutLanguages)
 {
     QTemporaryDir dir;

@@ -145,7 +145,10 @@ xprobe::Result xprobe::run(const Options& options)
         if (!top) {
             pollfd p{fd, POLLIN, 0};
             poll(&p, 1, 20);
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                r.exited = true;
+                r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
                 r.error = "the program ended before showing a window";
                 XCloseDisplay(dpy);
                 return r;

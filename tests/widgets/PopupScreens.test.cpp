@@ -1,0 +1,94 @@
+// Popups placed on real (offscreen) screens: a main screen and a second one at negative
+// coordinates, run once at device pixel ratio 1 and once at 2. Wherever the anchor is, the
+// popup stays whole on the anchor's screen.
+
+#include <QApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include "widgets/FmPopup.h"
+
+namespace {
+
+// Before the application object exists; the scale factor comes from the test's environment
+const bool platformSet = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GLYPHARY_TWO_SCREENS);
+    return true;
+}();
+
+class PopupScreens : public ::testing::Test
+{
+protected:
+    pop::ClickMemory memory;
+    QWidget owner;
+
+    QScreen* screenNamed(const char* name)
+    {
+        for (auto s : QGuiApplication::screens())
+            if (s->name() == QLatin1String(name))
+                return s;
+        return nullptr;
+    }
+
+    // A long text: taller than 349 pixels at its natural width, so the width search runs
+    static QString longText(int nWords)
+    {
+        QString s;
+        for (int i = 0; i < nWords; ++i)
+            s += QStringLiteral("word%1 ").arg(i);
+        return s;
+    }
+};
+
+TEST_F(PopupScreens, StayOnTheirScreen)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run with the two-screen configuration";
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        EXPECT_EQ(QGuiApplication::screens()[1]->devicePixelRatio(), 2.0);
+    FmPopup popup(&owner, memory, "LightYellow", "black");
+    for (const char* name : {"main", "left"}) {
+        auto screen = screenNamed(name);
+        ASSERT_TRUE(screen);
+        const QRect g = screen->availableGeometry();
+        owner.setGeometry(g.adjusted(50, 50, -50, -50));
+        owner.show();
+        const QRect anchors[]{
+            {g.left(), g.top(), 30, 20},           {g.right() - 30, g.top(), 30, 20},
+            {g.left(), g.bottom() - 20, 30, 20},   {g.right() - 30, g.bottom() - 20, 30, 20},
+            {g.center().x(), g.center().y(), 30, 20},
+        };
+        for (int nWords : {5, 200, 400}) {
+            popup.setText(longText(nWords));
+            for (auto& anchor : anchors) {
+                popup.popupAtAbs(&owner, anchor);
+                EXPECT_TRUE(popup.isVisible());
+                EXPECT_TRUE(g.contains(popup.geometry()))
+                    << name << " dpr " << screen->devicePixelRatio() << " words " << nWords
+                    << " anchor " << anchor.x() << "," << anchor.y() << " popup "
+                    << popup.geometry().x() << "," << popup.geometry().y() << " "
+                    << popup.width() << "x" << popup.height();
+                EXPECT_EQ(memory.widget, &owner);
+                EXPECT_EQ(memory.absRect, anchor);
+            }
+        }
+    }
+}
+
+TEST_F(PopupScreens, SmallKeepsNaturalSize)
+{
+    FmPopup popup(&owner, memory, "LightYellow", "black");
+    popup.setText(QStringLiteral("Short"));
+    owner.setGeometry(100, 100, 800, 600);
+    owner.show();
+    popup.popupAtAbs(&owner, {200, 200, 30, 20});
+    EXPECT_EQ(popup.size(), popup.sizeHint());
+    EXPECT_EQ(popup.pos(), QPoint(200, 219)) << "below the anchor, from its last row";
+
+    // Again at the remembered anchor
+    popup.hide();
+    popup.popupAtAbsBacked(nullptr, {});
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.pos(), QPoint(200, 219));
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+// The list of installed fonts that have a glyph for one character, sorted by name, with the
+// character drawn large in the font chosen in the list.
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+namespace Ui {
+class FmFontSupport;
+}
+class FontSource;
+
+class FontSupportModel : public QAbstractListModel
+{
+public:
+    struct Entry
+    {
+        QString family;
+    };
+
+    explicit FontSupportModel(FontSource& source) : source(source) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    void loadFrom(char32_t code);
+
+    const QString& sampleText() const { return sample; }
+    const std::vector<Entry>& allEntries() const { return entries; }
+
+private:
+    FontSource& source;
+    QString sample;
+    std::vector<Entry> entries;
+};
+
+class FmFontSupport : public QDialog
+{
+    Q_OBJECT
+public:
+    FmFontSupport(QWidget* parent, FontSource& source);
+    ~FmFontSupport() override;
+
+    int exec(char32_t code);
+    void loadFrom(char32_t code);
+
+    Ui::FmFontSupport* form() const { return ui; }
+    FontSupportModel& fontModel() { return model; }
+
+private slots:
+    void selectionChanged(const QModelIndex& current, const QModelIndex& previous);
+
+private:
+    Ui::FmFontSupport* ui;
+    FontSupportModel model;
+
+    void selectFirstFontIf();
+};

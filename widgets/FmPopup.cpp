@@ -1,0 +1,131 @@
+#include "widgets/FmPopup.h"
+
+#include <QVBoxLayout>
+
+#include "loc/LocDic.h"
+#include "loc/LocFmt.h"
+#include "widgets/CodeText.h"
+#include "widgets/Skin.h"
+#include "widgets/WiSample.h"
+#include "wiki/MyPages.h"
+#include "wiki/WikiHistory.h"
+
+#include "ui_FmPopupChar.h"
+
+///// FmPopup //////////////////////////////////////////////////////////////////////////////////
+
+FmPopup::FmPopup(QWidget* owner, pop::ClickMemory& memory, const char* bgColour,
+                 const char* borderColour)
+    : WiPopup(owner, memory)
+{
+    fLayout = new QVBoxLayout(this);
+    fLayout->setContentsMargins(0, 0, 0, 0);
+    fLabel = new ClickableLabel(QStringLiteral("[QLabel]"), this);
+    fLabel->setWordWrap(true);
+    fLayout->addWidget(fLabel);
+    fLabel->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; padding: 10px; border: 1px solid %2 }")
+            .arg(QString::fromLatin1(bgColour), QString::fromLatin1(borderColour)));
+    connect(fLabel, &ClickableLabel::clicked, this, &QWidget::hide);
+}
+
+FmPopup& FmPopup::setText(const QString& html)
+{
+    fLabel->setText(html);
+    return *this;
+}
+
+void FmPopup::deselectLink()
+{
+    fLabel->setSelection(0, 0);
+}
+
+void FmPopup::mySetFocus()
+{
+    fLabel->setFocus(Qt::OtherFocusReason);
+}
+
+///// FmPopupChar //////////////////////////////////////////////////////////////////////////////
+
+FmPopupChar::FmPopupChar(QWidget* owner, pop::ClickMemory& memory)
+    : WiPopup(owner, memory), ui(new Ui::FmPopupChar)
+{
+    ui->setupUi(this);
+    ui->wiSample->hideHead();
+    ui->wiBg->setStyleSheet(QStringLiteral("#wiBg { background-color: ")
+                            + QString::fromLatin1(cnameBgPopup())
+                            + QStringLiteral("; border: 1px solid ")
+                            + QString::fromLatin1(cnameBorderPopup()) + QStringLiteral("; }"));
+    connect(ui->lbCode, &ClickableLabel::clicked, this, &QWidget::hide);
+    connect(ui->lbText, &ClickableLabel::clicked, this, &QWidget::hide);
+}
+
+FmPopupChar::~FmPopupChar()
+{
+    delete ui;
+}
+
+ClickableLabel* FmPopupChar::lbText() const
+{
+    return ui->lbText;
+}
+ClickableLabel* FmPopupChar::lbCode() const
+{
+    return ui->lbCode;
+}
+QLabel* FmPopupChar::lbToBlocks() const
+{
+    return ui->lbToBlocks;
+}
+QLabel* FmPopupChar::lbCopy() const
+{
+    return ui->lbCopy;
+}
+QLabel* FmPopupChar::lbCopyVs16() const
+{
+    return ui->lbCopyVs16;
+}
+
+void FmPopupChar::adjustSize()
+{
+    ui->wiControl->adjustSize();
+    ui->wiBg->adjustSize();
+    WiPopup::adjustSize();
+}
+
+void FmPopupChar::deselectLink()
+{
+    ui->lbText->setSelection(0, 0);
+}
+
+namespace {
+
+// The action links act through their label's own signal: the href does nothing
+QString actionLink(std::string_view key)
+{
+    loc::Fmt<char> f("<a href='gi:xxx' style='{1}'>{2}</a>");
+    auto& text = loc::dic.get(key).text;
+    f(styleInet())(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    return f.q();
+}
+
+} // namespace
+
+FmPopupChar& FmPopupChar::setCp(const uc::Cp& cp, const uc::GlyphStyleSets& sets,
+                                const EgypChecker& checker, const mywiki::HistoryPlace& place)
+{
+    fCode = cp.code;
+    ui->wiSample->showCp(cp, uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+    ui->lbCode->setText(codetext::copyableCode(fCode));
+    ui->lbToBlocks->setText(actionLink("Main.Local.FindBlk"));
+    ui->lbCopy->setText(actionLink("Main.Local.Copy"));
+    const bool hasVs16 = cp.flags.have(uc::Cfg::VS15_EMOJI);
+    if (hasVs16)
+        ui->lbCopyVs16->setText(actionLink("Main.Popup.CopyVs16"));
+    ui->lbCopyVs16->setVisible(hasVs16);
+    ui->lbText->clear();
+    auto html = mywiki::buildHtml(cp, checker, mywiki::HtmlVariant::POPUP);
+    mywiki::appendHistoryLink(html, place);
+    ui->lbText->setText(html);
+    return *this;
+}

@@ -1,0 +1,171 @@
+#include "widgets/WiOsStyle.h"
+
+#include "core/u_Qstrings.h"
+#include "draw/FontMatch.h"
+#include "loc/LocDic.h"
+#include "uc/UcData.h"
+#include "uc/UcFonts.h"
+#include "widgets/Skin.h"
+
+#include "ui_WiOsStyle.h"
+
+QString qPopupLinkNoLoc(const QString& text, const char* target)
+{
+    return QStringLiteral("<a href='") + QString::fromUtf8(target) + QStringLiteral("' style='")
+           + QString::fromLatin1(stylePopup()) + QStringLiteral("'>") + text
+           + QStringLiteral("</a>");
+}
+
+QString qPopupLink(std::string_view key, const char* target)
+{
+    return qPopupLinkNoLoc(loc::dic.get(key).argQ(), target);
+}
+
+namespace {
+
+// The table names Windows families; this platform may know them under other names
+QFont windowsFont(std::string_view windowsFamily)
+{
+    auto families = QString::fromUtf8(uc::sysFamiliesFor(windowsFamily)).split(u',');
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSize(50);
+    return font;
+}
+
+QString dicText(std::string_view key)
+{
+    return loc::dic.get(key).argQ();
+}
+
+} // namespace
+
+WiOsStyle::WiOsStyle(QWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::WiOsStyle),
+      fontInvisible(windowsFont("Cambria")),
+      fontTofu(windowsFont("Times New Roman"))
+{
+    fontTofu.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias
+                                                   | QFont::PreferQuality
+                                                   | QFont::ForceOutline));
+    ui->setupUi(this);
+    ui->lbOs->setFont(uc::fontInfo[0].get(uc::FontPlace::SAMPLE, 50, {}, nullptr));
+    connect(ui->lbOsTitle, &QLabel::linkActivated, this, &WiOsStyle::slotLinkActivated);
+    setSmall(false);
+}
+
+WiOsStyle::~WiOsStyle()
+{
+    delete ui;
+}
+
+void WiOsStyle::slotLinkActivated(const QString& url)
+{
+    auto widget = qobject_cast<QWidget*>(sender());
+    emit linkActivated(widget ? widget : this, url);
+}
+
+void WiOsStyle::setSmall(bool value)
+{
+    if (ui->lbOs->setSmall(value))
+        ui->grpOs->adjustSize();
+}
+
+void WiOsStyle::setCp(const uc::Cp& cp, FontMatch& fontMatch)
+{
+    charStep(cp, cp.osProxy(), fontMatch);
+}
+
+void WiOsStyle::charStep(const uc::Cp& cp, const QString& text, FontMatch& fontMatch)
+{
+    if (!cp.hasGlyph() || text.isEmpty()) {
+        setInvisible();
+        return;
+    }
+    const auto ws = static_cast<QFontDatabase::WritingSystem>(
+        uc::scriptInfo[static_cast<int>(cp.ecScriptSubstituted())].writingSystem);
+    auto font = fontMatch.sysFontFor(cp, ws, 50);
+    if (!font) {
+        setTofu();
+        return;
+    }
+    const auto family = font->family();
+    const auto flags = static_cast<uint8_t>(fb::getOrEmpty(family.toStdString()));
+    setSmall(flags & static_cast<uint8_t>(fb::Info::SMALL_LAYOUT));
+    ui->lbOs->useCache = flags & static_cast<uint8_t>(fb::Info::PIXMAP_CACHE);
+    ui->lbOs->setFont(*font);
+    ui->lbOs->setText(text);
+    auto title = QStringLiteral("<a href='pf:%1/%2' style='%3'>")
+                     .arg(QString::number(uint32_t(cp.code)), QString::number(int(ws)),
+                          QString::fromLatin1(stylePopup()));
+    title += family.toHtmlEscaped();
+    title += QStringLiteral("</a>");
+    ui->lbOsTitle->setText(title);
+}
+
+void WiOsStyle::setInvisible()
+{
+    ui->lbOs->setFont(fontInvisible);
+    ui->lbOs->setText({});
+    ui->lbOsTitle->setText(dicText("Prop.Os.Invisible"));
+    setSmall(true);
+}
+
+void WiOsStyle::setTofu()
+{
+    ui->lbOs->setFont(fontTofu);
+    ui->lbOs->setText(QString::fromUtf16(TOFU_DEMO));
+    ui->lbOsTitle->setText(qPopupLinkNoLoc(dicText("Prop.Os.Tofu"), "pt:tofu"));
+    setSmall(true);
+}
+
+void WiOsStyle::setNothing()
+{
+    ui->lbOs->clear();
+    ui->lbOsTitle->setText(dicText("Prop.Os.Style"));
+    setSmall(true);
+}
+
+void WiOsStyle::setEmptyCode(char32_t code)
+{
+    ui->lbOs->setText({});
+    ui->lbOsTitle->setText(dicText(isNonChar(code) ? "Prop.Os.NonChar" : "Prop.Os.Empty"));
+}
+
+void WiOsStyle::setCustomText(std::u32string_view sequence, FontMatch& fontMatch)
+{
+    if (sequence.empty()) {
+        setNothing();
+        return;
+    }
+    auto cp = (sequence[0] < 0x110000) ? uc::cpsByCode[sequence[0]] : nullptr;
+    if (!cp) {
+        setEmptyCode(sequence[0]);
+        return;
+    }
+    QString text;
+    if (sequence.size() == 1)
+        text = cp->osProxy();
+    else
+        text = QString::fromUcs4(sequence.data(), qsizetype(sequence.size()));
+    charStep(*cp, text, fontMatch);
+}
+
+void WiOsStyle::setEmojiText(std::u32string_view sequence, FontMatch& fontMatch)
+{
+    if (sequence.empty()) {
+        setNothing();
+        return;
+    }
+    // Fonts of the BMP's text-default symbols rarely have colour emoji: ask for a sure emoji
+    char32_t probe = (sequence[0] < 0x10000) ? U'\U0001F300' : sequence[0];
+    auto font = fontMatch.sysFontFor(probe, 50);
+    if (!font) {
+        setTofu();
+        return;
+    }
+    ui->lbOs->setFont(*font);
+    ui->lbOs->setText(QString::fromUcs4(sequence.data(), qsizetype(sequence.size())));
+    ui->lbOsTitle->setText(font->family().toHtmlEscaped());
+}
