@@ -84,8 +84,8 @@ void FmMain::toggleBigFont()
         return;
     }
     mywiki::allowBigFont = !mywiki::allowBigFont;
-    if (fShownCp) {
-        const char32_t code = *fShownCp;
+    if (auto shown = shownCp()) {
+        const char32_t code = *shown;
         forceShowCp(MaybeChar(code, code < 0x110000 ? uc::cpsByCode[code] : nullptr));
     }
     showInfoBox(box("Big font", mywiki::allowBigFont ? "Big font ON." : "Big font OFF."));
