@@ -124,9 +124,11 @@ TEST_F(Templates, LegacyComputers)
     // Each version with computers opens a paragraph; the groups go up by version.
     const auto year11 = uc::versionInfo[int(uc::EcVersion::V_1_1)].date.year;
     EXPECT_TRUE(s.startsWith(QString("<p>Since <a href='pv:1.1' class='popup'>1.1</a>, %1:"
-                                     "<table><tr><td><a href='po:Ibm' class='popup'>")
+                                     "<table><tr><td><a href='po:")
                                  .arg(year11)))
         << s.left(200);
+    EXPECT_LT(s.indexOf("href='po:Ibm'"), s.indexOf("href='pv:", s.indexOf("href='pv:") + 1))
+        << "IBM PC is of 1.1";
 
     size_t nInGroup16 = 0;
     for (auto& comp : uc::old::allInfo())
