@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -133,16 +134,29 @@ TEST_F(WindowQa, BigFontNeedsLanguageThatAllowsIt)
           {"Big font", "This locale does not have big font. Did nothing.", WARNING});
     EXPECT_EQ(mywiki::allowBigFont, before);
 
-    // As a language with "hiero-bigger" sets it
-    loc::active::design.hieroBigger = true;
+    // A language whose design allows the big font
+    QDir(tmp.path()).mkpath("Big");
+    QFile ini(tmp.path() + "/Big/lang.ini"), xml(tmp.path() + "/Big/locale.xml");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly) && xml.open(QIODevice::WriteOnly));
+    ini.write("[Update]\nHead=Big\n");
+    xml.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<locale native="Big" international="Big">
+  <design><font hiero-bigger="true" /></design>
+</locale>)");
+    ini.close(), xml.close();
+    loc::Lang big;
+    ASSERT_TRUE(loc::parseLang(big, std::filesystem::path(tmp.path().toStdString()) / "Big"));
+    const auto english = loc::currLang;
+    big.forceLoad();
+    ASSERT_TRUE(loc::active::design.hieroBigger);
     selectChar(0x13000);
     check(press("Ctrl+Shift+B"),
           {"Big font", before ? "Big font OFF." : "Big font ON.", INFORMATION});
     EXPECT_NE(mywiki::allowBigFont, before);
     check(press("Ctrl+Shift+B"),
           {"Big font", before ? "Big font ON." : "Big font OFF.", INFORMATION});
-    loc::active::design.hieroBigger = false;
     EXPECT_EQ(mywiki::allowBigFont, before);
+    english->forceLoad();
 }
 
 TEST_F(WindowQa, BlockFontStatsByTab)
