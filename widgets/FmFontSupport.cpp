@@ -23,8 +23,8 @@ int FontSupportModel::rowCount(const QModelIndex&) const
 
 QVariant FontSupportModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::DisplayRole && index.row() >= 0
-        && static_cast<size_t>(index.row()) < entries.size())
+    if (role == Qt::DisplayRole && index.row() >= 0 &&
+        static_cast<size_t>(index.row()) < entries.size())
         return entries[index.row()].family;
     return {};
 }
@@ -87,8 +87,8 @@ void FmFontSupport::loadFrom(char32_t code)
             --n;
         title.resize(n);
     }
-    setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(title.data()),
-                                     qsizetype(title.size())));
+    setWindowTitle(
+        QString::fromUtf8(reinterpret_cast<const char*>(title.data()), qsizetype(title.size())));
     model.loadFrom(code);
     selectFirstFontIf();
 }

@@ -44,6 +44,7 @@ public:
     FmFontSupport(QWidget* parent, FontSource& source);
     ~FmFontSupport() override;
 
+    using QDialog::exec;
     int exec(char32_t code);
     void loadFrom(char32_t code);
 

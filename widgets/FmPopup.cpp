@@ -52,10 +52,10 @@ FmPopupChar::FmPopupChar(QWidget* owner, pop::ClickMemory& memory)
 {
     ui->setupUi(this);
     ui->wiSample->hideHead();
-    ui->wiBg->setStyleSheet(QStringLiteral("#wiBg { background-color: ")
-                            + QString::fromLatin1(cnameBgPopup())
-                            + QStringLiteral("; border: 1px solid ")
-                            + QString::fromLatin1(cnameBorderPopup()) + QStringLiteral("; }"));
+    ui->wiBg->setStyleSheet(QStringLiteral("#wiBg { background-color: ") +
+                            QString::fromLatin1(cnameBgPopup()) +
+                            QStringLiteral("; border: 1px solid ") +
+                            QString::fromLatin1(cnameBorderPopup()) + QStringLiteral("; }"));
     connect(ui->lbCode, &ClickableLabel::clicked, this, &QWidget::hide);
     connect(ui->lbText, &ClickableLabel::clicked, this, &QWidget::hide);
 }

@@ -43,8 +43,8 @@ public:
     FmPopupChar(QWidget* owner, pop::ClickMemory& memory);
     ~FmPopupChar() override;
 
-    FmPopupChar& setCp(const uc::Cp& cp, const uc::GlyphStyleSets& sets,
-                       const EgypChecker& checker, const mywiki::HistoryPlace& place);
+    FmPopupChar& setCp(const uc::Cp& cp, const uc::GlyphStyleSets& sets, const EgypChecker& checker,
+                       const mywiki::HistoryPlace& place);
     void adjustSize() override;
     void deselectLink();
 

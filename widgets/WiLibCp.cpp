@@ -51,8 +51,8 @@ void WiCpImage::mousePressEvent(QMouseEvent* event)
 
 void WiCpImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isPressed
-        && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && isPressed &&
+        rect().contains(event->position().toPoint()))
         emit clicked();
     isPressed = false;
 }

@@ -11,9 +11,8 @@
 
 QString qPopupLinkNoLoc(const QString& text, const char* target)
 {
-    return QStringLiteral("<a href='") + QString::fromUtf8(target) + QStringLiteral("' style='")
-           + QString::fromLatin1(stylePopup()) + QStringLiteral("'>") + text
-           + QStringLiteral("</a>");
+    return QStringLiteral("<a href='") + QString::fromUtf8(target) + QStringLiteral("' style='") +
+           QString::fromLatin1(stylePopup()) + QStringLiteral("'>") + text + QStringLiteral("</a>");
 }
 
 QString qPopupLink(std::string_view key, const char* target)
@@ -41,14 +40,11 @@ QString dicText(std::string_view key)
 } // namespace
 
 WiOsStyle::WiOsStyle(QWidget* parent)
-    : QWidget(parent),
-      ui(new Ui::WiOsStyle),
-      fontInvisible(windowsFont("Cambria")),
+    : QWidget(parent), ui(new Ui::WiOsStyle), fontInvisible(windowsFont("Cambria")),
       fontTofu(windowsFont("Times New Roman"))
 {
-    fontTofu.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias
-                                                   | QFont::PreferQuality
-                                                   | QFont::ForceOutline));
+    fontTofu.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias |
+                                                   QFont::PreferQuality | QFont::ForceOutline));
     ui->setupUi(this);
     ui->lbOs->setFont(uc::fontInfo[0].get(uc::FontPlace::SAMPLE, 50, {}, nullptr));
     connect(ui->lbOsTitle, &QLabel::linkActivated, this, &WiOsStyle::slotLinkActivated);

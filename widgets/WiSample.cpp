@@ -123,8 +123,7 @@ const uc::Font* WiSample::drawWithQt(const uc::Cp& cp, uc::EmojiDraw emojiMode,
 QFont WiSample::briefFont(const uc::Cp& cp)
 {
     auto font = cp.font(match::Normal::INST);
-    QFont q = font ? font->get(uc::FontPlace::SAMPLE, 50, uc::FontGetFg::KNOWN_TOFU, &cp)
-                   : QFont();
+    QFont q = font ? font->get(uc::FontPlace::SAMPLE, 50, uc::FontGetFg::KNOWN_TOFU, &cp) : QFont();
     if (font && font->flags.have(uc::Ffg::GRAPHIC_SAMPLE)) {
         clearSample();
     } else {

@@ -55,8 +55,7 @@ WiShowcase::WiShowcase(QWidget* parent) : QWidget(parent), ui(new Ui::WiShowcase
     connect(ui->wiSample, &WiSample::linkActivated, this, &WiShowcase::linkActivated);
     connect(ui->wiOsStyle, &WiOsStyle::linkActivated, this, &WiShowcase::linkActivated);
     connect(ui->lbCharCode, &QLabel::linkActivated, this, &WiShowcase::lbCharCodeLinkActivated);
-    connect(ui->lbStyleHelp, &QLabel::linkActivated, this,
-            &WiShowcase::lbStyleHelpLinkActivated);
+    connect(ui->lbStyleHelp, &QLabel::linkActivated, this, &WiShowcase::lbStyleHelpLinkActivated);
     connect(ui->btCopy, &QPushButton::clicked, this, &WiShowcase::btCopyClicked);
     connect(ui->btCopyEx, &QPushButton::clicked, this, &WiShowcase::btCopyExClicked);
 
@@ -177,9 +176,8 @@ void WiShowcase::set(char32_t code, const EgypChecker& checker, QTextBrowser* vi
         } else if (isNonChar(code)) {
             html = mywiki::buildNonCharHtml(code);
         } else {
-            html = mywiki::buildVacantCpHtml(code,
-                                             palette().color(QPalette::Disabled,
-                                                             QPalette::WindowText));
+            html = mywiki::buildVacantCpHtml(
+                code, palette().color(QPalette::Disabled, QPalette::WindowText));
         }
         viewer->setText(html);
     }
@@ -235,11 +233,10 @@ void WiShowcase::set(const uc::LibNode& node, const EgypChecker& checker, QTextB
             ui->lbCharCode->clear();
         } else {
             QString text = QStringLiteral("U+");
-            mywiki::appendCopyableHt(text, full,
-                                     std::u8string_view(
-                                         reinterpret_cast<const char8_t*>(shown.data()),
-                                         shown.size()),
-                                     codetext::COPY_STYLE_CLASS);
+            mywiki::appendCopyableHt(
+                text, full,
+                std::u8string_view(reinterpret_cast<const char8_t*>(shown.data()), shown.size()),
+                codetext::COPY_STYLE_CLASS);
             ui->lbCharCode->setText(text);
         }
         ui->btCopy->setEnabled(true);
@@ -259,8 +256,8 @@ void WiShowcase::set(const uc::LibNode& node, const EgypChecker& checker, QTextB
         if (!node.value.empty()) {
             html = mywiki::buildHtml(node, uc::libNodes[node.iParent], checker);
         } else {
-            html = mywiki::buildLibFolderHtml(node, palette().color(QPalette::Disabled,
-                                                                    QPalette::WindowText));
+            html = mywiki::buildLibFolderHtml(
+                node, palette().color(QPalette::Disabled, QPalette::WindowText));
         }
         viewer->setText(html);
     }

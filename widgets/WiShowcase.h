@@ -72,8 +72,8 @@ public:
     explicit WiShowcase(QWidget* parent = nullptr);
     ~WiShowcase() override;
 
-    void set(char32_t code, const EgypChecker& checker, QTextBrowser* viewer,
-             FontMatch& fontMatch, const uc::GlyphStyleSets& sets);
+    void set(char32_t code, const EgypChecker& checker, QTextBrowser* viewer, FontMatch& fontMatch,
+             const uc::GlyphStyleSets& sets);
     void set(const uc::LibNode& node, const EgypChecker& checker, QTextBrowser* viewer,
              FontMatch& fontMatch);
     void reset();

@@ -54,8 +54,7 @@ int pop::placeX(int w, const QRect& anchor, QRect room, const QRect& screenRect)
     return std::max(left, std::min(anchor.left(), right - w));
 }
 
-void pop::popupAtY(QWidget* popup, const QRect& anchor, QRect room, const QRect& screenRect,
-                   int y)
+void pop::popupAtY(QWidget* popup, const QRect& anchor, QRect room, const QRect& screenRect, int y)
 {
     int x = placeX(popup->width(), anchor, room, screenRect);
     popup->move(x, y);
@@ -94,11 +93,10 @@ void pop::popupAtScreen(WiAdjust* popup, QWidget* owner, QScreen* screen, const 
 ///// Width search /////////////////////////////////////////////////////////////////////////////
 
 bi::Qualimeter::Qualimeter(HeightForWidth h, int minimumWidth, const QSize& screen)
-    : heightFor(std::move(h)),
-      maxH(std::max(screen.height() - 35, 100)),
-      niceH(screen.height() > 709 ? 675 : maxH),
-      minW(minimumWidth + 25)
-{}
+    : heightFor(std::move(h)), maxH(std::max(screen.height() - 35, 100)),
+      niceH(screen.height() > 709 ? 675 : maxH), minW(minimumWidth + 25)
+{
+}
 
 uint8_t bi::Qualimeter::quality(int width, int height) const
 {
@@ -239,7 +237,8 @@ QWidget* checkOwner(QWidget* owner)
 
 WiPopup::WiPopup(QWidget* owner, pop::ClickMemory& memory)
     : WiAdjust(checkOwner(owner), Qt::Popup), fOwner(owner), fMemory(memory)
-{}
+{
+}
 
 void WiPopup::popupAtAbs(QWidget* widget, const QRect& absRect)
 {

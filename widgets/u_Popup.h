@@ -74,8 +74,7 @@ struct Qualimeter
 };
 
 // h: height for a width; presentWidth: the popup's width after adjustSize
-Info bisectBest(const HeightForWidth& h, int minimumWidth, int presentWidth,
-                const QSize& screen);
+Info bisectBest(const HeightForWidth& h, int minimumWidth, int presentWidth, const QSize& screen);
 // The popup's layout gives the heights
 Info bisectBest(WiAdjust* popup, const QSize& screen);
 
@@ -92,6 +91,8 @@ public:
     void popupAtAbs(QWidget* widget, const QRect& absRect);
     // A null widget: again at the remembered anchor
     void popupAtAbsBacked(QWidget* widget, const QRect& absRect);
+    // Whether popupAtAbsBacked has an anchor, so that a link slot can keep from its exception
+    bool canPopupBacked(QWidget* widget) const { return widget || fMemory.widget; }
     virtual void mySetFocus() {}
 
     QWidget* owner() const { return fOwner; }

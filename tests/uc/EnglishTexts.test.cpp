@@ -337,9 +337,9 @@ std::set<std::string> builtKeys()
         if (!ch.id.empty()) {
             add("GlyphVar.", ch.id, ".Name");
             add("GlyphVar.", ch.id, ".Text");
-            // The showcase's radio buttons, one per setting
+            // The showcase's glyph-style radios, one text per setting
             for (int i = 0; i < ch.nSettings; ++i)
-                add("GlyphVar.", ch.id, std::string{'.', char('0' + i)});
+                add("GlyphVar.", ch.id, "." + std::to_string(i));
         }
     }
     for (auto& n : uc::allLibNodes()) {

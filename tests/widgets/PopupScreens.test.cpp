@@ -1,5 +1,5 @@
-// Popups placed on real (offscreen) screens: a main screen and a second one at negative
-// coordinates, run once at device pixel ratio 1 and once at 2. Wherever the anchor is, the
+// Popups placed on real (offscreen) screens: a main screen, one at negative coordinates and
+// one below, run once at device pixel ratio 1 and once at 2. Wherever the anchor is, the
 // popup stays whole on the anchor's screen.
 
 #include <QApplication>
@@ -12,7 +12,7 @@ namespace {
 
 // Before the application object exists; the scale factor comes from the test's environment
 const bool platformSet = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GLYPHARY_TWO_SCREENS);
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GLYPHARY_SCREENS);
     return true;
 }();
 
@@ -42,19 +42,22 @@ protected:
 
 TEST_F(PopupScreens, StayOnTheirScreen)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run with the two-screen configuration";
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    ASSERT_EQ(QGuiApplication::screens().size(), 3) << "run with the screens of the fixture";
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         EXPECT_EQ(QGuiApplication::screens()[1]->devicePixelRatio(), 2.0);
+    }
     FmPopup popup(&owner, memory, "LightYellow", "black");
-    for (const char* name : {"main", "left"}) {
+    for (const char* name : {"main", "left", "below"}) {
         auto screen = screenNamed(name);
         ASSERT_TRUE(screen);
         const QRect g = screen->availableGeometry();
         owner.setGeometry(g.adjusted(50, 50, -50, -50));
         owner.show();
         const QRect anchors[]{
-            {g.left(), g.top(), 30, 20},           {g.right() - 30, g.top(), 30, 20},
-            {g.left(), g.bottom() - 20, 30, 20},   {g.right() - 30, g.bottom() - 20, 30, 20},
+            {g.left(), g.top(), 30, 20},
+            {g.right() - 30, g.top(), 30, 20},
+            {g.left(), g.bottom() - 20, 30, 20},
+            {g.right() - 30, g.bottom() - 20, 30, 20},
             {g.center().x(), g.center().y(), 30, 20},
         };
         for (int nWords : {5, 200, 400}) {
@@ -65,11 +68,33 @@ TEST_F(PopupScreens, StayOnTheirScreen)
                 EXPECT_TRUE(g.contains(popup.geometry()))
                     << name << " dpr " << screen->devicePixelRatio() << " words " << nWords
                     << " anchor " << anchor.x() << "," << anchor.y() << " popup "
-                    << popup.geometry().x() << "," << popup.geometry().y() << " "
-                    << popup.width() << "x" << popup.height();
+                    << popup.geometry().x() << "," << popup.geometry().y() << " " << popup.width()
+                    << "x" << popup.height();
                 EXPECT_EQ(memory.widget, &owner);
                 EXPECT_EQ(memory.absRect, anchor);
             }
+        }
+    }
+}
+
+// The owner on the main screen leaves no room on another: the popup uses that whole screen
+TEST_F(PopupScreens, AnchorOnAnotherScreen)
+{
+    auto main = screenNamed("main");
+    ASSERT_TRUE(main);
+    owner.setGeometry(main->availableGeometry().adjusted(50, 50, -50, -50));
+    owner.show();
+    FmPopup popup(&owner, memory, "LightYellow", "black");
+    popup.setText(longText(100));
+    for (const char* name : {"left", "below"}) {
+        auto screen = screenNamed(name);
+        ASSERT_TRUE(screen);
+        const QRect g = screen->availableGeometry();
+        for (QRect anchor : {QRect(g.left() + 10, g.top() + 5, 30, 20),
+                             QRect(g.right() - 40, g.bottom() - 30, 30, 20)}) {
+            popup.popupAtAbs(&owner, anchor);
+            EXPECT_TRUE(g.contains(popup.geometry()))
+                << name << " " << popup.geometry().x() << "," << popup.geometry().y();
         }
     }
 }

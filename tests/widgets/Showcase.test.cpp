@@ -112,7 +112,10 @@ protected:
     Ui::WiShowcase& ui() { return *panel->form(); }
     Ui::WiSample& sampleUi() { return *ui().wiSample->form(); }
     Ui::WiOsStyle& osUi() { return *ui().wiOsStyle->form(); }
-    bool isCustom() { return sampleUi().stackSample->currentWidget() == sampleUi().pageSampleCustom; }
+    bool isCustom()
+    {
+        return sampleUi().stackSample->currentWidget() == sampleUi().pageSampleCustom;
+    }
     WiCustomDraw::Mode customMode() { return sampleUi().pageSampleCustom->mode(); }
 };
 
@@ -121,10 +124,10 @@ protected:
 TEST_F(Showcase, EnglishTexts)
 {
     const char* keys[]{
-        "Sample.Sample",     "Sample.ToLib",       "Prop.Os.FontsFor",    "Prop.Os.Invisible",
-        "Prop.Os.Tofu",      "Prop.Os.Style",      "Prop.Os.NonChar",     "Prop.Os.Empty",
-        "GlyphVar.Glag.0",   "GlyphVar.Glag.1",    "GlyphVar.Vert.0",     "GlyphVar.Vert.1",
-        "GlyphVar.Arab.0",   "GlyphVar.Arab.1",    "Main.Local.FindBlk",  "Main.Local.Copy",
+        "Sample.Sample",       "Sample.ToLib",       "Prop.Os.FontsFor",       "Prop.Os.Invisible",
+        "Prop.Os.Tofu",        "Prop.Os.Style",      "Prop.Os.NonChar",        "Prop.Os.Empty",
+        "GlyphVar.Glag.0",     "GlyphVar.Glag.1",    "GlyphVar.Vert.0",        "GlyphVar.Vert.1",
+        "GlyphVar.Arab.0",     "GlyphVar.Arab.1",    "Main.Local.FindBlk",     "Main.Local.Copy",
         "Main.Popup.CopyVs16", "Showcase.Ui.btCopy", "Showcase.Ui.lbStyleSet",
     };
     for (auto key : keys) {
@@ -141,14 +144,18 @@ TEST_F(Showcase, EnglishTexts)
     // "{Copy}", "[lbCode]", "[Prop.Os.Tofu]"; not style blocks ("p { margin: 0 }")
     const QRegularExpression placeholder(QStringLiteral(R"(\{\w[\w ]*\}|\[\w[\w.:+]*\])"));
     for (QWidget* root : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(&card)}) {
-        for (auto label : root->findChildren<QLabel*>())
-            if (label->isVisibleTo(root) && label->objectName() != "lbText")
+        for (auto label : root->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(root) && label->objectName() != "lbText") {
                 EXPECT_FALSE(label->text().contains(placeholder))
                     << label->objectName().toStdString() << ": " << label->text().toStdString();
-        for (auto button : root->findChildren<QAbstractButton*>())
-            if (button->isVisibleTo(root))
+            }
+        }
+        for (auto button : root->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(root)) {
                 EXPECT_FALSE(button->text().contains(placeholder))
                     << button->objectName().toStdString();
+            }
+        }
     }
 }
 
@@ -347,8 +354,8 @@ TEST_F(Showcase, WithoutRecord)
         EXPECT_EQ(sampleUi().lbSample->text(), "");
     }
     show(0x41);
-    EXPECT_EQ(viewer.toPlainText(), plainOf(mywiki::buildHtml(cp(0x41), checker,
-                                                             mywiki::HtmlVariant::DFLT)));
+    EXPECT_EQ(viewer.toPlainText(),
+              plainOf(mywiki::buildHtml(cp(0x41), checker, mywiki::HtmlVariant::DFLT)));
 }
 
 TEST_F(Showcase, GlyphStyle)
@@ -381,6 +388,24 @@ TEST_F(Showcase, GlyphStyle)
     show(0x41);
     EXPECT_FALSE(row->isVisibleTo(panel.get()));
     EXPECT_EQ(panel->channel(), uc::EcGlyphStyleChannel::NONE);
+
+    // A channel of four settings (no block has one yet) fills the two radios; a setting
+    // beyond them checks neither
+    auto& a = const_cast<uc::Cp&>(cp(0x41));
+    auto& block = const_cast<uc::Block&>(*uc::blockOf(0x41));
+    const auto oldFlags = a.flags;
+    const auto oldChannel = block.ecStyleChannel;
+    a.flags |= Flags<uc::Cfg>(uint16_t(0x100 | 0x800));
+    block.ecStyleChannel = uc::EcGlyphStyleChannel::ARAB;
+    sets[uc::EcGlyphStyleChannel::ARAB] = 3;
+    show(0x41);
+    a.flags = oldFlags;
+    block.ecStyleChannel = oldChannel;
+    EXPECT_TRUE(row->isVisibleTo(panel.get()));
+    EXPECT_EQ(ui().radioStyle0->text(), dicText("GlyphVar.Arab.0"));
+    EXPECT_EQ(ui().radioStyle1->text(), dicText("GlyphVar.Arab.1"));
+    EXPECT_TRUE(ui().radioStyle1->font().strikeOut());
+    EXPECT_FALSE(ui().radioStyle0->isChecked() || ui().radioStyle1->isChecked());
 }
 
 TEST_F(Showcase, LibraryNodes)
@@ -462,10 +487,12 @@ TEST(ShownObj, Accessors)
     EXPECT_EQ(*obj.maybeCp(), 0x41u);
     EXPECT_EQ(obj.digCp(), 0x41u);
     EXPECT_THROW(obj.forceNode(), std::bad_variant_access);
-    const uc::LibNode vs15{U"\u263A\uFE0E"};
+    uc::LibNode vs15{};
+    vs15.value = U"\u263A\uFE0E";
     obj.value = &vs15;
     EXPECT_EQ(obj.digCp(), 0x263Au);
-    const uc::LibNode pair{U"\u0041\u0301"};
+    uc::LibNode pair{};
+    pair.value = U"\u0041\u0301";
     obj.value = &pair;
     EXPECT_FALSE(obj.digCp());
     obj.value = static_cast<const uc::LibNode*>(nullptr);
@@ -609,8 +636,8 @@ TEST_F(Showcase, Screenshots)
         std::u32string_view value; // a node when longer than one code point
     };
     const Shown items[]{
-        {"0041", U"A"}, {"family", FAMILY}, {"0600", U"\u0600"}, {"1820", U"\u1820"},
-        {"13000", U"\U00013000"},
+        {"0041", U"A"},      {"family", FAMILY},       {"0600", U"\u0600"},
+        {"1820", U"\u1820"}, {"13000", U"\U00013000"},
     };
     const QPalette light = QApplication::palette();
     for (bool isDark : {false, true}) {

@@ -31,12 +31,11 @@ protected:
             return;
         static loc::Lang lang;
         static const bool loaded = loc::parseLang(
-            lang, std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())
-                      / "Languages" / "English");
+            lang, std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                      "Languages" / "English");
         ASSERT_TRUE(loaded) << "Languages/English in the build tree";
         lang.forceLoad();
-        uc::finishTranslation(lang.alphaSort, lang.engTerms, lang.ellipsis.blocks,
-                              lang.alphaFixup);
+        uc::finishTranslation(lang.alphaSort, lang.engTerms, lang.ellipsis.blocks, lang.alphaFixup);
         mywiki::translateDatingLoc();
     }
 

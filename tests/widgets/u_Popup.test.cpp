@@ -66,9 +66,17 @@ TEST(Popup, PlaceY)
         {300, {100, 700, 50, 20}, window, screen, 400, "no room below: above"},
         {600, {100, 300, 50, 20}, window, screen, 196, "neither: bottom-aligned in the room"},
         {900, {100, 300, 50, 20}, window, screen, 0, "taller than the room: clamped to the top"},
-        {900, {100, 300, 50, 20}, {0, 100, 1000, 800}, {0, 60, 1920, 1020}, 60,
+        {900,
+         {100, 300, 50, 20},
+         {0, 100, 1000, 800},
+         {0, 60, 1920, 1020},
+         60,
          "a top panel: clamped to the available area, not to 0"},
-        {1100, {-600, 100, 50, 20}, {-1280, -200, 1280, 1024}, {-1280, -200, 1280, 1024}, -200,
+        {1100,
+         {-600, 100, 50, 20},
+         {-1280, -200, 1280, 1024},
+         {-1280, -200, 1280, 1024},
+         -200,
          "screen at negative coordinates: its own top"},
     };
     for (auto& c : cases)
@@ -95,8 +103,7 @@ TEST(Popup, PlaceX)
     };
     for (auto& c : cases) {
         DirectionGuard guard(c.direction);
-        EXPECT_EQ(pop::placeX(c.w, QRect(c.anchorLeft, 10, 20, 20), window, screen), c.x)
-            << c.why;
+        EXPECT_EQ(pop::placeX(c.w, QRect(c.anchorLeft, 10, 20, 20), window, screen), c.x) << c.why;
     }
 }
 
@@ -113,20 +120,42 @@ TEST(Popup, BisectBest)
         const char* why;
     };
     const Case cases[]{
-        {{1920, 1080}, [](int w) { return w < 200 ? 400 : 200; }, 500, {235, 200, 3},
+        {{1920, 1080},
+         [](int w) { return w < 200 ? 400 : 200; },
+         500,
+         {235, 200, 3},
          {450, 410, 370, 330, 290, 250, 210, 170, 235},
          "nice at once: probe back in 40-pixel steps, then 25 wider"},
-        {{1920, 1080}, [](int w) { return w < 400 ? 500 : 200; }, 300, {435, 200, 3},
-         {450, 300, 410, 370, 435}, "a narrower present width that grows taller is not taken"},
-        {{1920, 1080}, [](int) { return 500; }, 300, {300, 500, 1}, {450, 300},
+        {{1920, 1080},
+         [](int w) { return w < 400 ? 500 : 200; },
+         300,
+         {435, 200, 3},
+         {450, 300, 410, 370, 435},
+         "a narrower present width that grows taller is not taken"},
+        {{1920, 1080},
+         [](int) { return 500; },
+         300,
+         {300, 500, 1},
+         {450, 300},
          "the present width, tall but no higher"},
-        {{1920, 1080}, [](int w) { return 400'000 / w; }, 450, {600, 666, 3},
-         {450, 400, 850, 650, 550, 600, 575}, "tall at 450: bisection towards nice"},
-        {{1920, 1080}, [](int w) { return 1'200'000 / w; }, 450, {1177, 1019, 2},
+        {{1920, 1080},
+         [](int w) { return 400'000 / w; },
+         450,
+         {600, 666, 3},
+         {450, 400, 850, 650, 550, 600, 575},
+         "tall at 450: bisection towards nice"},
+        {{1920, 1080},
+         [](int w) { return 1'200'000 / w; },
+         450,
+         {1177, 1019, 2},
          {450, 400, 850, 1900, 1375, 1112, 1243, 1177, 1144},
          "fits only beyond 850: bisection up to the screen's width"},
-        {{860, 700}, [](int w) { return 300'000 / w; }, 450, {474, 632, 3},
-         {450, 400, 840, 645, 547, 498, 474}, "860 wide: the wide probe is the maximum, 840"},
+        {{860, 700},
+         [](int w) { return 300'000 / w; },
+         450,
+         {474, 632, 3},
+         {450, 400, 840, 645, 547, 498, 474},
+         "860 wide: the wide probe is the maximum, 840"},
     };
     for (auto& c : cases) {
         std::vector<int> probes;
@@ -164,8 +193,12 @@ TEST(Popup, Ownership)
     WiPopup popup(&owner, memory);
     EXPECT_TRUE(popup.windowFlags() & Qt::Popup);
     EXPECT_THROW(popup.popupAtAbs(nullptr, {}), std::invalid_argument);
+    EXPECT_FALSE(popup.canPopupBacked(nullptr));
     EXPECT_THROW(popup.popupAtAbsBacked(nullptr, {}), std::invalid_argument)
         << "nothing remembered yet";
+    EXPECT_TRUE(popup.canPopupBacked(&owner));
+    memory.widget = &owner;
+    EXPECT_TRUE(popup.canPopupBacked(nullptr));
 }
 
 TEST(Popup, ClickableLabel)
