@@ -78,12 +78,17 @@ unsigned BlocksModel::build(BlockOrder order, uint64_t oldRow)
     for (int i = 0; i < uc::N_BLOCKS; ++i)
         blocks[i] = &uc::blocks[i];
     switch (order) {
-    case BlockOrder::ALPHA: std::stable_sort(blocks.begin(), blocks.end(), isAlphaLess); break;
+    case BlockOrder::ALPHA:
+        std::stable_sort(blocks.begin(), blocks.end(), isAlphaLess);
+        break;
     case BlockOrder::CONTINENT:
         std::stable_sort(blocks.begin(), blocks.end(), isContinentLess);
         break;
-    case BlockOrder::TECH: std::stable_sort(blocks.begin(), blocks.end(), isTechLess); break;
-    case BlockOrder::CODE: break;
+    case BlockOrder::TECH:
+        std::stable_sort(blocks.begin(), blocks.end(), isTechLess);
+        break;
+    case BlockOrder::CODE:
+        break;
     }
     for (int i = 0; i < uc::N_BLOCKS; ++i)
         cachedIndex[blocks[i]->permanentIndex()] = i;
@@ -140,14 +145,18 @@ QString BlocksModel::displayText(int row) const
     const uc::Block* block = blocks[row];
     QString text;
     switch (fOrder) {
-    case BlockOrder::TECH: text = toQ(block->name); break;
+    case BlockOrder::TECH:
+        text = toQ(block->name);
+        break;
     case BlockOrder::ALPHA:
     case BlockOrder::CONTINENT:
         if (block->loc.hasEllipsis && loc::currLang)
             text = toQ(loc::currLang->ellipsis.text);
         text += toQ(block->loc.name);
         break;
-    case BlockOrder::CODE: text = toQ(block->loc.name); break;
+    case BlockOrder::CODE:
+        text = toQ(block->loc.name);
+        break;
     }
     if (showNumbers)
         prependNumber(text, row);
@@ -162,13 +171,15 @@ QVariant BlocksModel::data(const QModelIndex& index, int role) const
     if (row < 0 || row >= uc::N_BLOCKS || !blocks[row])
         return {};
     switch (role) {
-    case Qt::DisplayRole: return displayText(row);
+    case Qt::DisplayRole:
+        return displayText(row);
     case Qt::DecorationRole: {
         const auto i = blocks[row]->permanentIndex();
         if (!icons[i])
             icons[i] = std::make_unique<QIcon>(ie::newBlockEngine(*blocks[row]));
         return *icons[i];
     }
-    default: return {};
+    default:
+        return {};
     }
 }

@@ -14,6 +14,7 @@
 #include "uc/UcFonts.h"
 #include "uc/UcTables.h"
 #include "widgets/FmMessage.h"
+#include "widgets/WiOsStyle.h"
 #include "widgets/WiShowcase.h"
 #include "widgets/Skin.h"
 #include "widgets/i_DarkMode.h"
@@ -187,9 +188,9 @@ FmMain::InitBlocks FmMain::initBlocks()
     ui->tableChars->setModel(model.model());
 
     // Splitter: the table as wide as its eight columns
-    const int w0 = ui->tableChars->verticalHeader()->width()
-                 + 8 * ui->tableChars->horizontalHeader()->defaultSectionSize()
-                 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 9;
+    const int w0 = ui->tableChars->verticalHeader()->width() +
+                   8 * ui->tableChars->horizontalHeader()->defaultSectionSize() +
+                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 9;
     const int w1 = width() - ui->splitBlocks->handleWidth() - w0;
     ui->splitBlocks->setStretchFactor(0, 0);
     ui->splitBlocks->setStretchFactor(1, 1);
@@ -199,8 +200,8 @@ FmMain::InitBlocks FmMain::initBlocks()
     connect(ui->tableChars->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::charChanged);
     connect(ui->wiCharShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
-    installCopyEvents(ui->tableChars, &FmMain::copyCurrentCharNull,
-                      &FmMain::copyCurrentSampleNull, ui->wiCharShowcase, ui->vwInfo);
+    installCopyEvents(ui->tableChars, &FmMain::copyCurrentCharNull, &FmMain::copyCurrentSampleNull,
+                      ui->wiCharShowcase, ui->vwInfo);
 
     // Order menu
     auto group = new QActionGroup(this);
@@ -242,8 +243,8 @@ FmMain::InitBlocks FmMain::initBlocks()
 
 void FmMain::initAbout()
 {
-    if (updatever::version.major == 0 && updatever::version.minor == 0
-        && updatever::version.patch == 0) {
+    if (updatever::version.major == 0 && updatever::version.minor == 0 &&
+        updatever::version.patch == 0) {
         updatever::version = Version::parsePermissive(QCoreApplication::applicationVersion());
         updatever::completeVersion();
     }
@@ -271,7 +272,8 @@ void FmMain::translateMe()
     ui->comboBlock->resizeView();
 
     // The language names the letters of its A–Z icon ("AZ", "AYa"...)
-    QString iconFile = ":/Buttons/sort_" + QString::fromStdString(loc::active::design.sortAz) + ".svg";
+    QString iconFile =
+        ":/Buttons/sort_" + QString::fromStdString(loc::active::design.sortAz) + ".svg";
     if (loc::active::design.sortAz.empty() || !QFile::exists(iconFile))
         iconFile = ":/Buttons/sort_AZ.svg";
     QIcon azIcon;
@@ -314,8 +316,7 @@ void FmMain::translateAbout()
         page = "[Cannot open About resource]";
     ui->vwAbout->setText(about::buildPage(page, dicQ, cnameInet()));
 
-    ui->lbTofuStats->setText(QString("<a href='ac:tofustats' style='%1'>%2</a>")
-                                 .arg(stylePopup(), dicQ("About.TofuStats").toHtmlEscaped()));
+    ui->lbTofuStats->setText(qPopupLink("About.TofuStats", "ac:tofustats"));
 }
 
 void FmMain::chooseFirstLanguage()
@@ -376,7 +377,8 @@ void FmMain::comboIndexChanged(int row)
             return;
     }
     const uc::Block& block = blocksModel.at(row);
-    const char32_t first = block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
+    const char32_t first =
+        block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
     if (!isComboDropped && comboCloseTimer.isValid()) {
         const auto elapsed = comboCloseTimer.elapsed();
         selectChar(first);
@@ -444,7 +446,8 @@ void FmMain::forceShowCp(MaybeChar c)
         ui->comboBlock->setCurrentIndex(row);
     const bool isCollapsible = block->flags.have(uc::Bfg::COLLAPSIBLE);
     if (isCollapsible) {
-        const auto& colors = uc::continentInfo[static_cast<int>(block->synthIcon.ecContinent)].collapse;
+        const auto& colors =
+            uc::continentInfo[static_cast<int>(block->synthIcon.ecContinent)].collapse;
         setCollapseColor(dark::isActuallyOn() ? colors.darkBgColor : colors.bgColor);
     }
     ui->wiCollapse->setVisible(isCollapsible);
@@ -590,8 +593,8 @@ void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)()
 
 bool FmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui->tableChars->viewport()) {
             copyCurrentThing(uc::CopiedChannel::CHAR, nullptr);
             return true;

@@ -36,25 +36,11 @@ QString about::expandPlaceholders(QString text, const Lookup& lookup, int max)
     return text;
 }
 
-QString about::buildPage(const QString& resource, const Lookup& lookup,
-                         std::string_view inetColor)
+QString about::buildPage(const QString& resource, const Lookup& lookup, std::string_view inetColor)
 {
     QString page = "<style>a { text-decoration: none; color: " + toQ(inetColor) + "; }</style>";
     page += expandPlaceholders(resource, lookup);
     return page;
-}
-
-bool terms::isEngTermShown(const uc::Term& term)
-{
-    switch (loc::active::engTerms) {
-    case loc::EngTerms::NONE: return false;
-    case loc::EngTerms::SOME:
-        if (term.flags & uc::Term::NO_ENG_NAME_IN_SOME)
-            return false;
-        break;
-    case loc::EngTerms::ALL: break;
-    }
-    return !term.engName.empty() && term.engName != term.loc.name;
 }
 
 QString terms::buildHtml()
@@ -71,9 +57,9 @@ QString terms::buildHtml()
             text += toQ(loc::dic.get(uc::termCats[static_cast<int>(term->ecCat)].locKey).text);
             text += "</h1>";
         }
-        text += "<p><a href='pt:" + toQ(term->key) + "' class='popup'><b>"
-              + toQ(term->loc.name) + "</b></a>";
-        if (isEngTermShown(*term))
+        text += "<p><a href='pt:" + toQ(term->key) + "' class='popup'><b>" + toQ(term->loc.name) +
+                "</b></a>";
+        if (mywiki::isEngTermShown(*term))
             text += "&nbsp;/ " + toQ(term->engName);
     }
     text += "<h1>" + toQ(loc::dic.get("TermCat.Vers").text) + "</h1><p>";
@@ -83,8 +69,8 @@ QString terms::buildHtml()
             continue;
         if (i != 0)
             text += (i % 10 == 0) ? "<p>" : "&nbsp;· ";
-        text += "<b><a class='popup' href='" + toQ(version.link(u8"pv:")) + "'>"
-              + toQ(version.termName()) + "</a></b>";
+        text += "<b><a class='popup' href='" + toQ(version.link(u8"pv:")) + "'>" +
+                toQ(version.termName()) + "</a></b>";
         ++i;
     }
     return text;

@@ -11,10 +11,6 @@
 #include <functional>
 #include <string_view>
 
-namespace uc {
-struct Term;
-}
-
 namespace about {
 
 // Replacements of one expansion at most: a dictionary text that leads back to its own
@@ -35,8 +31,6 @@ QString buildPage(const QString& resource, const Lookup& lookup, std::string_vie
 
 namespace terms {
 
-// Whether a term's English name follows its localised one in the current language
-bool isEngTermShown(const uc::Term& term);
 // The Terms tab: terms in their localised order under their categories, then the versions
 QString buildHtml();
 

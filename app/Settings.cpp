@@ -81,13 +81,13 @@ void init1(const std::filesystem::path& exeFolder)
     // A file that does not parse reads as empty: every value keeps its default
     doc.load_file(fname::progsets.c_str());
     auto program = doc.child("program");
-    progsets::dirMode = program.attribute("portable").as_bool(true)
-                            ? progsets::DirMode::PORTABLE
-                            : progsets::DirMode::APPDATA;
+    progsets::dirMode = program.attribute("portable").as_bool(true) ? progsets::DirMode::PORTABLE
+                                                                    : progsets::DirMode::APPDATA;
     if (auto palette = parsePalette(program.attribute("palette").as_string()))
         progsets::darkSetting = *palette;
     auto debug = program.child("debug-update");
-    auto version = Version::parsePermissive(std::string_view{debug.attribute("version").as_string()});
+    auto version =
+        Version::parsePermissive(std::string_view{debug.attribute("version").as_string()});
     if (version.major != 0 || version.minor != 0 || version.patch != 0) {
         updatever::version = version;
         updatever::isDebuggingVersion = true;
@@ -104,8 +104,10 @@ void init2(config::window::State& state, BlockOrder& order)
     if (progsets::dirMode == progsets::DirMode::PORTABLE) {
         path::config = path::exeConfig;
     } else {
-        path::config = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                           .toStdU16String();
+        // Qt gives nothing when it finds no home folder: then the program's own folder
+        const auto folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        path::config =
+            folder.isEmpty() ? path::exeConfig : std::filesystem::path(folder.toStdU16String());
     }
     fname::config = path::config / "config.xml";
 

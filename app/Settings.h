@@ -30,7 +30,11 @@ extern std::filesystem::path config;   // path::config / "config.xml"
 } // namespace fname
 
 namespace progsets {
-enum class DirMode : uint8_t { APPDATA = 0, PORTABLE = 1 };
+enum class DirMode : uint8_t
+{
+    APPDATA = 0,
+    PORTABLE = 1
+};
 extern DirMode dirMode;
 extern dark::Setting darkSetting;
 } // namespace progsets

@@ -36,8 +36,7 @@ void LocData::translateMe()
     auto lang = loc::currLang;
     if (!lang)
         return;
-    uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks,
-                          lang->alphaFixup);
+    uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks, lang->alphaFixup);
     mywiki::translateDatingLoc();
 }
 

@@ -57,8 +57,9 @@ int main()
     }
     const double tp = median(tProgram), tl = median(tLabel);
     const double mp = median(mProgram), ml = median(mLabel);
-    std::printf("start to window mapped: program %.0f ms, label %.0f ms, ratio %.2f (goal <= 2.5)\n",
-                tp, tl, tp / tl);
+    std::printf(
+        "start to window mapped: program %.0f ms, label %.0f ms, ratio %.2f (goal <= 2.5)\n", tp,
+        tl, tp / tl);
     std::printf("resident memory after 2 s: program %.1f MiB, label %.1f MiB, ratio %.2f "
                 "(goal <= 80 MiB)\n",
                 mp, ml, mp / ml);

@@ -35,7 +35,8 @@ TEST_F(Blocks, EmptyBeforeFirstBuild)
 TEST_F(Blocks, FourOrders)
 {
     BlocksModel model;
-    for (auto order : {BlockOrder::ALPHA, BlockOrder::CONTINENT, BlockOrder::CODE, BlockOrder::TECH}) {
+    for (auto order :
+         {BlockOrder::ALPHA, BlockOrder::CONTINENT, BlockOrder::CODE, BlockOrder::TECH}) {
         model.build(order, 0);
         const auto why = testing::Message() << "order " << int(order);
         for (int r = 0; r < uc::N_BLOCKS; ++r)
@@ -43,10 +44,18 @@ TEST_F(Blocks, FourOrders)
         for (int r = 1; r < uc::N_BLOCKS; ++r) {
             const uc::Block *a = &model.at(r - 1), *b = &model.at(r);
             switch (order) {
-            case BlockOrder::ALPHA: ASSERT_FALSE(isAlphaLess(b, a)) << why << r; break;
-            case BlockOrder::CONTINENT: ASSERT_FALSE(isContinentLess(b, a)) << why << r; break;
-            case BlockOrder::TECH: ASSERT_FALSE(isTechLess(b, a)) << why << r; break;
-            case BlockOrder::CODE: ASSERT_LT(a->startingCp, b->startingCp) << why; break;
+            case BlockOrder::ALPHA:
+                ASSERT_FALSE(isAlphaLess(b, a)) << why << r;
+                break;
+            case BlockOrder::CONTINENT:
+                ASSERT_FALSE(isContinentLess(b, a)) << why << r;
+                break;
+            case BlockOrder::TECH:
+                ASSERT_FALSE(isTechLess(b, a)) << why << r;
+                break;
+            case BlockOrder::CODE:
+                ASSERT_LT(a->startingCp, b->startingCp) << why;
+                break;
             }
         }
     }
@@ -106,10 +115,13 @@ TEST_F(Blocks, DisplayTexts)
     const uc::Block* basic = &uc::blocks[0];
     model.build(BlockOrder::TECH, 0);
     const int r = model.rowOf(*basic);
-    EXPECT_EQ(model.displayText(r), QString::fromUtf8(reinterpret_cast<const char*>(basic->name.data()), basic->name.size()));
+    EXPECT_EQ(
+        model.displayText(r),
+        QString::fromUtf8(reinterpret_cast<const char*>(basic->name.data()), basic->name.size()));
     model.build(BlockOrder::CODE, 0);
-    EXPECT_EQ(model.displayText(0).toStdString(),
-              std::string(reinterpret_cast<const char*>(basic->loc.name.data()), basic->loc.name.size()));
+    EXPECT_EQ(
+        model.displayText(0).toStdString(),
+        std::string(reinterpret_cast<const char*>(basic->loc.name.data()), basic->loc.name.size()));
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     EXPECT_TRUE(model.toggleBlockNumbers());

@@ -26,8 +26,8 @@ protected:
         ASSERT_NE(english, nullptr);
         if (loc::currLang != english) {
             english->forceLoad();
-            uc::finishTranslation(english->alphaSort, english->engTerms,
-                                  english->ellipsis.blocks, english->alphaFixup);
+            uc::finishTranslation(english->alphaSort, english->engTerms, english->ellipsis.blocks,
+                                  english->alphaFixup);
         }
     }
 };

@@ -76,10 +76,7 @@ protected:
         return window->charsModel().charAt(ui().tableChars->currentIndex()).code;
     }
 
-    const uc::Block& comboBlock()
-    {
-        return window->blocks().at(ui().comboBlock->currentIndex());
-    }
+    const uc::Block& comboBlock() { return window->blocks().at(ui().comboBlock->currentIndex()); }
 
     const loc::Lang* english = nullptr;
 };
@@ -119,18 +116,18 @@ TEST_F(Window, FirstActivationFillsTheWindow)
 
     // No visible text is a bracketed key or a form placeholder, on any tab
     for (int tab = 0; tab < ui().tabsMain->count(); ++tab) {
-      ui().tabsMain->setCurrentIndex(tab);
-      for (auto w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window.get()))
-            continue;
-        QString text;
-        if (auto label = qobject_cast<QLabel*>(w))
-            text = label->text();
-        else if (auto button = qobject_cast<QAbstractButton*>(w))
-            text = button->text();
-        EXPECT_FALSE(text.startsWith('[') || text.startsWith('{'))
-            << w->objectName().toStdString() << ": " << text.toStdString();
-      }
+        ui().tabsMain->setCurrentIndex(tab);
+        for (auto w : window->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window.get()))
+                continue;
+            QString text;
+            if (auto label = qobject_cast<QLabel*>(w))
+                text = label->text();
+            else if (auto button = qobject_cast<QAbstractButton*>(w))
+                text = button->text();
+            EXPECT_FALSE(text.startsWith('[') || text.startsWith('{'))
+                << w->objectName().toStdString() << ": " << text.toStdString();
+        }
     }
     ui().tabsMain->setCurrentIndex(0);
     for (auto a : window->findChildren<QAction*>())
@@ -165,7 +162,6 @@ TEST_F(Window, LanguageSwitching)
     ui().comboLang->setCurrentIndex(englishRow);
     EXPECT_EQ(window->translationCount(), 1) << "the current language again does nothing";
 
-
     window->selectChar(0x0410);
     const uc::Block* cyrillic = &comboBlock();
     ui().comboLang->setCurrentIndex(loc::allLangs.byPtr(alpha));
@@ -197,8 +193,9 @@ TEST_F(Window, Shortcuts)
                                             }) != FmMain::WAITING_SHORTCUTS.end();
         auto s = shortcut(window.get(), key);
         EXPECT_NE(s == nullptr, !isWaiting) << key;
-        if (s)
+        if (s) {
             EXPECT_EQ(s->context(), Qt::WindowShortcut) << key;
+        }
     }
 
     struct Case
@@ -224,9 +221,10 @@ TEST_F(Window, BlockOrders)
     translate();
     window->selectChar(0x0531); // Armenian
     const uc::Block* armenian = &comboBlock();
-    for (auto [action, order] :
-         {std::pair{ui().acSortByTech, BlockOrder::TECH}, {ui().acSortByCode, BlockOrder::CODE},
-          {ui().acSortByAlpha, BlockOrder::ALPHA}, {ui().acSortByContinent, BlockOrder::CONTINENT}}) {
+    for (auto [action, order] : {std::pair{ui().acSortByTech, BlockOrder::TECH},
+                                 {ui().acSortByCode, BlockOrder::CODE},
+                                 {ui().acSortByAlpha, BlockOrder::ALPHA},
+                                 {ui().acSortByContinent, BlockOrder::CONTINENT}}) {
         action->trigger();
         EXPECT_EQ(window->blockOrder(), order);
         EXPECT_EQ(window->blocks().order(), order);
@@ -255,6 +253,33 @@ TEST_F(Window, BlockOrders)
     EXPECT_EQ(currentChar(), 0x0531u);
 }
 
+TEST_F(Window, ComboChoiceMovesFocusOnlyFromThePopup)
+{
+    translate();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto combo = ui().comboBlock;
+    const auto rowOf = [this](char32_t c) { return window->blocks().rowOf(*uc::blockOf(c)); };
+
+    combo->setFocus();
+    emit combo->droppedDown();
+    emit combo->pulledUp();
+    combo->setCurrentIndex(rowOf(0x0600));
+    EXPECT_EQ(currentChar(), 0x0600u);
+    EXPECT_TRUE(ui().tableChars->hasFocus()) << "chosen in the popup list";
+
+    combo->setFocus();
+    QTest::qWait(150);
+    combo->setCurrentIndex(rowOf(0x0400));
+    EXPECT_EQ(currentChar(), 0x0400u);
+    EXPECT_TRUE(combo->hasFocus()) << "more than 100 ms after the list closed";
+
+    emit combo->droppedDown();
+    combo->setCurrentIndex(rowOf(0x0530));
+    EXPECT_TRUE(combo->hasFocus()) << "a change while the list is still open leaves the focus";
+}
+
 TEST_F(Window, CjkCollapse)
 {
     translate();
@@ -265,7 +290,8 @@ TEST_F(Window, CjkCollapse)
     ASSERT_TRUE(model.isCharCollapsed(deep));
     window->selectChar(deep);
     EXPECT_FALSE(model.isCjkCollapsed) << "selecting expands";
-    EXPECT_EQ(ui().btCollapse->text(), QString::fromUtf8(loc::dic.get("Expand.1.Button").text.c_str()));
+    EXPECT_EQ(ui().btCollapse->text(),
+              QString::fromUtf8(loc::dic.get("Expand.1.Button").text.c_str()));
     EXPECT_TRUE(ui().wiCollapse->isVisibleTo(window.get()));
 
     window->selectChar(0x4E00 + 3);
@@ -322,23 +348,61 @@ TEST_F(Window, CopyKeys)
 
 TEST_F(Window, DictionaryKeys)
 {
-    const char* keys[]{
-        "Main.Ui.:windowTitle", "Main.Ui.tabBlocks:at", "Main.Ui.tabLibrary:at",
-        "Main.Ui.tabFavs:at", "Main.Ui.tabTerms:at", "Main.Ui.tabAbout:at",
-        "Main.Ui.actions.acSortByAlpha", "Main.Ui.actions.acSortByCode",
-        "Main.Ui.actions.acSortByContinent", "Main.Ui.actions.acSortByTech",
-        "Main.Ui.actions.acAddCpToFavs", "Main.Ui.actions.acRemoveFromFavs",
-        "Main.Ui.actions.acAddLibToFavs", "Main.Ui.btCloseSearch", "Main.Ui.lbAboutTitle",
-        "Main.Ui.lbAboutSubtitle", "Main.Ui.btCheckForUpdate", "Main.Ui.lbChecking",
-        "Main.Search", "Main.Sort", "Main.Local.Copy", "Main.Local.CopyBare",
-        "Main.Local.CopyVs15", "Main.Local.FindLib", "Expand.0.Label", "Expand.0.Button",
-        "Expand.1.Label", "Expand.1.Button", "Common.Copied", "TermCat.Vers",
-        "TermCat.Encoding", "TermCat.Serialization", "TermCat.Scripts", "TermCat.Chars",
-        "TermCat.Algos", "TermCat.General", "TermCat.Styles", "TermCat.Input", "TermCat.Misc",
-        "About.Version", "About.TofuStats", "About.MyName", "About.HomePage", "About.NoUnicode",
-        "About.License", "About.Transl", "About.FontDevs", "About.NonComm", "About.And",
-        "About.Etc", "About.Thanks", "About.TempEgyp", "About.TempKawi", "About.QaEgyp",
-        "About.OldMaka"};
+    const char* keys[]{"Main.Ui.:windowTitle",
+                       "Main.Ui.tabBlocks:at",
+                       "Main.Ui.tabLibrary:at",
+                       "Main.Ui.tabFavs:at",
+                       "Main.Ui.tabTerms:at",
+                       "Main.Ui.tabAbout:at",
+                       "Main.Ui.actions.acSortByAlpha",
+                       "Main.Ui.actions.acSortByCode",
+                       "Main.Ui.actions.acSortByContinent",
+                       "Main.Ui.actions.acSortByTech",
+                       "Main.Ui.actions.acAddCpToFavs",
+                       "Main.Ui.actions.acRemoveFromFavs",
+                       "Main.Ui.actions.acAddLibToFavs",
+                       "Main.Ui.btCloseSearch",
+                       "Main.Ui.lbAboutTitle",
+                       "Main.Ui.lbAboutSubtitle",
+                       "Main.Ui.btCheckForUpdate",
+                       "Main.Ui.lbChecking",
+                       "Main.Search",
+                       "Main.Sort",
+                       "Main.Local.Copy",
+                       "Main.Local.CopyBare",
+                       "Main.Local.CopyVs15",
+                       "Main.Local.FindLib",
+                       "Expand.0.Label",
+                       "Expand.0.Button",
+                       "Expand.1.Label",
+                       "Expand.1.Button",
+                       "Common.Copied",
+                       "TermCat.Vers",
+                       "TermCat.Encoding",
+                       "TermCat.Serialization",
+                       "TermCat.Scripts",
+                       "TermCat.Chars",
+                       "TermCat.Algos",
+                       "TermCat.General",
+                       "TermCat.Styles",
+                       "TermCat.Input",
+                       "TermCat.Misc",
+                       "About.Version",
+                       "About.TofuStats",
+                       "About.MyName",
+                       "About.HomePage",
+                       "About.NoUnicode",
+                       "About.License",
+                       "About.Transl",
+                       "About.FontDevs",
+                       "About.NonComm",
+                       "About.And",
+                       "About.Etc",
+                       "About.Thanks",
+                       "About.TempEgyp",
+                       "About.TempKawi",
+                       "About.QaEgyp",
+                       "About.OldMaka"};
     for (const char* key : keys) {
         auto text = loc::dic.getIf(key);
         EXPECT_TRUE(text && text->state == loc::Text::STATE_FILE) << key;

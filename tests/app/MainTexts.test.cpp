@@ -113,7 +113,8 @@ TEST_F(Texts, LanguageList)
 TEST_F(Texts, TermsPage)
 {
     const QString html = terms::buildHtml();
-    EXPECT_FALSE(html.contains("[")) << "every key found: " << html.mid(html.indexOf("["), 80).toStdString();
+    EXPECT_FALSE(html.contains("["))
+        << "every key found: " << html.mid(html.indexOf("["), 80).toStdString();
 
     // One heading per run of a category, then the versions
     int nRuns = 0;

@@ -79,8 +79,8 @@ protected:
 
 TEST_F(Settings, ProgramSettings)
 {
-    using progsets::DirMode;
     using dark::Setting;
+    using progsets::DirMode;
     struct Case
     {
         std::string_view xml;
@@ -141,9 +141,16 @@ TEST_F(Settings, FavCodes)
         std::optional<char32_t> code;
     };
     const Case cases[]{
-        {"1f600", 0x1F600}, {"01F600", 0x1F600},  {"41zz", 0x41},     {"110000", 0x110000},
-        {"FFFFFFFF", 0xFFFFFFFF}, {"FFFFFFFFF", {}}, {"zz", {}},     {"", {}},
-        {"-1", {}},        {"0000000000041", 0x41},
+        {"1f600", 0x1F600},
+        {"01F600", 0x1F600},
+        {"41zz", 0x41},
+        {"110000", 0x110000},
+        {"FFFFFFFF", 0xFFFFFFFF},
+        {"FFFFFFFFF", {}},
+        {"zz", {}},
+        {"", {}},
+        {"-1", {}},
+        {"0000000000041", 0x41},
     };
     for (const auto& c : cases)
         EXPECT_EQ(config::parseFavCode(c.text), c.code) << c.text;

@@ -28,9 +28,9 @@ struct Result
 {
     bool started = false;
     bool mapped = false;
-    double mapMs = 0;  // process start to MapNotify of its top-level window
-    long rssKib = 0;   // resident memory after the settle time
-    QImage picture;    // the window's contents after the settle time
+    double mapMs = 0; // process start to MapNotify of its top-level window
+    long rssKib = 0;  // resident memory after the settle time
+    QImage picture;   // the window's contents after the settle time
     bool exited = false;
     int exitCode = -1; // −1 when killed or still running
     std::string error;
