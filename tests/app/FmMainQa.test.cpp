@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -237,4 +239,25 @@ TEST_F(WindowQa, UpdateButtonChecksAndComesBack)
     EXPECT_EQ(shown[0].kind, upd::BoxKind::WARNING);
     EXPECT_TRUE(ui().btCheckForUpdate->isEnabled());
     EXPECT_TRUE(ui().lbChecking->isHidden());
+}
+
+TEST_F(WindowQa, ClosingDuringCheckEndsAtOnce)
+{
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    const auto savedHost = updatever::apiHost;
+    qputenv("no_proxy", "*");
+    updatever::apiHost = "127.0.0.1:" + std::to_string(silent.port());
+    ui().btCheckForUpdate->click();
+    updatever::apiHost = savedHost;
+    ASSERT_FALSE(ui().btCheckForUpdate->isEnabled());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // connected, waiting
+
+    QElapsedTimer timer;
+    timer.start();
+    window.reset();
+    // The transfer's own time-out is a minute; the window must not wait for it
+    EXPECT_LT(timer.elapsed(), myht::TOTAL_TIMEOUT_S * 1000 / 4);
+    std::printf("closing the window during a check took %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
 }

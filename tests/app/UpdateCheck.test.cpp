@@ -12,11 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -231,35 +226,6 @@ TEST_F(UpdateFlow, BusyStateEveryOutcomeAndOfferedPage)
         }
     }
 }
-
-// A server that lets the connection in and never says a word.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(addr);
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-            ::listen(fd, 4) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        fPort = ntohs(addr.sin_port);
-    }
-    ~SilentServer()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int port() const { return fPort; }
-
-private:
-    int fd = -1;
-    int fPort = 0;
-};
 
 TEST_F(UpdateFlow, ClosingDuringCheckDoesNotWaitForServer)
 {
