@@ -33,6 +33,11 @@ class QToolButton;
 class FmMessage;
 class WiShowcase;
 class Ui_FmMain;
+class FmDebugPlural;
+class FmTofuStats;
+namespace upd {
+class UpdateCheck;
+}
 
 class FmMain : public QMainWindow, public loc::Form<FmMain>, public PixSource
 {
@@ -42,10 +47,8 @@ public:
 
     // Window shortcuts whose slots belong to parts of the window not built yet; they get
     // their QShortcut when their slot exists
-    static constexpr std::array<const char*, 14> WAITING_SHORTCUTS{
-        "Ctrl+F12",     "Ctrl+F",       "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+I",
-        "Ctrl+Shift+L", "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+P", "Ctrl+Shift+Q",
-        "Ctrl+Shift+S", "Ctrl+Shift+T", "Ctrl+Shift+U", "Ctrl+Shift+V"};
+    static constexpr std::array<const char*, 5> WAITING_SHORTCUTS{
+        "Ctrl+F", "Ctrl+Shift+I", "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+V"};
 
     explicit FmMain(QWidget* parent = nullptr);
     ~FmMain() override;
@@ -84,6 +87,8 @@ public:
     std::optional<char32_t> shownCp() const;
     FmMessage* message() const { return fmMessage.get(); }
     int translationCount() const { return nTranslations; }
+    upd::UpdateCheck& updater() const { return *updateCheck; }
+    FmTofuStats* tofuStats() const { return fmTofuStats.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,6 +112,16 @@ private slots:
     void goToBlocks();
     void goToLib();
     void goToFavs();
+    // Hidden QA actions (FmMainQa.cpp)
+    void dumpTiles();
+    void toggleBigFont();
+    void highlightFont();
+    void debugFontLayout();
+    void debugPluralRules();
+    void slotSkinToneQa();
+    void showBlockFontStats();
+    void showTofuStats();
+    void debugHttp();
 
 private:
     Ui_FmMain* ui;
@@ -125,6 +140,13 @@ private:
     bool isComboDropped = false;
     QElapsedTimer comboCloseTimer;
     int nTranslations = 0;
+    std::unique_ptr<upd::UpdateCheck> updateCheck;
+    std::unique_ptr<FmDebugPlural> fmDebugPlural; // made on first use
+    std::unique_ptr<FmTofuStats> fmTofuStats;     // made on first use
+
+    void initQa();
+    // The current character of the Blocks or Favourites tab; empty on any other tab
+    std::optional<MaybeChar> currentQaChar() const;
 
     InitBlocks initBlocks();
     void initAbout();
