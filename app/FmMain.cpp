@@ -3,10 +3,14 @@
 #include "ui_FmMain.h"
 
 #include "app/Settings.h"
+#include "app/UpdateCheck.h"
 #include "app/UpdateVer.h"
+#include "draw/ProgramFonts.h"
 #include "draw/TempFont.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
+#include "qa/FmDebugPlural.h"
+#include "qa/FmTofuStats.h"
 #include "uc/UcFonts.h"
 #include "uc/UcTables.h"
 #include "widgets/FmFontSupport.h"
@@ -72,8 +76,19 @@ void paintAsButton(QWidget* widget)
 ///// Construction /////////////////////////////////////////////////////////////////////////////
 
 FmMain::FmMain(QWidget* parent)
-    : QMainWindow(parent), showInfoBox([this](const InfoBox& box) {
-          QMessageBox::information(this, box.title, box.text);
+    : QMainWindow(parent),
+      showInfoBox([this](const InfoBox& box) {
+          switch (box.kind) {
+          case InfoBox::INFORMATION:
+              QMessageBox::information(this, box.title, box.text);
+              break;
+          case InfoBox::WARNING:
+              QMessageBox::warning(this, box.title, box.text);
+              break;
+          case InfoBox::CRITICAL:
+              QMessageBox::critical(this, box.title, box.text);
+              break;
+          }
       }),
       ui(new Ui_FmMain), highlightHost(new HighlightHost), model(this, highlightHost, sets),
       gui(std::make_unique<MyGui>(this, model.fontMatch(), *this)), popupGui(*gui),
@@ -119,6 +134,7 @@ FmMain::FmMain(QWidget* parent)
     }
     for (int i = 0; i < 3; ++i)
         ui->tabsMain->setTabToolTip(i, QString("F%1").arg(i + 1));
+    initQa();
 }
 
 std::optional<char32_t> FmMain::shownCp() const
@@ -130,6 +146,10 @@ std::optional<char32_t> FmMain::shownCp() const
 
 FmMain::~FmMain()
 {
+    // Before the form goes: the check's button and label belong to it
+    updateCheck.reset();
+    fmDebugPlural.reset();
+    fmTofuStats.reset();
     delete ui;
 }
 
@@ -533,6 +553,8 @@ QColor FmMain::winColor() const
 void FmMain::installTempPrefix()
 {
     tempPrefix = model.fontMatch().findPrefix();
+    // From here on the font table installs the program's own fonts under that prefix
+    useProgramFonts();
 }
 
 ///// Copying //////////////////////////////////////////////////////////////////////////////////

@@ -41,6 +41,11 @@ class QMenu;
 class WiLibCp;
 class BangButton;
 class FmFontSupport;
+class FmDebugPlural;
+class FmTofuStats;
+namespace upd {
+class UpdateCheck;
+}
 
 class FmMain : public QMainWindow,
                public loc::Form<FmMain>,
@@ -53,10 +58,8 @@ public:
 
     // Window shortcuts whose slots belong to parts of the window not built yet; they get
     // their QShortcut when their slot exists
-    static constexpr std::array<const char*, 13> WAITING_SHORTCUTS{
-        "Ctrl+F12",     "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+I", "Ctrl+Shift+L",
-        "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+P", "Ctrl+Shift+Q", "Ctrl+Shift+S",
-        "Ctrl+Shift+T", "Ctrl+Shift+U", "Ctrl+Shift+V"};
+    static constexpr std::array<const char*, 4> WAITING_SHORTCUTS{
+        "Ctrl+Shift+I", "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+V"};
 
     explicit FmMain(QWidget* parent = nullptr);
     ~FmMain() override;
@@ -95,6 +98,8 @@ public:
     std::optional<char32_t> shownCp() const;
     FmMessage* message() const { return fmMessage.get(); }
     int translationCount() const { return nTranslations; }
+    upd::UpdateCheck& updater() const { return *updateCheck; }
+    FmTofuStats* tofuStats() const { return fmTofuStats.get(); }
 
     // Links, popups and messages
     void gotoCp(QWidget* initiator, char32_t cp) override;
@@ -181,6 +186,16 @@ private slots:
     void goToBlocks();
     void goToLib();
     void goToFavs();
+    // Hidden QA actions (FmMainQa.cpp)
+    void dumpTiles();
+    void toggleBigFont();
+    void highlightFont();
+    void debugFontLayout();
+    void debugPluralRules();
+    void slotSkinToneQa();
+    void showBlockFontStats();
+    void showTofuStats();
+    void debugHttp();
 
 private:
     Ui_FmMain* ui;
@@ -199,6 +214,13 @@ private:
     bool isComboDropped = false;
     QElapsedTimer comboCloseTimer;
     int nTranslations = 0;
+    std::unique_ptr<upd::UpdateCheck> updateCheck;
+    std::unique_ptr<FmDebugPlural> fmDebugPlural; // made on first use
+    std::unique_ptr<FmTofuStats> fmTofuStats;     // made on first use
+
+    void initQa();
+    // The current character of the Blocks or Favourites tab; empty on any other tab
+    std::optional<MaybeChar> currentQaChar() const;
 
     // Links (made before the tabs, whose showcases ask it about the Egyptian "i")
     std::unique_ptr<MyGui> gui;

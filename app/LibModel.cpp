@@ -2,7 +2,8 @@
 
 #include <QIcon>
 
-#include "draw/ResultEngines.h"
+#include "draw/IconEngines.h"
+#include "draw/PixSource.h"
 #include "uc/UcLib.h"
 
 namespace {

@@ -59,7 +59,14 @@ int roundedHeaderWidth(int width);
 // An information box as a decision (title and text) apart from its display
 struct InfoBox
 {
+    enum Kind : unsigned char
+    {
+        INFORMATION,
+        WARNING,
+        CRITICAL
+    };
     QString title, text;
+    Kind kind = INFORMATION;
 };
 InfoBox blockNumbersBox(bool isOn);
 InfoBox sortingTelltalesBox(bool isOn);

@@ -30,6 +30,46 @@ size_t writeBody(char* data, size_t, size_t size, void* userdata)
     return size;
 }
 
+// Nonzero aborts the transfer; libcurl calls this often while data flows and a few times a
+// second while it waits.
+int checkCancel(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto cancel = static_cast<const std::atomic<bool>*>(clientp);
+    return cancel->load() ? 1 : 0;
+}
+
+// Runs the transfer in slices, so that a cancel is seen within one slice even while the
+// server is silent (libcurl calls the progress callback only about once a second then).
+CURLcode performCancellable(CURL* curl, const std::atomic<bool>& cancel)
+{
+    constexpr int SLICE_MS = 50;
+    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                                       curl_multi_cleanup);
+    if (!multi)
+        return curl_easy_perform(curl);
+    curl_multi_add_handle(multi.get(), curl);
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (!running)
+            break;
+        if (cancel) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, SLICE_MS, nullptr);
+    }
+    int nLeft = 0;
+    while (auto msg = curl_multi_info_read(multi.get(), &nLeft))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+            result = msg->data.result;
+    curl_multi_remove_handle(multi.get(), curl);
+    return result;
+}
+
 std::string currentCaFile()
 {
     std::lock_guard lock(initMutex);
@@ -72,7 +112,7 @@ ClientImpl::~ClientImpl()
     curl_share_cleanup(static_cast<CURLSH*>(share));
 }
 
-Result ClientImpl::run(const std::string& url)
+Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
 {
     Result r;
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
@@ -109,8 +149,13 @@ Result ClientImpl::run(const std::string& url)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuf);
+    if (cancel) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = cancel ? performCancellable(curl, *cancel) : curl_easy_perform(curl);
     long httpCode = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
 
@@ -148,7 +193,7 @@ void detail::Thread::run()
     result = {};
     initNetwork();
     ClientImpl client;
-    result = client.run(owner.url);
+    result = client.run(owner.url, &owner.isCancelled);
 }
 
 AsyncClient::AsyncClient() : thread(*this)
@@ -169,6 +214,7 @@ bool AsyncClient::start(std::string_view newUrl)
         return false;
     url = newUrl;
     thread.wait();
+    isCancelled = false;
     thread.start(QThread::InheritPriority);
     return true;
 }

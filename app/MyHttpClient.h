@@ -52,7 +52,8 @@ public:
     ClientImpl(const ClientImpl&) = delete;
     ClientImpl& operator=(const ClientImpl&) = delete;
 
-    Result run(const std::string& url);
+    // cancel (may be null) is polled during the transfer: once set, the transfer fails.
+    Result run(const std::string& url, const std::atomic<bool>* cancel = nullptr);
 
 private:
     void* share; // connections shared by the requests; null if the library had no memory
@@ -106,6 +107,9 @@ public:
 
     // False, changing nothing, while a request is under way.
     bool start(std::string_view url);
+    // Makes a running transfer fail soon instead of waiting for the server; its outcome
+    // still comes through requestEnded. The next start clears it.
+    void abort() { isCancelled = true; }
 
 signals:
     // Emitted after the busy flag is cleared, so a receiver may start the next request.
@@ -118,6 +122,7 @@ private:
     friend class detail::Thread;
     detail::Thread thread;
     std::atomic<bool> isBusy = false;
+    std::atomic<bool> isCancelled = false;
     std::string url;
     Result result;
 };

@@ -4,7 +4,8 @@
 
 #include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
-#include "draw/ResultEngines.h"
+#include "draw/IconEngines.h"
+#include "draw/PixSource.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
 #include "uc/UcClipboard.h"

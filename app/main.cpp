@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "loc/LocList.h"
 #include "loc/LocManager.h"
+#include "qa/qa.h"
 #include "uc/UcComplete.h"
 #include "uc/uc.h"
 #include "widgets/WindowGeometry.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 
 namespace {
 
@@ -46,14 +46,14 @@ struct EraseGuard
     ~EraseGuard() { loc::man.eraseEnabled = false; }
 };
 
-// The font-layout and HTTP dumps are written by the QA tools; they are not part of this
-// build yet, so a QA run only ends as one does: nothing shown, no settings touched.
+// The dumps of a quality-assurance run, font layout first; their results do not change the
+// exit code.
 void runQa(const Cmdline& cmdline)
 {
     if (!cmdline.qaFonts.empty())
-        std::fprintf(stderr, "QA font layout: not available in this build\n");
+        qa::testFonts(cmdline.qaFonts);
     if (!cmdline.qaHttp.empty())
-        std::fprintf(stderr, "QA HTTP test: not available in this build\n");
+        qa::testHttp(cmdline.qaHttp);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/u_Qstrings.h"
+#include "draw/routines.h"
 #include "uc/UcTables.h"
 #include "widgets/i_DarkMode.h"
 
@@ -465,6 +467,129 @@ void ie::Small::paint1(QPainter* painter, const QRect& r, qreal)
     double x = r.left() + nearest((stem - imbaX * 0.1) * u + (W - w) * 0.5) - stem * u;
     int y = r.top() + m + side - g;
     renderer->render(painter, QRectF(x, y, w, g));
+}
+
+///// Search results and library nodes ////////////////////////////////////////
+
+void ie::Cp::paint1(QPainter* painter, const QRect& r, qreal scale)
+{
+    drawSearchChar(painter, r, cp, source->winColor(), emojiDraw, *sets, scale);
+}
+
+void ie::Node::paint1(QPainter* painter, const QRect& r, qreal scale)
+{
+    const QColor c = source->winColor();
+    if (node->value.empty())
+        drawFolderTile(painter, r, *node, c, uc::GlyphStyleSets::EMPTY, scale);
+    else
+        drawSearchChars(painter, r, node->value, c, node->emojiDraw(), TableDraw::ALL_NO_EMOJI_MARK,
+                        uc::GlyphStyleSets::EMPTY, scale);
+}
+
+void ie::Nonchar::paint1(QPainter* painter, const QRect& r, qreal)
+{
+    const QColor c = source->winColor();
+    drawCharBorder(painter, r, c);
+    painter->fillRect(r, QBrush(c, Qt::DiagCrossPattern));
+}
+
+void ie::Murky::paint1(QPainter* painter, const QRect& r, qreal)
+{
+    drawMurkyRect(painter, r, source->winColor());
+}
+
+void ie::CustomAbbr::paint1(QPainter* painter, const QRect& r, qreal)
+{
+    const QColor c = source->winColor();
+    drawCharBorder(painter, r, c);
+    drawAbbreviation(painter, r, text, c);
+}
+
+ie::Synth::Synth(const PixSource& aSource, const uc::SynthIcon& aIcon, char32_t start)
+    : source(&aSource), icon(&aIcon)
+{
+    if (start == 0)
+        return;
+    if (aIcon.flags.have(uc::Ifg::BIG_SVG))
+        svg.reset(new LazySvg(blockPicture("ScBig", start)));
+    else if (aIcon.flags.have(uc::Ifg::SCRIPT_SVG | uc::Ifg::MISSING_CONTINENT))
+        svg.reset(new LazySvg(aIcon, start));
+}
+
+void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
+{
+    QColor c = source->winColor();
+    const auto& continent = icon->maybeMissingContinent();
+    const bool isDark = dark::isActuallyOn();
+    if (continent.hasNoColors) {
+        drawMurkyRect(painter, r, c);
+    } else {
+        painter->fillRect(r, continent.icon.bgColor(isDark));
+        drawCharBorder(painter, r, c);
+        c = continent.icon.fgColor(isDark);
+    }
+
+    const int W = r.width(), H = r.height();
+    const auto flags = icon->flags;
+    if (svg) {
+        const int side = std::min(W, H);
+        QRectF target;
+        if (flags.have(uc::Ifg::BIG_SVG)) {
+            const int k = nearest(side * 0.75);
+            target = QRectF(r.left() + ((W - k) >> 1) + 0.3, r.top() + ((H - k) >> 1) + 0.3,
+                            k - 0.6, k - 0.6);
+        } else {
+            const int k = flags.have(uc::Ifg::BIGGER) ? side * 3 / 5 : side >> 1;
+            target = QRectF(r.left() + ((W - k) >> 1), r.top() + ((H - k) >> 1), k, k);
+        }
+        svg->get(Qt::KeepAspectRatio)->render(painter, target);
+        return;
+    }
+
+    QRect box = r;
+    if (flags.have(uc::Ifg::MOVE_LEFT | uc::Ifg::MOVE_RIGHT)) {
+        const int d = W / 3;
+        if (flags.have(uc::Ifg::MOVE_LEFT))
+            box.setLeft(box.left() - d);
+        else
+            box.setRight(box.right() + d);
+    }
+    if (flags.have(uc::Ifg::MOVE_DOWN | uc::Ifg::MOVE_UP)) {
+        const int d = H >> 2;
+        if (flags.have(uc::Ifg::MOVE_DOWN))
+            box.setBottom(box.bottom() + d);
+        else
+            box.setTop(box.top() - d);
+    }
+    const double factor = flags.have(uc::Ifg::SMALLER) ? 0.8
+                          : flags.have(uc::Ifg::BIGGER) ? 1.25
+                                                        : 1.0;
+    const int percent = nearest(scale * factor * 120);
+
+    std::u32string text;
+    const bool withCircle = flags.have(uc::Ifg::DOTTED_CIRCLE);
+    for (char32_t code : { icon->subj, icon->subj2 }) {
+        if (code == 0)
+            continue;
+        if (withCircle)
+            text += U'\u25CC';
+        text += code;
+    }
+
+    if (!flags.have(uc::Ifg::VERTICAL_CW | uc::Ifg::VERTICAL_CCW)) {
+        drawIconChars(painter, box, percent, text, c);
+        return;
+    }
+    const uc::Cp* cp = uc::cpsByCode[icon->subj];
+    auto font = cp ? fontAt(uc::DrawMethod::SAMPLE, static_cast<int>(Fsz::ICON), percent, *cp)
+                   : std::nullopt;
+    if (!font) { // no font for a vertical sample: upright is the best we can do
+        drawIconChars(painter, box, percent, text, c);
+        return;
+    }
+    QString s;
+    str::append(s, std::u32string_view(text));
+    drawVertical(painter, box, *font, flags.have(uc::Ifg::VERTICAL_CW) ? 90 : -90, c, s);
 }
 
 ///// Custom engines ///////////////////////////////////////////////////////////

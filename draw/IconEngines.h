@@ -17,7 +17,9 @@
 
 #include "core/u_SharedPtr.h"
 #include "core/u_TypedFlags.h"
+#include "draw/PixSource.h"
 #include "uc/UcData.h"
+#include "uc/UcLib.h"
 
 namespace uc {
 struct Continent;
@@ -260,6 +262,84 @@ private:
     const char* find;
     const char* replace;
     dumb::Sp<MyRenderer> renderer;
+};
+
+// Search results and library nodes: characters or placeholders in the window text colour,
+// asked of the PixSource on every paint so that icons follow the palette
+
+class Cp : public Veng
+{
+public:
+    Cp(const PixSource& aSource, uc::EmojiDraw aEmojiDraw, const uc::Cp* aCp,
+       const uc::GlyphStyleSets& aSets)
+        : source(&aSource), emojiDraw(aEmojiDraw), cp(aCp), sets(&aSets)
+    {}
+    Cp* clone() const override { return new Cp(*this); }
+    void paint1(QPainter* painter, const QRect& r, qreal scale) override;
+
+private:
+    const PixSource* source;
+    uc::EmojiDraw emojiDraw;
+    const uc::Cp* cp;
+    const uc::GlyphStyleSets* sets;
+};
+
+// A library sequence, or the tiles of a folder
+class Node : public Veng
+{
+public:
+    Node(const PixSource& aSource, const uc::LibNode& aNode) : source(&aSource), node(&aNode) {}
+    Node* clone() const override { return new Node(*this); }
+    void paint1(QPainter* painter, const QRect& r, qreal scale) override;
+
+private:
+    const PixSource* source;
+    const uc::LibNode* node;
+};
+
+#define GLYPHARY_PLACEHOLDER_ENGINE(Name)                                                 \
+    class Name : public Veng                                                              \
+    {                                                                                     \
+    public:                                                                               \
+        explicit Name(const PixSource& aSource) : source(&aSource) {}                     \
+        Name* clone() const override { return new Name(*this); }                          \
+        void paint1(QPainter* painter, const QRect& r, qreal scale) override;             \
+                                                                                          \
+    private:                                                                              \
+        const PixSource* source;                                                          \
+    };
+GLYPHARY_PLACEHOLDER_ENGINE(Nonchar)
+GLYPHARY_PLACEHOLDER_ENGINE(Murky)
+#undef GLYPHARY_PLACEHOLDER_ENGINE
+
+// A framed abbreviation such as "PUA"; the text is static and not owned
+class CustomAbbr : public Veng
+{
+public:
+    CustomAbbr(const PixSource& aSource, const char8_t* aText) : source(&aSource), text(aText)
+    {}
+    CustomAbbr* clone() const override { return new CustomAbbr(*this); }
+    void paint1(QPainter* painter, const QRect& r, qreal scale) override;
+
+private:
+    const PixSource* source;
+    const char8_t* text;
+};
+
+// A block or script shown as a search result: its icon characters, or its picture, on the
+// continent's colours
+class Synth : public Veng
+{
+public:
+    // start = the block's first code point; 0 = never a picture
+    Synth(const PixSource& source, const uc::SynthIcon& icon, char32_t start);
+    Synth* clone() const override { return new Synth(*this); }
+    void paint1(QPainter* painter, const QRect& r, qreal scale) override;
+
+private:
+    const PixSource* source;
+    const uc::SynthIcon* icon;
+    dumb::Sp<LazySvg> svg; // null when the icon is drawn with characters
 };
 
 #define GLYPHARY_CODE_ENGINE(Name)                                                        \

@@ -45,6 +45,14 @@ void WiCustomDraw::setSpaceFramed(const QFont& newFont, char32_t code)
     setSpace1(newFont, code, Mode::SPACE_FRAMED);
 }
 
+void WiCustomDraw::setCode(char32_t code, Mode mode)
+{
+    restore();
+    cp = code;
+    fMode = mode;
+    update();
+}
+
 void WiCustomDraw::setAbbreviation(std::u8string_view text)
 {
     restore();
@@ -55,18 +63,12 @@ void WiCustomDraw::setAbbreviation(std::u8string_view text)
 
 void WiCustomDraw::setCustomControl(char32_t code)
 {
-    restore();
-    cp = code;
-    fMode = Mode::CUSTOM_CONTROL;
-    update();
+    setCode(code, Mode::CUSTOM_CONTROL);
 }
 
 void WiCustomDraw::setVirtualVirama(char32_t code)
 {
-    restore();
-    cp = code;
-    fMode = Mode::VIRTUAL_VIRAMA;
-    update();
+    setCode(code, Mode::VIRTUAL_VIRAMA);
 }
 
 void WiCustomDraw::setSampledControl(const QFont& newFont, const uc::SampleProxy& newProxy)
@@ -80,10 +82,7 @@ void WiCustomDraw::setSampledControl(const QFont& newFont, const uc::SampleProxy
 
 void WiCustomDraw::setEmoji(char32_t code)
 {
-    restore();
-    cp = code;
-    fMode = Mode::EMOJI_CP;
-    update();
+    setCode(code, Mode::EMOJI_CP);
 }
 
 void WiCustomDraw::setEmoji(std::u32string_view seq)

@@ -70,4 +70,6 @@ private:
     uc::SampleProxy proxy{};
 
     void restore();
+    // The modes that show one code point on the designed minimum size
+    void setCode(char32_t code, Mode mode);
 };

@@ -4,6 +4,7 @@
 #include "draw/TempFont.h"
 #include "core/i_MemStream.h"
 #include "core/u_Strings.h"
+#include "uc/EmojiCodes.h"
 
 #include <QCoreApplication>
 #include <QPaintDevice>
@@ -18,15 +19,10 @@
 
 namespace {
 
-constexpr char32_t VS15 = 0xFE0E;
-constexpr char32_t VS16 = 0xFE0F;
-constexpr char32_t SKIN1 = 0x1F3FB;
-constexpr char32_t SKIN5 = 0x1F3FF;
-
-constexpr bool isSkinTone(char32_t c)
-{
-    return c >= SKIN1 && c <= SKIN5;
-}
+using uc::emoji::isSkinTone;
+using uc::emoji::SKIN_1;
+using uc::emoji::VS15;
+using uc::emoji::VS16;
 
 // ---- recolouring --------------------------------------------------------------------------
 
@@ -366,9 +362,9 @@ RecolorInfo EmojiPainter::checkForRecolor(std::u32string_view sequence)
     for (size_t i = 0; i < sequence.size(); ++i)
         if (i != i1 && i != i2)
             r.name += sequence[i];
-    r.lib1 = &allRecolors[sequence[i1] - SKIN1];
+    r.lib1 = &allRecolors[sequence[i1] - SKIN_1];
     if (i2 != sequence.size())
-        r.lib2 = &allRecolors[sequence[i2] - SKIN1];
+        r.lib2 = &allRecolors[sequence[i2] - SKIN_1];
     return r;
 }
 

@@ -39,12 +39,6 @@ QString textOf(char32_t code)
     return r;
 }
 
-QString textOf(std::u8string_view text)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
-                             static_cast<qsizetype>(text.size()));
-}
-
 // The code point's drawing font; with a percent, the hinting rule of small sizes applies
 QFont cpFont(const uc::Cp& cp, uc::FontPlace place, int size, int percent)
 {
@@ -93,19 +87,19 @@ void drawAbbrLines(QPainter* painter, const AbbrLines& lines, const QColor& colo
     rect.setLeft(rect.left() + std::max(1.0, inset));
     switch (lines.count()) {
     case 1:
-        painter->drawText(rect, Qt::AlignCenter, textOf(lines.line1));
+        painter->drawText(rect, Qt::AlignCenter, str::toQ(lines.line1));
         break;
     case 2: {
         RcPair pair(rect, 2.5);
-        painter->drawText(pair.upper, Qt::AlignCenter, textOf(lines.line1));
-        painter->drawText(pair.lower, Qt::AlignCenter, textOf(lines.line2));
+        painter->drawText(pair.upper, Qt::AlignCenter, str::toQ(lines.line1));
+        painter->drawText(pair.lower, Qt::AlignCenter, str::toQ(lines.line2));
         break;
     }
     default: {
         RcPair pair(rect, 1.8);
-        painter->drawText(pair.upper, Qt::AlignCenter, textOf(lines.line1));
-        painter->drawText(rect, Qt::AlignCenter, textOf(lines.line2));
-        painter->drawText(pair.lower, Qt::AlignCenter, textOf(lines.line3));
+        painter->drawText(pair.upper, Qt::AlignCenter, str::toQ(lines.line1));
+        painter->drawText(rect, Qt::AlignCenter, str::toQ(lines.line2));
+        painter->drawText(pair.lower, Qt::AlignCenter, str::toQ(lines.line3));
     }
     }
 }

@@ -22,7 +22,7 @@ public:
         QString family;
     };
 
-    explicit FontSupportModel(FontSource& source) : source(source) {}
+    explicit FontSupportModel(FontSource& aSource) : source(aSource) {}
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/u_Qstrings.h"
 #include "loc/LocDic.h"
 #include "uc/UcData.h"
 #include "widgets/CharsModel.h"
@@ -28,9 +29,7 @@ constexpr StandardEntry STANDARD[]{
 
 QString dicText(std::string_view key)
 {
-    auto& text = loc::dic.get(key).text;
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
-                             static_cast<qsizetype>(text.size()));
+    return str::toQ(loc::dic.get(key).text);
 }
 
 } // namespace

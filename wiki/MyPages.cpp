@@ -11,6 +11,8 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "core/u_Qstrings.h"
+#include "core/u_Strings.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
 #include "widgets/Skin.h"
@@ -39,7 +41,7 @@ template <class Str> void appendRaw(Str& s, std::string_view x)
     if constexpr (std::is_same_v<Str, QString>)
         str::append(s, x);
     else
-        s.append(reinterpret_cast<const char8_t*>(x.data()), x.size());
+        s.append(str::asU8sv(x));
 }
 
 } // namespace
@@ -97,7 +99,7 @@ void mywiki::appendCopyHref(QString& s, QStringView text)
 
 void mywiki::appendCopyHref(QString& s, std::string_view text)
 {
-    appendCopyHref(s, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    appendCopyHref(s, str::toQ(text));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
 #include "uc/UcTables.h"
@@ -13,13 +14,6 @@ namespace {
 const std::u8string& text(std::string_view key)
 {
     return loc::dic.get(key).text;
-}
-
-QString toQ(std::u8string_view x)
-{
-    QString r;
-    str::append(r, x);
-    return r;
 }
 
 constexpr uc::EcFont DEJAVU_SERIF{32};
@@ -45,7 +39,7 @@ QString mywiki::buildHtml(const uc::Block& block)
 
     sp.sep();
     appendSomeBullet(s, BULLET_PREFIX, "Prop.Bullet.EngTech");
-    appendCopyable(s, toQ(block.name));
+    appendCopyable(s, str::toQ(block.name));
 
     sp.sep();
     appendSomeBullet(s, BULLET_PREFIX, "Prop.Bullet.Range");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/u_Qstrings.h"
 #include "core/u_SkewText.h"
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
@@ -11,16 +12,6 @@
 #include "uc/UcSutton.h"
 
 namespace {
-
-std::string_view asSv(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
-std::u8string_view asU8(std::string_view s)
-{
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
-}
 
 const std::u8string& text(std::string_view key)
 {
@@ -80,7 +71,7 @@ void appendDeprecation(QString& s, const uc::Cp& cp)
     std::string_view suffix = "0";
     if (!instead.empty()) {
         if (instead[0] >= u8'1' && instead[0] <= u8'5') {
-            suffix = asSv(instead.substr(0, 1));
+            suffix = str::asSv(instead.substr(0, 1));
         } else {
             buf1.build(instead);
             const auto instead2 = cp.getText(uc::TextRole::DEP_INSTEAD2);
@@ -95,8 +86,8 @@ void appendDeprecation(QString& s, const uc::Cp& cp)
     s += "<h3 class='deph'>";
     loc::FmtL<char8_t> f(text(str::cat("Prop.Deprec.", suffix)));
     f.ss(HTPROPS);
-    f.ss(asU8(buf1.sv()));
-    f.ss(asU8(buf2.sv()));
+    f.ss(str::asU8sv(buf1.sv()));
+    f.ss(str::asU8sv(buf2.sv()));
     str::append(s, f.giveStr());
     s += "</h3>";
 }
@@ -201,8 +192,7 @@ void mywiki::appendSingleCpHtml(QString& s, const uc::Cp& cp)
                      uc::TextSinkT([&s](uc::TextRole role, std::u8string_view text) {
                          if (role == uc::TextRole::HTML) {
                              s += ' ';
-                             appendCopyable(s, QString::fromUtf8(asSv(text).data(),
-                                                                 qsizetype(text.size())));
+                             appendCopyable(s, str::toQ(text));
                          }
                          return false;
                      }));
@@ -315,10 +305,10 @@ void appendHaniBullet(QString& s, const uc::Cp& cp)
     // The Kangxi radical sign in the program's Han font
     const QByteArray families = mywiki::familiesComma(mywiki::fontRow::HAN).toUtf8();
     std::u8string radical = u8"<font size='+2' face='";
-    radical.append(asU8({families.data(), size_t(families.size())}));
+    radical.append(str::asU8sv({families.data(), size_t(families.size())}));
     radical += u8"'><b>";
     const char32_t sign = 0x2EFF + cp.special1;
-    radical.append(asU8(skewtext::toU8(std::u32string_view(&sign, 1))));
+    radical.append(str::asU8sv(skewtext::toU8(std::u32string_view(&sign, 1))));
     radical += u8"</b></font>";
     loc::FmtL<char8_t> f(text("Prop.Kx.Data"));
     f.ss(radical);
@@ -359,9 +349,7 @@ void appendEgypBullets(QString& s, str::QSep& sp, const uc::Cp& cp, const EgypCh
                              mywiki::appendEgypEquiv(s, t);
                              break;
                          case uc::TextRole::EGYP_INDEX:
-                             mywiki::appendCopyable(
-                                 s, QString::fromUtf8(asSv(t).data(), qsizetype(t.size())),
-                                 "altname");
+                             mywiki::appendCopyable(s, str::toQ(t), "altname");
                              break;
                          default:
                              mywiki::appendEgypCopyable(s, t, checker);
@@ -511,8 +499,7 @@ QString mywiki::buildHtml(const uc::Cp& cp, const EgypChecker& checker, const Ht
                              role == uc::TextRole::EMOJI_NAME) {
                              s += hasAlt ? "; " : "<p class='altname2'>";
                              hasAlt = true;
-                             appendCopyable(s, QString::fromUtf8(asSv(t).data(), qsizetype(t.size())),
-                                            "altname");
+                             appendCopyable(s, str::toQ(t), "altname");
                          }
                          return false;
                      }));

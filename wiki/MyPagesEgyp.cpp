@@ -5,25 +5,12 @@
 
 #include <cstdio>
 
+#include "core/u_Qstrings.h"
 #include "core/u_SkewText.h"
+#include "core/u_Strings.h"
 #include "uc/u_EgypIndex.h"
 
 namespace {
-
-std::string_view asSv(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
-std::u8string_view asU8(std::string_view s)
-{
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
-}
-
-QString fromU8(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 void replaceEgypI(QString& text)
 {
@@ -42,14 +29,14 @@ std::string_view getEgypAbbrev(char32_t cp, std::span<char> buf)
                        uc::TextSinkT([&](uc::TextRole role, std::u8string_view text) {
                            switch (role) {
                            case uc::TextRole::ABBREV: {
-                               const int n = std::snprintf(buf.data(), buf.size(), "[%.*s]",
-                                                           int(text.size()),
-                                                           reinterpret_cast<const char*>(text.data()));
+                               const int n =
+                                   std::snprintf(buf.data(), buf.size(), "[%.*s]", int(text.size()),
+                                                 str::asSv(text).data());
                                r = {buf.data(), std::min<size_t>(n, buf.size() - 1)};
                                return true;
                            }
                            case uc::TextRole::EGYP_INDEX:
-                               r = asSv(text);
+                               r = str::asSv(text);
                                return true;
                            default:
                                return false;
@@ -104,15 +91,15 @@ void mywiki::appendEgypParsed(QString& html, std::u8string_view text, TinyOpt<Eg
     QString copied, shown;
     const bool fixI = checker && !checker->hasEgypI();
     dumb::Sp<const MEgyp> dic;
-    egyp::extractIndexes(asSv(text), [&](std::string_view before, std::string_view index) {
-        QString part = fromU8(before);
+    egyp::extractIndexes(str::asSv(text), [&](std::string_view before, std::string_view index) {
+        QString part = str::toQ(before);
         if (fixI)
             replaceEgypI(part);
         copied += part;
         shown += part.toHtmlEscaped();
         if (index.empty())
             return;
-        const QString qIndex = fromU8(index);
+        const QString qIndex = str::toQ(index);
         copied += qIndex;
         if (before.ends_with("HG ") || before.ends_with("HGx ")) {
             shown += qIndex;
@@ -120,7 +107,7 @@ void mywiki::appendEgypParsed(QString& html, std::u8string_view text, TinyOpt<Eg
         }
         if (!dic)
             dic = getEgypDictionary();
-        auto it = dic->map.find(asU8(index));
+        auto it = dic->map.find(str::asU8sv(index));
         if (it != dic->map.end() && it->second != 0) {
             char buf[48];
             std::snprintf(buf, sizeof(buf), "<a href='pc:%04X' class='popup'>",
@@ -173,7 +160,7 @@ void mywiki::fixEgypI(QString& text, const EgypChecker& checker)
 void mywiki::appendEgypCopyable(QString& html, std::u8string_view text,
                                 const EgypChecker& checker)
 {
-    QString q = fromU8(asSv(text));
+    QString q = str::toQ(text);
     fixEgypI(q, checker);
     appendCopyable(html, q, "altname");
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/u_Strings.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
 
@@ -34,7 +35,7 @@ void appendCodeCap(QString& s, int code, char prefix)
         std::snprintf(buf, sizeof(buf), "%c%d", prefix, code);
     else
         std::snprintf(buf, sizeof(buf), "%d", code);
-    appendKeyCap(s, std::u8string_view(reinterpret_cast<const char8_t*>(buf)));
+    appendKeyCap(s, str::asU8sv(buf));
 }
 
 const std::u8string& text(std::string_view key)
@@ -240,8 +241,7 @@ QString mywiki::buildInputHtml(const uc::Cp& cp)
     s += "<p><b>";
     char hex[16];
     std::snprintf(hex, sizeof(hex), "%0*X", 4, unsigned(code));
-    str::append(s, loc::dic.get("Input.Head").arg(std::u8string_view(
-                       reinterpret_cast<const char8_t*>(hex))));
+    str::append(s, loc::dic.get("Input.Head").arg(str::asU8sv(hex)));
     s += "</b>";
 
     const auto im = uc::cpInputMethods(code);
@@ -261,9 +261,7 @@ QString mywiki::buildInputHtml(const uc::Cp& cp)
     if (cp.ecCategory != uc::EcCategory::Cc) {
         s += "<p>";
         std::snprintf(hex, sizeof(hex), "%X", unsigned(code));
-        appendNoFont(s, loc::dic.get("Input.Word").arg(std::u8string_view(
-                            reinterpret_cast<const char8_t*>(hex))),
-                     wiki::Mode::INLINE);
+        appendNoFont(s, loc::dic.get("Input.Word").arg(str::asU8sv(hex)), wiki::Mode::INLINE);
     }
     return s;
 }

@@ -9,8 +9,10 @@
 
 #include <QColor>
 
+#include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
+#include "uc/EmojiCodes.h"
 #include "uc/GetCp.h"
 #include "uc/UcCountries.h"
 
@@ -19,18 +21,6 @@ namespace {
 const std::u8string& text(std::string_view key)
 {
     return loc::dic.get(key).text;
-}
-
-std::string_view asSv(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
-QString toQ(std::u8string_view x)
-{
-    QString r;
-    str::append(r, x);
-    return r;
 }
 
 const uc::Cp* recordOf(char32_t c)
@@ -62,7 +52,7 @@ void appendFolderArticle(QString& s, const uc::LibNode& folder)
         return;
     char key[40];
     std::snprintf(key, sizeof(key), "Lib.Text.%.*s", int(folder.text.size()),
-                  reinterpret_cast<const char*>(folder.text.data()));
+                  str::asSv(folder.text).data());
     mywiki::appendNoFont(s, text(key), wiki::Mode::ARTICLE);
 }
 
@@ -86,11 +76,11 @@ void appendOtherNames(QString& s, const uc::LibNode& node, const QString& title)
                           default:
                               return false;
                           }
-                          if (asSv(t) == titleU8)
+                          if (str::asSv(t) == titleU8)
                               return false;
                           s += isFirst ? "<p class='altname2'>" : "; ";
                           isFirst = false;
-                          mywiki::appendCopyable(s, toQ(t), "altname");
+                          mywiki::appendCopyable(s, str::toQ(t), "altname");
                           return false;
                       }));
 }
@@ -113,14 +103,13 @@ void appendSequenceHtml(QString& s, std::u32string_view seq)
             entities.add(ref);
         } else {
             hasEntity = true;
-            entities.add(asSv(entity));
+            entities.add(str::asSv(entity));
         }
     }
     mywiki::appendCopyable(s, QString::fromLatin1(refs.sv().data(), qsizetype(refs.sv().size())));
     if (hasEntity) {
         s += ' ';
-        mywiki::appendCopyable(
-            s, QString::fromUtf8(entities.sv().data(), qsizetype(entities.sv().size())));
+        mywiki::appendCopyable(s, str::toQ(entities.sv()));
     }
 }
 
@@ -140,13 +129,6 @@ const uc::Cp* mainCharOf(std::u32string_view seq)
         r = cp;
     }
     return r;
-}
-
-constexpr char32_t REGIONAL_A = 0x1F1E6, REGIONAL_Z = 0x1F1FF;
-
-bool isRegional(char32_t c)
-{
-    return c >= REGIONAL_A && c <= REGIONAL_Z;
 }
 
 /// Bold parts of a country note are written in square brackets.
@@ -170,7 +152,9 @@ std::u8string boldBrackets(std::u8string_view note)
 
 void appendCountry(QString& s, std::u32string_view seq)
 {
-    if (seq.size() != 2 || !isRegional(seq[0]) || !isRegional(seq[1]))
+    using uc::emoji::isRegionalIndicator;
+    using uc::emoji::REGIONAL_A;
+    if (seq.size() != 2 || !isRegionalIndicator(seq[0]) || !isRegionalIndicator(seq[1]))
         return;
     const auto letters =
         cou::twoLetters(char('A' + (seq[0] - REGIONAL_A)), char('A' + (seq[1] - REGIONAL_A)));

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string_view asSv(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
 const std::u8string& text(std::string_view key)
 {
     return loc::dic.get(key).text;
@@ -87,7 +82,7 @@ void appendValue(str::QSep& sp, const char* key, const Counter& c, std::string_v
     appendLabelValue(s, key, c);
     if (c.sum() != 0 && !scheme.empty() && version) {
         std::string target = "v=";
-        target += asSv(version->link());
+        target += str::asSv(version->link());
         mywiki::appendQuery(s, scheme, target, mywiki::fontRow::FUNKY, 0xE00A);
     }
 }
@@ -297,7 +292,7 @@ QString mywiki::buildHtml(const uc::Version& version)
         ctx.font = &DescFont::getDescFont(uc::fontOf(
             version.scriptSplit.kind == 1 ? fontRow::VERSION_TEXT : uc::EcFont::NORMAL));
         std::string key = "Version.";
-        key += asSv(version.link());
+        key += str::asSv(version.link());
         key += ".Text";
         append(s, text(key), ctx, wiki::Mode::ARTICLE);
     }

@@ -17,21 +17,6 @@ namespace {
 constexpr std::u8string_view BULLET = u8"•\u00A0";
 constexpr std::u8string_view INDENT_STEP = u8"\u00A0\u00A0\u00A0";
 
-std::string_view asSv(std::u8string_view s)
-{
-    return {reinterpret_cast<const char*>(s.data()), s.size()};
-}
-
-std::u8string_view asU8(std::string_view s)
-{
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
-}
-
-void appendSv(QString& s, std::string_view x)
-{
-    str::append(s, x);
-}
-
 std::string_view anchorClass(mywiki::LinkClass c)
 {
     switch (c) {
@@ -76,8 +61,8 @@ public:
     Eng(QString& out, const mywiki::Context& ctx) : s(out), context(ctx) {}
 
     std::string_view defaultLinkTextSv(std::string_view target) override;
-    void toggleWeight(Flags<wiki::Weight> flags) override { appendSv(s, weight.toggle(flags)); }
-    void appendPlain(std::string_view text) override { appendSv(s, text); }
+    void toggleWeight(Flags<wiki::Weight> flags) override { str::append(s, weight.toggle(flags)); }
+    void appendPlain(std::string_view text) override { str::append(s, text); }
     void appendLink(const SafeVector<std::string_view>& params, bool hasRemainder,
                     bool isExplicitText) override;
     void appendTemplate(Buf1d<const std::string_view> params, bool hasRemainder) override;
@@ -111,7 +96,7 @@ std::string_view Eng::defaultLinkTextSv(std::string_view target)
     }
     if (target.starts_with("po:")) {
         if (auto comp = uc::old::findComp(target.substr(3))) {
-            compNameBuf = asSv(comp->locName());
+            compNameBuf = str::asSv(comp->locName());
             return compNameBuf;
         }
     }
@@ -137,21 +122,21 @@ void Eng::appendLink(const SafeVector<std::string_view>& params, bool hasRemaind
     }
     auto openAnchor = [&] {
         if (hasAnchor) {
-            appendSv(s, "<a ");
-            appendSv(s, clazz);
-            appendSv(s, " href='");
-            appendSv(s, target);
-            appendSv(s, "'>");
+            str::append(s, "<a ");
+            str::append(s, clazz);
+            str::append(s, " href='");
+            str::append(s, target);
+            str::append(s, "'>");
         }
     };
     auto closeAnchor = [&] {
         if (hasAnchor)
-            appendSv(s, "</a>");
+            str::append(s, "</a>");
     };
 
     if (!isExplicitText) {
         openAnchor();
-        appendSv(s, text);
+        str::append(s, text);
         closeAnchor();
         return;
     }
@@ -162,18 +147,18 @@ void Eng::appendLink(const SafeVector<std::string_view>& params, bool hasRemaind
     if (!inLinkText) {
         const auto w = wiki::probeWeights(text.data(), text.data() + text.size());
         if (w.have(weight.flags()))
-            appendSv(s, weight.finishingTag());
+            str::append(s, weight.finishingTag());
         else
             inLinkText = true;
     }
     openAnchor();
     if (!inLinkText)
-        appendSv(s, weight.restartingTag());
+        str::append(s, weight.restartingTag());
     wiki::run(*this, text, wiki::Mode::INLINE);
     closeAnchor();
     if (!inLinkText) {
         if (hasRemainder)
-            appendSv(s, weight.restartingTag());
+            str::append(s, weight.restartingTag());
         else
             weight.clear();
     }
@@ -183,7 +168,7 @@ void Eng::appendLink(const SafeVector<std::string_view>& params, bool hasRemaind
 void Eng::appendBreak(wiki::Strength strength, wiki::Feature feature, unsigned indent)
 {
     if (divOpen) {
-        appendSv(s, "</div>");
+        str::append(s, "</div>");
         divOpen = false;
     }
     auto appendIndent = [this](unsigned n) {
@@ -193,22 +178,22 @@ void Eng::appendBreak(wiki::Strength strength, wiki::Feature feature, unsigned i
     if (strength == wiki::Strength::BREAK) {
         switch (feature) {
         case wiki::Feature::BULLET:
-            appendSv(s, "<br>");
+            str::append(s, "<br>");
             str::append(s, BULLET);
             break;
         case wiki::Feature::INDENT:
-            appendSv(s, "<div>");
+            str::append(s, "<div>");
             divOpen = true;
             appendIndent(indent);
             break;
         case wiki::Feature::NONE:
-            appendSv(s, "<div>");
+            str::append(s, "<div>");
             divOpen = true;
             break;
         }
         return;
     }
-    appendSv(s, "<p>");
+    str::append(s, "<p>");
     switch (feature) {
     case wiki::Feature::INDENT:
         appendIndent(indent);
@@ -224,7 +209,7 @@ void Eng::appendBreak(wiki::Strength strength, wiki::Feature feature, unsigned i
 void Eng::finish()
 {
     if (!inLinkText)
-        appendSv(s, weight.finishingTag());
+        str::append(s, weight.finishingTag());
 }
 
 ///// Templates ////////////////////////////////////////////////////////////////////////////////
@@ -285,7 +270,7 @@ void Eng::appendTemplate(Buf1d<const std::string_view> params, bool)
     if (loc::currLang) {
         const auto& map = loc::currLang->wikiTemplates;
         if (auto it = map.find(name); it != map.end()) {
-            appendSv(s, it->second);
+            str::append(s, it->second);
             return;
         }
     }
@@ -349,25 +334,25 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
     const bool inParens = flags.have(mywiki::Nspkf::IN_PARENS);
     const bool italic = inParens && loc::active::design.allowItalic;
     if (italic)
-        appendSv(s, "<i>");
+        str::append(s, "<i>");
     if (inParens)
-        appendSv(s, punct.leftParen);
+        str::append(s, punct.leftParen);
 
     const LangRef lang = findLang(tl.lang);
     if (!lang.speakers) {
-        appendSv(s, "[NO LANGUAGE!!!]");
+        str::append(s, "[NO LANGUAGE!!!]");
     } else {
         const uc::LangSpeakers& L = *lang.speakers;
         bool wroteSomething = false;
         if (!tl.text.empty()) {
-            usedContextLang |= mywiki::append(s, asU8(tl.text), context, wiki::Mode::INLINE);
+            usedContextLang |= mywiki::append(s, str::asU8sv(tl.text), context, wiki::Mode::INLINE);
             wroteSomething = true;
         }
         if (L.flags.have(uc::Langfg::NOTE)) {
             if (wroteSomething)
-                appendSv(s, punct.uniformComma);
+                str::append(s, punct.uniformComma);
             if (lang.prefix.empty())
-                appendSv(s, "[NO L10N PREFIX]");
+                str::append(s, "[NO L10N PREFIX]");
             else
                 str::append(s, loc::dic.get(lang.prefix + "LangNote").text);
             wroteSomething = true;
@@ -378,13 +363,13 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
                                      (loc::currLang && loc::currLang->stillUsesBurmese));
             if (namePlaces) {
                 if (wroteSomething)
-                    appendSv(s, punct.semicolon);
+                    str::append(s, punct.semicolon);
                 for (auto place : lang.places) {
                     str::append(s, loc::dic.get(str::cat("Prop.LangLoc.", place)).text);
-                    appendSv(s, punct.uniformComma);
+                    str::append(s, punct.uniformComma);
                 }
             } else if (wroteSomething) {
-                appendSv(s, punct.uniformComma);
+                str::append(s, punct.uniformComma);
             }
 
             const auto& f = mywiki::chooseImprecise(L);
@@ -404,18 +389,18 @@ void Eng::appendNSpeakers(const mywiki::TextLang& tl, Flags<mywiki::Nspkf> flags
                 }
                 const auto key = uc::langstrInfo[std::min<size_t>(L.ecPhrase, 5)];
                 loc::FmtL<char8_t> phrase(loc::dic.get(key).text);
-                phrase.ss(asU8(t));
-                phrase.ss(asU8(y));
-                t = asSv(phrase.giveStr());
+                phrase.ss(str::asU8sv(t));
+                phrase.ss(str::asU8sv(y));
+                t = str::asSv(phrase.giveStr());
             }
-            s += QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toHtmlEscaped();
+            s += str::toQ(t).toHtmlEscaped();
         }
     }
 
     if (inParens)
-        appendSv(s, punct.rightParen);
+        str::append(s, punct.rightParen);
     if (italic)
-        appendSv(s, "</i>");
+        str::append(s, "</i>");
 }
 
 } // namespace
@@ -449,7 +434,7 @@ const mywiki::TextLang mywiki::TextLang::DFLT{};
 bool mywiki::append(QString& out, std::u8string_view text, const Context& ctx, wiki::Mode mode)
 {
     Eng eng(out, ctx);
-    wiki::run(eng, asSv(text), mode);
+    wiki::run(eng, str::asSv(text), mode);
     return eng.usedContextLang;
 }
 

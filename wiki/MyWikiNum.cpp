@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/u_Qstrings.h"
+#include "core/u_Strings.h"
 #include "loc/LocDic.h"
 #include "wiki/MyWiki.h"
 
@@ -147,8 +148,8 @@ QString mywiki::toString(const uc::Numeric& numeric, NumPlace place)
         appendNum<long long>(alt, numeric.altValue, Subf::NORMAL, place);
         loc::FmtL<char8_t> f(loc::dic.get("Prop.Num.Or").text);
         const auto u8r = str::toU8(r), u8alt = str::toU8(alt);
-        f.ss(std::u8string_view(reinterpret_cast<const char8_t*>(u8r.data()), u8r.size()));
-        f.ss(std::u8string_view(reinterpret_cast<const char8_t*>(u8alt.data()), u8alt.size()));
+        f.ss(str::asU8sv(u8r));
+        f.ss(str::asU8sv(u8alt));
         r = f.q();
     }
     return r;

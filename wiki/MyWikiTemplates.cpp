@@ -19,11 +19,6 @@ namespace {
 
 using Params = Buf1d<const std::string_view>;
 
-std::u8string_view asU8(std::string_view s)
-{
-    return {reinterpret_cast<const char8_t*>(s.data()), s.size()};
-}
-
 std::string_view param1(Params params)
 {
     return (params.size() > 1) ? params[1] : std::string_view{};
@@ -41,7 +36,7 @@ void appendDense(QString& s, unsigned n)
 
 void appendRendered(QString& s, std::string_view text, const mywiki::Context& ctx)
 {
-    mywiki::append(s, asU8(text), ctx, wiki::Mode::INLINE);
+    mywiki::append(s, str::asU8sv(text), ctx, wiki::Mode::INLINE);
 }
 
 ///// Counts ///////////////////////////////////////////////////////////////////////////////////

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
 #include "wiki/MyPages.h"
@@ -668,13 +669,12 @@ const std::array<Scheme, 22> schemes{{
 std::unique_ptr<mywiki::Link> mywiki::parseLink(std::string_view scheme, std::string_view target)
 {
     if (scheme == "c")
-        return std::make_unique<CopyLink>(
-            QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())));
+        return std::make_unique<CopyLink>(str::toQ(target));
     // Only web addresses leave the program.
     if (scheme == "http" || scheme == "https") {
         QString address = QString::fromLatin1(scheme.data(), static_cast<qsizetype>(scheme.size()));
         address += QLatin1Char(':');
-        address += QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
+        address += str::toQ(target);
         return std::make_unique<InetLink>(std::move(address));
     }
     for (const auto& s : schemes)

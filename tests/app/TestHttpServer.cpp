@@ -14,6 +14,11 @@
 
 #include <future>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int LIFETIME_MS = 60000;
@@ -229,4 +234,24 @@ bool processEventsUntil(const std::function<bool()>& done, int limitMs)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+SilentServer::SilentServer()
+{
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    // Never accepted: the kernel completes the handshake, nobody answers
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 4) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        return;
+    fPort = ntohs(addr.sin_port);
+}
+
+SilentServer::~SilentServer()
+{
+    if (fd >= 0)
+        ::close(fd);
 }

@@ -66,5 +66,20 @@ struct TestCerts
 // A local port that nothing listens on.
 int closedPort();
 
+// A local port that lets connections in and never says a word.
+class SilentServer
+{
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int port() const { return fPort; } // 0 when the socket could not be made
+
+private:
+    int fd = -1;
+    int fPort = 0;
+};
+
 // Runs the calling thread's events until done() or the time limit; returns done().
 bool processEventsUntil(const std::function<bool()>& done, int limitMs = 20000);

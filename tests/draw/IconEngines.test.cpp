@@ -10,10 +10,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <typeinfo>
+#include <vector>
 #include <gtest/gtest.h>
 
+#include "DrawFixture.h"
+#include "draw/PixSource.h"
 #include "uc/UcData.h"
+#include "uc/UcLib.h"
 #include "uc/UcTables.h"
 #include "widgets/i_DarkMode.h"
 
@@ -290,6 +296,216 @@ TEST(IconCatalogue, PaintEmojiDarkColour)
     EXPECT_THROW(paintAt(missing, 16, 1), std::logic_error);
 }
 
+///// Search results and library nodes ////////////////////////////////////////
+
+namespace {
+
+class WinColor : public PixSource
+{
+public:
+    QColor color{ 0, 0x80, 0 };
+    int pixSize() const override { return 16; }
+    QColor winColor() const override { return color; }
+};
+
+const uc::Block& firstBlock(const std::function<bool(const uc::Block&)>& pred)
+{
+    auto block = std::find_if(std::begin(uc::blocks), std::end(uc::blocks), pred);
+    if (block == std::end(uc::blocks))
+        throw std::logic_error("no such block");
+    return *block;
+}
+
+bool isRow0(const uc::Block& block)
+{
+    return block.synthIcon.maybeMissingContinent().hasNoColors;
+}
+
+// An icon drawn by characters, on the continent's colours
+bool isPlainSynth(const uc::Block& block)
+{
+    const auto f = block.synthIcon.flags;
+    return !isRow0(block)
+           && !f.have(uc::Ifg::SCRIPT_SVG | uc::Ifg::BIG_SVG | uc::Ifg::MISSING_CONTINENT
+                      | uc::Ifg::VERTICAL_CW | uc::Ifg::VERTICAL_CCW);
+}
+
+const uc::LibNode& libNode(const std::function<bool(std::u32string_view)>& pred)
+{
+    for (auto& node : uc::allLibNodes())
+        if (pred(node.value))
+            return node;
+    throw std::logic_error("no such node");
+}
+
+const uc::LibNode& zwjSequence()
+{
+    return libNode([](auto v) { return v.find(U'\u200D') != v.npos; });
+}
+
+bool isColourful(QRgb c)
+{
+    const int hi = std::max({ qRed(c), qGreen(c), qBlue(c) });
+    const int lo = std::min({ qRed(c), qGreen(c), qBlue(c) });
+    return qAlpha(c) > 128 && hi - lo > 60;
+}
+
+struct NamedEngine
+{
+    const char* name;
+    std::unique_ptr<ie::Veng> engine;
+};
+
+// One engine of each kind, with the cases that pick different paths of Synth
+std::vector<NamedEngine> resultEngines(const PixSource& source)
+{
+    auto synth = [&](const uc::Block& block) {
+        return std::make_unique<ie::Synth>(source, block.synthIcon, block.startingCp);
+    };
+    // No shipped block is turned; Mongolian on its own continent is
+    static const uc::SynthIcon vertical = [] {
+        auto icon = firstBlock([](auto& b) { return b.startingCp == 0x1800; }).synthIcon;
+        icon.subj = 0x1820;
+        icon.subj2 = 0;
+        icon.flags = uc::Ifg::VERTICAL_CW;
+        return icon;
+    }();
+    // A block's own picture, as for a script whose characters no font has
+    static const uc::SynthIcon scriptSvg = [] {
+        auto icon = uc::blocks[1].synthIcon;
+        icon.flags |= uc::Ifg::SCRIPT_SVG;
+        return icon;
+    }();
+    std::vector<NamedEngine> r;
+    r.push_back({ "Cp A", std::make_unique<ie::Cp>(source, uc::EmojiDraw::GRAPHIC,
+                                                   uc::cpsByCode[U'A'], uc::GlyphStyleSets::EMPTY) });
+    r.push_back({ "Cp emoji", std::make_unique<ie::Cp>(source, uc::EmojiDraw::GRAPHIC,
+                                                       uc::cpsByCode[0x1F600],
+                                                       uc::GlyphStyleSets::EMPTY) });
+    r.push_back({ "Node folder", std::make_unique<ie::Node>(
+                                         source, uc::libNodes[uc::libNodes[0].iFirstChild]) });
+    r.push_back({ "Node sequence",
+                  std::make_unique<ie::Node>(source, zwjSequence()) });
+    r.push_back({ "Nonchar", std::make_unique<ie::Nonchar>(source) });
+    r.push_back({ "CustomAbbr", std::make_unique<ie::CustomAbbr>(source, u8"PUA") });
+    r.push_back({ "Synth chars", synth(firstBlock(isPlainSynth)) });
+    r.push_back({ "Synth row 0", synth(firstBlock(isRow0)) });
+    r.push_back({ "Synth script SVG",
+                  std::make_unique<ie::Synth>(source, scriptSvg, uc::blocks[1].startingCp) });
+    r.push_back({ "Synth big SVG", synth(firstBlock([](auto& b) {
+                      return b.synthIcon.flags.have(uc::Ifg::BIG_SVG);
+                  })) });
+    r.push_back({ "Synth vertical", std::make_unique<ie::Synth>(source, vertical, 0x1800) });
+    r.push_back({ "Murky", std::make_unique<ie::Murky>(source) });
+    return r;
+}
+
+class IconResults : public DrawFixture
+{};
+
+} // namespace
+
+TEST_F(IconResults, InkAtBothRatios)
+{
+    WinColor source;
+    for (auto& [name, engine] : resultEngines(source)) {
+        for (qreal scale : { 1.0, 2.0 }) {
+            const int side = 16 * scale;
+            auto image = paintAt(*engine, side, scale);
+            const QRect inside(3, 3, side - 6, side - 6);
+            // Ink inside the border: differs from the background just within it
+            auto box = inkBox(image.copy(inside), image.pixel(1, 1));
+            if (std::string_view(name) == "Murky")
+                EXPECT_TRUE(box.isEmpty()) << "an even tint";
+            else
+                EXPECT_FALSE(box.isEmpty()) << name << " at " << scale;
+        }
+    }
+}
+
+// Asked on every paint, so icons follow the palette without being rebuilt (a Synth on its
+// continent's colours still frames itself in the window colour)
+TEST_F(IconResults, FollowTheWindowColour)
+{
+    WinColor source;
+    for (auto& [name, engine] : resultEngines(source)) {
+        source.color = QColor(0, 0x80, 0);
+        auto green = paintAt(*engine, 32, 2);
+        source.color = QColor(0, 0, 0xC0);
+        auto blue = paintAt(*engine, 32, 2);
+        EXPECT_NE(green, blue) << name;
+    }
+}
+
+TEST_F(IconResults, SynthColours)
+{
+    WinColor source; // pure green
+    // Row 0 has white and black of its own, which an icon must not show: only the window colour
+    const auto& row0Block = firstBlock([](auto& b) {
+        return isRow0(b) && !b.synthIcon.flags.have(uc::Ifg::SCRIPT_SVG | uc::Ifg::BIG_SVG);
+    });
+    ie::Synth murky(source, row0Block.synthIcon, row0Block.startingCp);
+    auto image = paintAt(murky, 32, 2);
+    int nForeign = 0, nInk = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            auto c = image.pixel(x, y);
+            nInk += qAlpha(c) != 0;
+            nForeign += qAlpha(c) != 0 && (qRed(c) > 8 || qBlue(c) > 8);
+        }
+    EXPECT_GT(nInk, 32 * 32 / 2);
+    EXPECT_EQ(0, nForeign);
+
+    // Other continents: their background, not the window's colour
+    const auto& coloured = firstBlock(isPlainSynth);
+    ie::Synth synth(source, coloured.synthIcon, coloured.startingCp);
+    auto colouredImage = paintAt(synth, 32, 2);
+    const QRgb bg = coloured.synthIcon.maybeMissingContinent().icon.bgColor(false).rgb();
+    EXPECT_EQ(bg, colouredImage.pixel(2, 2));
+}
+
+TEST_F(IconResults, SynthStartZeroLoadsNoPicture)
+{
+    WinColor source;
+    uc::SynthIcon icon{ .subj = U'A',
+                        .ecContinent = uc::EcContinent::CJK,
+                        .flags = uc::Ifg::BIG_SVG | uc::Ifg::SCRIPT_SVG
+                                 | uc::Ifg::MISSING_CONTINENT | uc::Ifg::RECOLOR };
+    ie::Synth noStart(source, icon, 0);
+    auto before = ie::nSvgParses();
+    auto image = paintAt(noStart, 32, 2);
+    EXPECT_EQ(before, ie::nSvgParses());
+    EXPECT_FALSE(inkBox(image.copy(4, 4, 24, 24), image.pixel(2, 2)).isEmpty()) << "the letter";
+
+    // The same flags with a start do show a picture
+    const auto& big = firstBlock([](auto& b) { return b.synthIcon.flags.have(uc::Ifg::BIG_SVG); });
+    icon.flags = big.synthIcon.flags;
+    ie::Synth withStart(source, icon, big.startingCp);
+    paintAt(withStart, 32, 2);
+    EXPECT_EQ(before + 1, ie::nSvgParses());
+}
+
+TEST_F(IconResults, NodeOfFolderAndOfSequence)
+{
+    WinColor source;
+    // A folder: four tiles of its first sequences (emoji here), one per quadrant
+    ie::Node folder(source, uc::libNodes[uc::libNodes[0].iFirstChild]);
+    auto image = paintAt(folder, 64, 4);
+    for (auto quadrant : { QRect(3, 3, 26, 26), QRect(35, 3, 26, 26), QRect(3, 35, 26, 26),
+                           QRect(35, 35, 26, 26) }) {
+        int nColour = 0;
+        for (int y = quadrant.top(); y <= quadrant.bottom(); ++y)
+            for (int x = quadrant.left(); x <= quadrant.right(); ++x)
+                nColour += isColourful(image.pixel(x, y));
+        EXPECT_GT(nColour, 20) << quadrant.x() << "," << quadrant.y();
+    }
+    // A sequence: one picture across the middle
+    ie::Node sequence(source, libNode([](auto v) { return v == U"\U0001F600"; }));
+    auto one = paintAt(sequence, 64, 4);
+    EXPECT_TRUE(isColourful(one.pixel(32, 32)));
+    EXPECT_NE(image, one);
+}
+
 ///// Every block //////////////////////////////////////////////////////////////
 
 namespace {
@@ -455,9 +671,45 @@ QImage otherEnginesSheet()
     return sheet;
 }
 
-TEST(IconBlocks, Screenshot)
+// Search-result and library engines at 16 and 32 px, light then dark, under the blocks
+QImage withResultRows(const QImage& blocksSheet)
+{
+    constexpr int CELL_W = 54, CELL_H = 36;
+    WinColor source;
+    const int nEngines = int(resultEngines(source).size());
+    QImage sheet(std::max(blocksSheet.width(), nEngines * CELL_W),
+                 blocksSheet.height() + 8 + 2 * CELL_H, QImage::Format_ARGB32);
+    sheet.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, blocksSheet);
+    for (int mode = 0; mode < 2; ++mode) {
+        const int y = blocksSheet.height() + 8 + mode * CELL_H;
+        // The window behind the icons, as a view shows them
+        painter.fillRect(0, y, nEngines * CELL_W, CELL_H, mode ? QColor(0x20, 0x20, 0x20) : Qt::white);
+        source.color = mode ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::black);
+        if (mode == 1)
+            dark::forceOn();
+        auto engines = resultEngines(source);
+        for (int i = 0; i < nEngines; ++i) {
+            auto& engine = *engines[i].engine;
+            painter.drawPixmap(i * CELL_W + 2, y + 10,
+                               engine.myScaledPixmap(QSize(16, 16), QIcon::Normal, 1));
+            painter.drawPixmap(QRect(i * CELL_W + 20, y + 2, 32, 32),
+                               engine.myScaledPixmap(QSize(32, 32), QIcon::Normal, 2));
+        }
+        if (mode == 1)
+            dark::forceOff();
+    }
+    return sheet;
+}
+
+class IconScreens : public DrawFixture
+{};
+
+TEST_F(IconScreens, Screenshot)
 {
     QDir().mkpath(GLYPHARY_BUILD_DIR "/screenshots");
-    EXPECT_TRUE(allBlocksSheet().save(GLYPHARY_BUILD_DIR "/screenshots/block_icons.png"));
+    EXPECT_TRUE(withResultRows(allBlocksSheet())
+                        .save(GLYPHARY_BUILD_DIR "/screenshots/block_icons.png"));
     EXPECT_TRUE(otherEnginesSheet().save(GLYPHARY_BUILD_DIR "/screenshots/block_icons_other.png"));
 }

@@ -412,8 +412,9 @@ TEST_F(EnglishTexts, EveryBuiltKeyIsThereAndNoneIsLeftOver)
     std::set<std::string> seen;
     for (auto& e : readIni(ENGLISH / "lang.ini")) {
         EXPECT_TRUE(seen.insert(e.key).second) << "given twice: " << e.key;
-        if (isTableFamily(e.key))
+        if (isTableFamily(e.key)) {
             EXPECT_TRUE(built.contains(e.key)) << "nothing builds: " << e.key;
+        }
     }
 }
 

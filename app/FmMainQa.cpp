@@ -1,0 +1,188 @@
+// The main window's hidden QA actions and its update button. Their texts are fixed English.
+
+#include "app/FmMain.h"
+
+#include "ui_FmMain.h"
+
+#include "app/UpdateCheck.h"
+#include "draw/routines.h"
+#include "loc/LocList.h"
+#include "qa/FmDebugPlural.h"
+#include "qa/FmTofuStats.h"
+#include "qa/SkinToneQa.h"
+#include "qa/qa.h"
+#include "uc/UcFonts.h"
+#include "wiki/MyPages.h"
+
+#include <QShortcut>
+
+namespace {
+
+constexpr int TAB_BLOCKS = 0;
+constexpr int TAB_FAVS = 2;
+
+InfoBox box(const char* title, QString text, InfoBox::Kind kind = InfoBox::INFORMATION)
+{
+    return {QString::fromLatin1(title), std::move(text), kind};
+}
+
+} // namespace
+
+void FmMain::initQa()
+{
+    updateCheck = std::make_unique<upd::UpdateCheck>(this, ui->btCheckForUpdate, ui->lbChecking);
+    connect(ui->btCheckForUpdate, &QAbstractButton::clicked, updateCheck.get(),
+            &upd::UpdateCheck::start);
+
+    struct Key
+    {
+        const char* key;
+        void (FmMain::*slot)();
+    };
+    const Key keys[]{
+        {"Ctrl+F12", &FmMain::dumpTiles},
+        {"Ctrl+Shift+B", &FmMain::toggleBigFont},
+        {"Ctrl+Shift+H", &FmMain::highlightFont},
+        {"Ctrl+Shift+L", &FmMain::debugFontLayout},
+        {"Ctrl+Shift+P", &FmMain::debugPluralRules},
+        {"Ctrl+Shift+Q", &FmMain::slotSkinToneQa},
+        {"Ctrl+Shift+S", &FmMain::showBlockFontStats},
+        {"Ctrl+Shift+T", &FmMain::showTofuStats},
+        {"Ctrl+Shift+U", &FmMain::debugHttp},
+    };
+    for (const auto& k : keys) {
+        auto shortcut = new QShortcut(QKeySequence(k.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, k.slot);
+    }
+}
+
+std::optional<MaybeChar> FmMain::currentQaChar() const
+{
+    switch (ui->tabsMain->currentIndex()) {
+    case TAB_BLOCKS:
+        return model.charAt(ui->tableChars->currentIndex());
+    case TAB_FAVS:
+        // The Favourites tab has no character table yet: nothing is current there
+        return MaybeChar{};
+    default:
+        return std::nullopt;
+    }
+}
+
+void FmMain::dumpTiles()
+{
+    qa::dumpTiles(sets);
+    showInfoBox(box("Dump tiles", "Tiles dumped to opt.xml"));
+}
+
+void FmMain::toggleBigFont()
+{
+    if (!loc::active::design.hieroBigger) {
+        showInfoBox(
+            box("Big font", "This locale does not have big font. Did nothing.", InfoBox::WARNING));
+        return;
+    }
+    mywiki::allowBigFont = !mywiki::allowBigFont;
+    if (auto shown = shownCp()) {
+        const char32_t code = *shown;
+        forceShowCp(MaybeChar(code, code < 0x110000 ? uc::cpsByCode[code] : nullptr));
+    }
+    showInfoBox(box("Big font", mywiki::allowBigFont ? "Big font ON." : "Big font OFF."));
+}
+
+void FmMain::highlightFont()
+{
+    constexpr const char* TITLE = "Highlight font";
+    auto c = currentQaChar();
+    if (!c) {
+        showInfoBox(box(TITLE, "First switch to Blocks/Favourites.", InfoBox::CRITICAL));
+        return;
+    }
+    if (!highlightHost->family().empty()) {
+        highlightHost->highlightFamily({});
+        showInfoBox(box(TITLE, "Font highlight removed."));
+        return;
+    }
+    if (!c->cp || c->cp->drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY) >=
+                      uc::DrawMethod::VIRTUAL_VIRAMA) {
+        showInfoBox(box(TITLE, "Select a character with a font (not control, not emoji).",
+                        InfoBox::CRITICAL));
+        return;
+    }
+    auto font = c->cp->font(match::NullForTofu::INST);
+    if (!font) {
+        showInfoBox(
+            box(TITLE, "Somehow no font (tofu?), choose another character.", InfoBox::CRITICAL));
+        return;
+    }
+    highlightHost->highlightFamily(font->family);
+    showInfoBox(box(TITLE, QString::fromUtf8(u8"Font \u201C") + QString::fromUtf8(font->family) +
+                               QString::fromUtf8(u8"\u201D highlighted.")));
+}
+
+void FmMain::debugFontLayout()
+{
+    const bool ok = qa::testFonts("font_layout.txt") == qa::DUMP_OK;
+    showInfoBox(box("Hidden feature", ok ? "Font layout dumped to font_layout.txt!"
+                                         : "Cannot create font_layout.txt"));
+}
+
+void FmMain::debugHttp()
+{
+    const bool ok = qa::testHttp("http_test.txt") == qa::DUMP_OK;
+    showInfoBox(box("Hidden feature",
+                    ok ? "HTTP test dumped to http_test.txt!" : "Cannot create http_test.txt"));
+}
+
+void FmMain::debugPluralRules()
+{
+    if (!fmDebugPlural)
+        fmDebugPlural = std::make_unique<FmDebugPlural>(this);
+    fmDebugPlural->exec();
+}
+
+void FmMain::slotSkinToneQa()
+{
+    auto message = qa::skinToneMessage(qa::doSkinToneQa());
+    showInfoBox(box("Skin tone QA", message.text,
+                    message.isSuccess ? InfoBox::INFORMATION : InfoBox::CRITICAL));
+}
+
+void FmMain::showBlockFontStats()
+{
+    constexpr const char* TITLE = "Block font stats";
+    const uc::Block* block = nullptr;
+    switch (ui->tabsMain->currentIndex()) {
+    case TAB_BLOCKS: {
+        const int row = ui->comboBlock->currentIndex();
+        if (row >= 0 && row < uc::N_BLOCKS && blocksModel.isBuilt())
+            block = &blocksModel.at(row);
+        break;
+    }
+    case TAB_FAVS: {
+        auto c = currentQaChar();
+        if (!c || !c->isInTable()) {
+            showInfoBox(box(TITLE, "Select some character.", InfoBox::CRITICAL));
+            return;
+        }
+        block = uc::blockOf(c->code);
+        break;
+    }
+    default:
+        showInfoBox(box(TITLE, "First switch to Blocks/Favourites.", InfoBox::CRITICAL));
+        return;
+    }
+    if (!block) {
+        showInfoBox(box(TITLE, "Somehow no block selected.", InfoBox::CRITICAL));
+        return;
+    }
+    showInfoBox(box(TITLE, qa::blockFontStatsText(*block, qa::blockFontStats(*block))));
+}
+
+void FmMain::showTofuStats()
+{
+    if (!fmTofuStats)
+        fmTofuStats = std::make_unique<FmTofuStats>(this, svgChecker());
+    fmTofuStats->exec();
+}

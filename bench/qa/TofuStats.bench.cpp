@@ -1,0 +1,51 @@
+// Tofu statistics over every record, a font lookup each. Goal: at most 1 s warm (every font
+// record already loaded); the first build, which loads the fonts, is shown beside it.
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include "draw/ProgramFonts.h"
+#include "draw/TempFont.h"
+#include "draw/routines.h"
+#include "qa/FmTofuStats.h"
+#include "uc/UcComplete.h"
+#include "uc/UcFonts.h"
+
+namespace {
+
+void build(benchmark::State& state, int)
+{
+    tofu::Model model;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.build(svgChecker()));
+    state.counters["rows"] = static_cast<double>(model.allRows().size());
+}
+BENCHMARK_CAPTURE(build, first, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(build, warm, 0)->Unit(benchmark::kMillisecond);
+
+// The whole dialog as the window opens it the first time, fonts warm
+void dialog(benchmark::State& state)
+{
+    for (auto _ : state) {
+        FmTofuStats dlg(nullptr, svgChecker());
+        benchmark::DoNotOptimize(&dlg);
+    }
+}
+BENCHMARK(dialog)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    uc::completeData();
+    tempPrefix = "43";
+    useProgramFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    uc::unloadFonts();
+    return 0;
+}
