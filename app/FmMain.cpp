@@ -109,6 +109,7 @@ FmMain::FmMain(QWidget* parent)
     initAbout();
     connect(ui->vwTerms, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
     connect(ui->vwAbout, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
+    connect(ui->lbTofuStats, &QLabel::linkActivated, this, &FmMain::showTofuStats);
 
     ui->comboLang->setModel(&langModel);
     connect(ui->comboLang, &QComboBox::currentIndexChanged, this, &FmMain::languageChanged);

@@ -58,8 +58,7 @@ public:
 
     // Window shortcuts whose slots belong to parts of the window not built yet; they get
     // their QShortcut when their slot exists
-    static constexpr std::array<const char*, 4> WAITING_SHORTCUTS{
-        "Ctrl+Shift+I", "Ctrl+Shift+M", "Ctrl+Shift+N", "Ctrl+Shift+V"};
+    static constexpr std::array<const char*, 0> WAITING_SHORTCUTS{};
 
     explicit FmMain(QWidget* parent = nullptr);
     ~FmMain() override;
@@ -196,6 +195,10 @@ private slots:
     void showBlockFontStats();
     void showTofuStats();
     void debugHttp();
+    void findAll();
+    void searchForDrawingMethod();
+    void searchForBadFonts();
+    void searchForVs16();
 
 private:
     Ui_FmMain* ui;

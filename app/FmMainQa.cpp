@@ -2,6 +2,8 @@
 
 #include "app/FmMain.h"
 
+#include "qa/QaRequests.h"
+
 #include "ui_FmMain.h"
 
 #include "app/UpdateCheck.h"
@@ -49,6 +51,10 @@ void FmMain::initQa()
         {"Ctrl+Shift+S", &FmMain::showBlockFontStats},
         {"Ctrl+Shift+T", &FmMain::showTofuStats},
         {"Ctrl+Shift+U", &FmMain::debugHttp},
+        {"Ctrl+Shift+I", &FmMain::findAll},
+        {"Ctrl+Shift+M", &FmMain::searchForDrawingMethod},
+        {"Ctrl+Shift+N", &FmMain::searchForBadFonts},
+        {"Ctrl+Shift+V", &FmMain::searchForVs16},
     };
     for (const auto& k : keys) {
         auto shortcut = new QShortcut(QKeySequence(k.key), this);
@@ -63,8 +69,7 @@ std::optional<MaybeChar> FmMain::currentQaChar() const
     case TAB_BLOCKS:
         return model.charAt(ui->tableChars->currentIndex());
     case TAB_FAVS:
-        // The Favourites tab has no character table yet: nothing is current there
-        return MaybeChar{};
+        return favsModel.charAt(ui->tableFavs->currentIndex());
     default:
         return std::nullopt;
     }
@@ -185,4 +190,37 @@ void FmMain::showTofuStats()
     if (!fmTofuStats)
         fmTofuStats = std::make_unique<FmTofuStats>(this, svgChecker());
     fmTofuStats->exec();
+}
+
+void FmMain::findAll()
+{
+    searchForRequest(uc::RqAllChars::INST);
+}
+
+void FmMain::searchForDrawingMethod()
+{
+    auto c = currentQaChar();
+    if (!c) {
+        showInfoBox(box("Search for drawing method", "First switch to Blocks/Favourites.",
+                        InfoBox::CRITICAL));
+        return;
+    }
+    if (!c->cp) {
+        showInfoBox(
+            box("Search for drawing method", "Please select some character!", InfoBox::CRITICAL));
+        return;
+    }
+    qa::DrawMethodRequest request(
+        c->cp->drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY));
+    searchForRequest(request);
+}
+
+void FmMain::searchForBadFonts()
+{
+    searchForRequest(qa::BadFontRequest::INST);
+}
+
+void FmMain::searchForVs16()
+{
+    searchForRequest(uc::CharFieldRequest(Flags<uc::Cfg>(uc::Cfg::VS15_EMOJI)));
 }

@@ -287,3 +287,31 @@ TEST_F(MainTabs, SearchMenuFollowsTheRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainTabs, HiddenSearchesFillTheSearchPage)
+{
+    std::vector<InfoBox> boxes;
+    window->showInfoBox = [&](const InfoBox& b) { boxes.push_back(b); };
+    auto press = [&](const char* key) {
+        QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(key)));
+    };
+    press("Ctrl+Shift+V");
+    EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageSearch);
+    EXPECT_GT(window->searchResults().nGroups(), 0u) << "text-default emoji";
+
+    window->selectChar(0x41);
+    press("Ctrl+Shift+M");
+    const auto& line = window->searchResults().lineAt(0, 0);
+    ASSERT_NE(line.cp, nullptr);
+    EXPECT_EQ(line.cp->drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY),
+              uc::DrawMethod::SAMPLE);
+
+    ui().tabsMain->setCurrentWidget(ui().tabTerms);
+    press("Ctrl+Shift+M");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "First switch to Blocks/Favourites.");
+}
+
+} // namespace
