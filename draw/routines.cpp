@@ -641,6 +641,8 @@ void drawSearchChars(QPainter* painter, const QRect& rect, std::u32string_view t
         if (auto cp = uc::cpsByCode[g.cp])
             drawChar(painter, rect, Fsz::ICON, static_cast<int>(std::lround(100 * scale)), *cp,
                      color, tableDraw, emojiDraw, sets, UseMargins::YES);
+    } else if (!hasEmojiPicture(text)) {
+        drawIconChars(painter, rect, static_cast<int>(std::lround(100 * scale)), text, color);
     } else {
         emp.draw(painter, rect, text, rect.height() * 4 / 5, color);
     }
@@ -688,7 +690,9 @@ void drawCharTiles(QPainter* painter, const QRect& rect, const std::array<CharTi
             break;
         const QRect box(x + ((i & 1) ? half + 1 : 0), y + ((i >= 2) ? half + 1 : 0), half, half);
         auto g = EmojiPainter::getCp(tile.text);
-        if (!g.isSingle() || g.vs16) {
+        if (!g.isSingle() && !hasEmojiPicture(tile.text)) {
+            drawIconChars(painter, box, percent, tile.text, color);
+        } else if (!g.isSingle() || g.vs16) {
             emp.draw(painter, box, tile.text, half, color);
         } else if (auto cp = uc::cpsByCode[g.cp]) {
             drawChar(painter, box, Fsz::ICON, percent, *cp, color, TableDraw::ALL_NO_EMOJI_MARK,
@@ -722,6 +726,11 @@ void drawIconChars(QPainter* painter, const QRect& rect, int percent, std::u32st
     QString s;
     str::append(s, text);
     painter->drawText(rect, GLYPH_FLAGS, s);
+}
+
+bool hasEmojiPicture(std::u32string_view sequence)
+{
+    return emp.getRenderer(sequence).renderer != nullptr;
 }
 
 uc::SvgChecker& svgChecker()

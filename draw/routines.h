@@ -216,5 +216,9 @@ void drawFolderTile(QPainter* painter, const QRect& rect, const uc::LibNode& nod
 void drawIconChars(QPainter* painter, const QRect& rect, int percent, std::u32string_view text,
                    const QColor& color);
 
+// Whether the emoji painter has a picture of the sequence; a named or variation sequence of
+// text characters has none and is drawn as text
+bool hasEmojiPicture(std::u32string_view sequence);
+
 /// The program-wide emoji painter, asked whether an emoji can be drawn.
 uc::SvgChecker& svgChecker();

@@ -2,8 +2,10 @@
 
 #include <QPalette>
 
+#include "core/u_Qstrings.h"
 #include "draw/WiCustomDraw.h"
 #include "draw/emoji.h"
+#include "draw/routines.h"
 #include "loc/LocDic.h"
 #include "uc/UcFonts.h"
 #include "widgets/CodeText.h"
@@ -231,6 +233,18 @@ void WiSample::showCp(const uc::Cp& cp, uc::EmojiDraw emojiMode, const uc::Glyph
 
 void WiSample::showEmoji(std::u32string_view sequence, bool isEmojiNode)
 {
+    // A named or variation sequence of text characters has no picture: Qt draws it as text
+    // in the font of its first character
+    if (!isEmojiNode && !EmojiPainter::getCp(sequence).isSingle() && !hasEmojiPicture(sequence)) {
+        if (auto cp = uc::cpsByCode[sequence[0]]) {
+            drawWithQt(*cp, uc::EmojiDraw::CONSERVATIVE, uc::GlyphStyleSets::EMPTY, false);
+            QString text;
+            str::append(text, sequence);
+            ui->lbSample->setText(text);
+            headToTitle();
+            return;
+        }
+    }
     showCustom();
     ui->pageSampleCustom->setEmoji(sequence);
     auto single = EmojiPainter::getCp(sequence);

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 
 #include "DrawFixture.h"
+#include "draw/emoji.h"
 #include "draw/routines.h"
 #include "uc/UcLib.h"
 
@@ -439,6 +440,27 @@ TEST_F(Routines, SearchIconsAndFontRole)
     EXPECT_FALSE(fontAt(EmojiDraw::GRAPHIC, cp(0x1F600), 15, uc::GlyphStyleSets::EMPTY));
     EXPECT_TRUE(fontAt(EmojiDraw::TEXT, cp(0x1F600), 15, uc::GlyphStyleSets::EMPTY));
     EXPECT_FALSE(fontAt(DrawMethod::ABBREVIATION, 15, 100, cp(0x0009)));
+}
+
+TEST_F(Routines, TextSequencesAreDrawnAsText)
+{
+    // A named sequence has no picture: its icon shows the letter, not the tofu box
+    const std::u32string named = U"i\u0307\u0301";
+    EXPECT_FALSE(hasEmojiPicture(named));
+    EXPECT_TRUE(hasEmojiPicture(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"));
+    QImage text = blank(32, 32), tofu = blank(32, 32);
+    {
+        QPainter p(&text);
+        drawSearchChars(&p, text.rect(), named, Qt::black, EmojiDraw::CONSERVATIVE,
+                        TableDraw::ALL_NO_EMOJI_MARK, uc::GlyphStyleSets::EMPTY, 1);
+    }
+    {
+        QPainter p(&tofu);
+        drawCharBorder(&p, tofu.rect(), Qt::black);
+        emp.draw(&p, tofu.rect(), named, tofu.height() * 4 / 5, Qt::black);
+    }
+    EXPECT_FALSE(bounds(text, anyInk, text.rect().adjusted(2, 2, -2, -2)).isNull());
+    EXPECT_NE(text, tofu);
 }
 
 } // namespace

@@ -233,6 +233,11 @@ TEST_F(Showcase, SamplePaletteAndHead)
     sample.showEmoji(U"\u2764\uFE0F", false);
     EXPECT_TRUE(s.lbSampleTitle->text().contains("href='glc:2764'"));
     EXPECT_EQ(s.pageSampleCustom->mode(), WiCustomDraw::Mode::EMOJI_SEQ);
+
+    // A named sequence of text characters is drawn by Qt as text, not as a missing picture
+    sample.showEmoji(U"i\u0307\u0301", false);
+    EXPECT_EQ(s.stackSample->currentWidget(), s.pageSampleQt);
+    EXPECT_EQ(s.lbSample->text(), QString::fromUtf8("i\u0307\u0301"));
 }
 
 ///// System-font view /////////////////////////////////////////////////////////////////////////
