@@ -33,11 +33,7 @@ LocData LocData::INST;
 
 void LocData::translateMe()
 {
-    auto lang = loc::currLang;
-    if (!lang)
-        return;
-    uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks, lang->alphaFixup);
-    mywiki::translateDatingLoc();
+    mywiki::translateDatabase();
 }
 
 // Clears eraseEnabled when the normal run's scope ends, however it ends

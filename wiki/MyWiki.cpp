@@ -7,9 +7,11 @@
 #include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
+#include "loc/LocList.h"
 #include "uc/UcFonts.h"
 #include "uc/UcOldInput.h"
 #include "uc/UcTables.h"
+#include "uc/uc.h"
 #include "wiki/WikiLink.h"
 
 namespace {
@@ -526,4 +528,13 @@ void mywiki::translateDatingLoc()
     r.modernForm = get("Dating.StdComment.ModernForm");
     r.maybeEarlier = get("Dating.StdComment.MaybeEarlier");
     myDatingLoc = r;
+}
+
+void mywiki::translateDatabase()
+{
+    auto lang = loc::currLang;
+    if (!lang)
+        return;
+    uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks, lang->alphaFixup);
+    translateDatingLoc();
 }

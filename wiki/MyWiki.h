@@ -166,5 +166,8 @@ bool appendNSpeakers(QString& out, const Context& ctx, const TextLang& tl, Flags
 extern uc::DatingLoc myDatingLoc;
 /// Refills myDatingLoc; call after every language change, once the dictionary is loaded.
 void translateDatingLoc();
+/// What a language change rebuilds below the forms: the database's translated names and sort
+/// keys, and myDatingLoc; nothing without a current language.
+void translateDatabase();
 
 } // namespace mywiki

@@ -85,10 +85,7 @@ int main(int argc, char** argv)
     useProgramFonts();
     loc::allLangs.collect(QCoreApplication::applicationDirPath().toStdString());
     loc::allLangs.loadStarting("en", 0);
-    if (loc::currLang)
-        uc::finishTranslation(loc::currLang->alphaSort, loc::currLang->engTerms,
-                              loc::currLang->ellipsis.blocks, loc::currLang->alphaFixup);
-    mywiki::translateDatingLoc();
+    mywiki::translateDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
