@@ -325,13 +325,13 @@ srh::Needle::Needle(std::u8string_view query)
         std::memset(&c.mask, 0xFF, n);
         candidates.push_back(c);
     };
-    pairGroup.assign(0x10000, 0);
-    groupBegin.assign(1, 0); // group 0: none
-    auto closeGroup = [this] {
-        groupBegin.push_back(static_cast<uint32_t>(candidates.size()));
-        return static_cast<uint32_t>(groupBegin.size() - 2);
+    pairSpan.assign(0x10000, 0);
+    size_t groupStart = 0;
+    auto closeGroup = [this, &groupStart] {
+        uint64_t span = groupStart | uint64_t{candidates.size()} << 32;
+        groupStart = candidates.size();
+        return span;
     };
-    groupBegin.push_back(0);
     // Each two-byte start, with the one-byte word of its first byte ahead.
     for (size_t i = 0; i < pairs.size();) {
         auto key = pairs[i].first;
@@ -339,17 +339,17 @@ srh::Needle::Needle(std::u8string_view query)
             addCandidate(one);
         for (; i < pairs.size() && pairs[i].first == key; ++i)
             addCandidate(pairs[i].second);
-        pairGroup[key] = closeGroup();
+        pairSpan[key] = closeGroup();
     }
     // A one-byte word alone, before any other next byte and at the end of the text.
     for (uint32_t b = 0; b < 256; ++b) {
         if (oneByteWord[b] == NONE)
             continue;
         addCandidate(oneByteWord[b]);
-        lastGroup[b] = closeGroup();
+        lastSpan[b] = closeGroup();
         for (uint32_t next = 0; next < 256; ++next)
-            if (auto& g = pairGroup[b | next << 8]; g == 0)
-                g = lastGroup[b];
+            if (auto& span = pairSpan[b | next << 8]; span == 0)
+                span = lastSpan[b];
     }
 }
 
@@ -660,17 +660,16 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
             metMark = 1;
         }
         const auto* candidates = needle.candidates.data();
-        const auto* groupBegin = needle.groupBegin.data();
-        const auto* pairGroup = needle.pairGroup.data();
+        const auto* pairSpan = needle.pairSpan.data();
         auto* met = metAt.data();
         auto mark = metMark;
         // Reads up to 8 bytes at a byte of the text: the text is followed by padding (`text`).
         const char8_t* data = hay.data();
         size_t size = hay.size();
-        auto visit = [&](uint32_t group, size_t pos) {
+        auto visit = [&](uint64_t span, size_t pos) {
             uint64_t head;
             std::memcpy(&head, data + pos, sizeof head);
-            for (auto c = candidates + groupBegin[group], end = candidates + groupBegin[group + 1];
+            for (auto c = candidates + static_cast<uint32_t>(span), end = candidates + (span >> 32);
                  c != end; ++c) {
                 if (met[c->word] == mark || c->size > size - pos ||
                     (head & c->mask) != c->prefix)
@@ -685,10 +684,10 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
         };
         if (size != 0) {
             for (size_t pos = 0; pos + 1 < size; ++pos)
-                if (auto g = pairGroup[data[pos] | uint32_t{data[pos + 1]} << 8])
-                    visit(g, pos);
-            if (auto g = needle.lastGroup[data[size - 1]])
-                visit(g, size - 1);
+                if (auto span = pairSpan[data[pos] | uint32_t{data[pos + 1]} << 8])
+                    visit(span, pos);
+            if (auto span = needle.lastSpan[data[size - 1]])
+                visit(span, size - 1);
         }
     }
     // A lone sign-list index such as "A1" outranks names that merely contain it.

@@ -144,16 +144,15 @@ struct Needle
         uint32_t size;
     };
     std::vector<Candidate> candidates; // grouped by the two bytes they may start at
-    // Group of the words that may start at bytes b0 b1 (index b0 | b1 << 8), 0 for none; the
-    // words of group g are candidates[groupBegin[g] .. groupBegin[g + 1]).
-    std::vector<uint32_t> pairGroup;
-    std::vector<uint32_t> groupBegin;
-    // Group of the one-byte word of a byte, 0 for none: the last byte of a text has no next.
-    std::array<uint32_t, 256> lastGroup{};
+    // The words that may start at bytes b0 b1 (index b0 | b1 << 8), as where they begin in
+    // `candidates` | where they end << 32; 0 for none.
+    std::vector<uint64_t> pairSpan;
+    // The one-byte word of a byte, likewise: the last byte of a text has no next.
+    std::array<uint64_t, 256> lastSpan{};
     std::vector<uint32_t> oneByOne;
 
     explicit Needle(std::u8string_view query);
-    bool isOnePass() const { return !pairGroup.empty(); }
+    bool isOnePass() const { return !pairSpan.empty(); }
 };
 
 // Rank of a text for a query; compared member by member, higher is better.
