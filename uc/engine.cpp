@@ -303,26 +303,54 @@ srh::Needle::Needle(std::u8string_view query)
     constexpr size_t MIN_WORDS_INDEXED = 8;
     if (words.size() < MIN_WORDS_INDEXED)
         return;
-    isStart.assign((ONE_BYTE + 256) / 64, 0);
+    constexpr uint32_t NONE = UINT32_MAX;
+    std::array<uint32_t, 256> oneByteWord;
+    oneByteWord.fill(NONE);
+    std::vector<std::pair<uint32_t, uint32_t>> pairs; // (b0 | b1 << 8, word)
     for (uint32_t i = 0; i < words.size(); ++i) {
         auto& w = words[i].word;
-        if (!words[i].index3.empty()) {
+        if (!words[i].index3.empty())
             oneByOne.push_back(i);
+        else if (w.size() == 1)
+            oneByteWord[w[0]] = i;
+        else
+            pairs.emplace_back(w[0] | uint32_t{w[1]} << 8, i);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    auto addCandidate = [this](uint32_t i) {
+        auto& w = words[i].word;
+        Candidate c{0, 0, i, static_cast<uint32_t>(w.size())};
+        auto n = std::min<size_t>(w.size(), sizeof c.prefix);
+        std::memcpy(&c.prefix, w.data(), n);
+        std::memset(&c.mask, 0xFF, n);
+        candidates.push_back(c);
+    };
+    pairSpan.assign(0x10000, 0);
+    size_t groupStart = 0;
+    auto closeGroup = [this, &groupStart] {
+        uint64_t span = groupStart | uint64_t{candidates.size()} << 32;
+        groupStart = candidates.size();
+        return span;
+    };
+    // Each two-byte start, with the one-byte word of its first byte ahead.
+    for (size_t i = 0; i < pairs.size();) {
+        auto key = pairs[i].first;
+        if (auto one = oneByteWord[key & 0xFF]; one != NONE)
+            addCandidate(one);
+        for (; i < pairs.size() && pairs[i].first == key; ++i)
+            addCandidate(pairs[i].second);
+        pairSpan[key] = closeGroup();
+    }
+    // A one-byte word alone, before any other next byte and at the end of the text.
+    for (uint32_t b = 0; b < 256; ++b) {
+        if (oneByteWord[b] == NONE)
             continue;
-        }
-        uint32_t key = (w.size() == 1) ? ONE_BYTE | w[0] : w[0] | uint32_t{w[1]} << 8;
-        starts.push_back({key, i});
-        isStart[key >> 6] |= uint64_t{1} << (key & 63);
+        addCandidate(oneByteWord[b]);
+        lastSpan[b] = closeGroup();
+        for (uint32_t next = 0; next < 256; ++next)
+            if (auto& span = pairSpan[b | next << 8]; span == 0)
+                span = lastSpan[b];
     }
-    std::sort(starts.begin(), starts.end());
-    keyRank.assign(ONE_BYTE + 256, 0);
-    for (uint32_t i = 0; i < starts.size(); ++i) {
-        if (i == 0 || starts[i].key != starts[i - 1].key) {
-            keyRank[starts[i].key] = static_cast<uint32_t>(keyBegin.size());
-            keyBegin.push_back(i);
-        }
-    }
-    keyBegin.push_back(static_cast<uint32_t>(starts.size()));
 }
 
 namespace {
@@ -618,45 +646,48 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
             return;
         rateAndCount(w, at);
     };
-    if (needle.starts.empty() || kind == ComparatorKind::OTHER) {
+    if (!needle.isOnePass() || kind == ComparatorKind::OTHER) {
         for (auto& w : needle.words)
             rateIfThere(w);
     } else {
         for (auto i : needle.oneByOne)
             rateIfThere(needle.words[i]);
-        // Each word where it first occurs; the byte after the text is padding (`text`).
-        // The words met so far: a text holds a few, and a word met again is rated already.
-        constexpr size_t MAX_MET = 32;
-        uint32_t met[MAX_MET];
-        size_t nMet = 0;
-        auto visit = [&](uint32_t key, size_t pos) {
-            for (auto& start : needle.startsOf(key)) {
-                auto& w = needle.words[start.word].word;
-                // The key holds the first byte, and the second of a longer word.
-                if (w.size() > hay.size() - pos)
+        // Each word where it first occurs, marked so that its later occurrences are passed over.
+        if (metAt.size() < needle.words.size())
+            metAt.resize(needle.words.size(), metMark);
+        if (++metMark == 0) {
+            std::fill(metAt.begin(), metAt.end(), 0);
+            metMark = 1;
+        }
+        const auto* candidates = needle.candidates.data();
+        const auto* pairSpan = needle.pairSpan.data();
+        auto* met = metAt.data();
+        auto mark = metMark;
+        // Reads up to 8 bytes at a byte of the text: the text is followed by padding (`text`).
+        const char8_t* data = hay.data();
+        size_t size = hay.size();
+        auto visit = [&](uint64_t span, size_t pos) {
+            uint64_t head;
+            std::memcpy(&head, data + pos, sizeof head);
+            for (auto c = candidates + static_cast<uint32_t>(span), end = candidates + (span >> 32);
+                 c != end; ++c) {
+                if (met[c->word] == mark || c->size > size - pos ||
+                    (head & c->mask) != c->prefix)
                     continue;
-                // Words are short: a loop, not a library call.
-                size_t i = 2;
-                while (i < w.size() && hay[pos + i] == w[i])
-                    ++i;
-                if (i < w.size())
+                if (c->size > sizeof head &&
+                    !std::equal(data + pos + sizeof head, data + pos + c->size,
+                                needle.words[c->word].word.data() + sizeof head))
                     continue;
-                if (std::find(met, met + nMet, start.word) != met + nMet)
-                    continue;
-                if (nMet < MAX_MET)
-                    met[nMet++] = start.word;
-                else if (findIn(hay, w, 0) != pos)
-                    continue;
-                rateAndCount(needle.words[start.word], pos);
+                met[c->word] = mark;
+                rateAndCount(needle.words[c->word], pos);
             }
         };
-        for (size_t pos = 0; pos < hay.size(); ++pos) {
-            uint32_t first = hay[pos];
-            if (needle.hasStart(Needle::ONE_BYTE | first))
-                visit(Needle::ONE_BYTE | first, pos);
-            uint32_t key = first | uint32_t{text[pos + 1]} << 8;
-            if (pos + 1 < hay.size() && needle.hasStart(key))
-                visit(key, pos);
+        if (size != 0) {
+            for (size_t pos = 0; pos + 1 < size; ++pos)
+                if (auto span = pairSpan[data[pos] | uint32_t{data[pos + 1]} << 8])
+                    visit(span, pos);
+            if (auto span = needle.lastSpan[data[size - 1]])
+                visit(span, size - 1);
         }
     }
     // A lone sign-list index such as "A1" outranks names that merely contain it.

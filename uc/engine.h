@@ -4,6 +4,7 @@
 // Matching is ASCII-based: query and text are split at the same separators and compared
 // upper-cased; accented Latin letters of some texts are first folded to plain letters.
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -132,32 +133,26 @@ struct Needle
     size_t nWords = 0; // with repeats
 
     // A long query, such as a pasted text, is looked for in a text in one pass over the text
-    // instead of one pass a word: its words by their first two bytes (a one-byte word by its
-    // byte), apart from the words with padded index forms, which are rated one by one.
-    // Empty for a short query.
-    struct Start
+    // instead of one pass a word: at each byte, the words that may start there are picked by
+    // the byte and the next one (a one-byte word by its byte alone), apart from the words with
+    // padded index forms, which are rated one by one. Empty for a short query.
+    struct Candidate
     {
-        uint32_t key;  // first byte | second byte << 8, or ONE_BYTE | the byte
-        uint32_t word; // index in `words`
-        auto operator<=>(const Start&) const = default;
+        uint64_t prefix; // the first 8 bytes of the word, zero-padded
+        uint64_t mask;   // 0xFF for each byte of `prefix` that belongs to the word
+        uint32_t word;   // index in `words`
+        uint32_t size;
     };
-    static constexpr uint32_t ONE_BYTE = 0x10000;
-    std::vector<Start> starts;     // sorted
-    std::vector<uint64_t> isStart; // bit set: the keys of `starts`
+    std::vector<Candidate> candidates; // grouped by the two bytes they may start at
+    // The words that may start at bytes b0 b1 (index b0 | b1 << 8), as where they begin in
+    // `candidates` | where they end << 32; 0 for none.
+    std::vector<uint64_t> pairSpan;
+    // The one-byte word of a byte, likewise: the last byte of a text has no next.
+    std::array<uint64_t, 256> lastSpan{};
     std::vector<uint32_t> oneByOne;
 
     explicit Needle(std::u8string_view query);
-    bool hasStart(uint32_t key) const { return isStart[key >> 6] >> (key & 63) & 1; }
-    // The words of a key that hasStart.
-    std::span<const Start> startsOf(uint32_t key) const
-    {
-        auto rank = keyRank[key];
-        return {starts.data() + keyBegin[rank], starts.data() + keyBegin[rank + 1]};
-    }
-
-private:
-    std::vector<uint32_t> keyRank;  // of each key that hasStart: its place among the keys
-    std::vector<uint32_t> keyBegin; // where the words of each key begin in `starts`, and the end
+    bool isOnePass() const { return !pairSpan.empty(); }
 };
 
 // Rank of a text for a query; compared member by member, higher is better.
@@ -243,6 +238,10 @@ private:
     ComparatorKind kind = ComparatorKind::DEFAULT;
     Flags<HaystackClass> classes;
     const Comparator* comparator = &DefaultComparator::INST;
+    // Scratch of the one-pass search, reused from text to text: a word's entry equals
+    // `metMark` once it has been rated in the current text.
+    mutable std::vector<uint32_t> metAt;
+    mutable uint32_t metMark = 0;
 };
 
 // Splits at the separators of names and queries: space, comma, parentheses, colon, slash.

@@ -666,8 +666,17 @@ uc::MultiResult searchWords(QStringView trimmed)
     static srh::HitSorter sorter;
     auto& order = sorter.sort(hits);
     lines.reserve(lines.size() + hits.size());
-    for (auto i : order) {
-        auto& hit = hits[i];
+    // Hits are read in rank order, which jumps about them and their records: ask for those a
+    // few steps ahead early.
+    constexpr size_t AHEAD = 8;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + AHEAD < order.size()) {
+            auto& ahead = hits[order[k + AHEAD]];
+            __builtin_prefetch(ahead.cp);
+            if (k + 2 * AHEAD < order.size())
+                __builtin_prefetch(&hits[order[k + 2 * AHEAD]]);
+        }
+        auto& hit = hits[order[k]];
         if (hit.cp) {
             lines.emplace_back(*hit.cp, hit.trigger).prio = hit.prio;
         } else {

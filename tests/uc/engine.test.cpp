@@ -309,8 +309,12 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
         u8"\tA1-",
         u8"xa-a ba a-b aa",
         u8"bab abab-a b",
+        // More query words than a text usually holds, some longer than eight bytes.
+        u8"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi "
+        u8"rho sigma tau upsilon phi chi psi omega one two three four five six seven eight nine "
+        u8"ten eleven twelve thirteen fourteen letterforms syllabics-x ideographic a1",
     };
-    // The last two are long enough to be looked for in one pass over each text.
+    // The last three are long enough to be looked for in one pass over each text.
     const std::u8string_view queries[]{u8"a",
                                        u8"a1",
                                        u8"a01",
@@ -320,7 +324,13 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
                                        u8"a\x01b",
                                        u8"letter a",
                                        u8"a b sign a1 letter man woman x a-b ab ba a sign bab",
-                                       u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c"};
+                                       u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c",
+                                       u8"omega alpha beta gamma delta epsilon zeta eta theta iota "
+                                       u8"kappa lambda mu nu xi omicron pi rho sigma tau upsilon phi "
+                                       u8"chi psi one two three four five six seven eight nine ten "
+                                       u8"eleven twelve thirteen fourteen letterform letterforms "
+                                       u8"syllabics syllabicsx ideograph ideographic ideographics "
+                                       u8"thirteenth a a1 ab"};
     const SplittingComparator splitting;
     srh::HaystackCache fast, plain;
     for (auto text : texts) {
