@@ -7,6 +7,8 @@
 #include "uc/EmojiCodes.h"
 
 #include <QCoreApplication>
+
+#include <cmath>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -539,15 +541,40 @@ void EmojiPainter::drawThing(QPainter* painter, const QRect& rect, SvgThing thin
         top += (h - size) >> 1;
         height = size;
     }
-    if (!thing.mirror) {
-        thing.renderer->render(painter, QRectF(rect.left(), top, rect.width(), height));
+    auto renderInto = [&](QPainter* p, int x, int y) {
+        if (!thing.mirror) {
+            thing.renderer->render(p, QRectF(x, y, rect.width(), height));
+            return;
+        }
+        const QTransform saved = p->transform();
+        p->scale(-1, 1);
+        p->translate(-(x + rect.width()), 0);
+        thing.renderer->render(p, QRectF(0, y, rect.width(), height));
+        p->setTransform(saved);
+    };
+    // Scaled or rotated painters draw straight from the SVG, so they stay sharp
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (painter->transform().type() > QTransform::TxTranslate || rect.width() <= 0 || height <= 0) {
+        renderInto(painter, rect.left(), top);
         return;
     }
-    const QTransform saved = painter->transform();
-    painter->scale(-1, 1);
-    painter->translate(-(rect.right() + 1), 0);
-    thing.renderer->render(painter, QRectF(0, top, rect.width(), height));
-    painter->setTransform(saved);
+    const PixKey key{thing.renderer, rect.width(), height, ratio, thing.mirror};
+    auto it = fPixmaps.find(key);
+    if (it == fPixmaps.end()) {
+        if (fPixmaps.size() >= MAX_PIXMAPS)
+            fPixmaps.clear();
+        QPixmap pix(QSize(std::lround(rect.width() * ratio), std::lround(height * ratio)));
+        pix.setDevicePixelRatio(ratio);
+        pix.fill(Qt::transparent);
+        {
+            QPainter p(&pix);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            renderInto(&p, 0, 0);
+        }
+        it = fPixmaps.emplace(key, std::move(pix)).first;
+    }
+    painter->drawPixmap(QPointF(rect.left(), top), it->second);
 }
 
 void EmojiPainter::draw(QPainter* painter, const QRect& rect, char32_t cp, int size,
@@ -564,6 +591,7 @@ void EmojiPainter::draw(QPainter* painter, const QRect& rect, std::u32string_vie
 
 void EmojiPainter::shutdown()
 {
+    fPixmaps.clear();
     fCpRenderers.clear();
     fSeqRenderers.clear();
     fTape.clear();

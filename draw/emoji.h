@@ -8,6 +8,7 @@
 #include "uc/SvgChecker.h"
 
 #include <QByteArray>
+#include <QPixmap>
 #include <QString>
 
 #include <array>
@@ -145,6 +146,27 @@ private:
     std::unordered_map<char32_t, std::unique_ptr<QSvgRenderer>> fCpRenderers;
     std::unordered_map<std::u32string, std::unique_ptr<QSvgRenderer>, Hash, std::equal_to<>>
         fSeqRenderers;
+
+    // Pictures rendered at one size: a screen of table cells would otherwise rasterise every
+    // SVG again on each paint. Bounded; emptied whole when full.
+    struct PixKey
+    {
+        const QSvgRenderer* renderer;
+        int width, height;
+        double ratio;
+        bool mirror;
+        bool operator==(const PixKey&) const = default;
+    };
+    struct PixKeyHash
+    {
+        size_t operator()(const PixKey& k) const noexcept
+        {
+            return std::hash<const void*>()(k.renderer) ^ (size_t(k.width) << 1) ^
+                   (size_t(k.height) << 17) ^ (size_t(k.ratio * 8) << 33) ^ size_t(k.mirror);
+        }
+    };
+    static constexpr size_t MAX_PIXMAPS = 1000;
+    std::unordered_map<PixKey, QPixmap, PixKeyHash> fPixmaps;
 
     void ensureTape();
     void readTape(std::string_view bytes);
