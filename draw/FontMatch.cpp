@@ -153,9 +153,22 @@ void FontMatch::Fn::checkSupport(QFontDatabase::WritingSystem ws, Cjkp value)
 
 FontMatch::FontMatch(const QString& mainFamily) : FontMatch(mainFamily, SysFontDb::qt()) {}
 
-FontMatch::FontMatch(const QString& mainFamily, const SysFontDb& db) : fDb(db)
+FontMatch::FontMatch(const QString& mainFamily, const SysFontDb& db)
+    : fDb(db), fMainFamily(mainFamily)
 {
-    retrieveFonts(mainFamily);
+    for (const auto& family : fDb.families())
+        if (fDb.isSmoothlyScalable(family))
+            fFamilies.push_back(family);
+    fWritingSystems = fDb.writingSystems();
+}
+
+FontMatch& FontMatch::loaded()
+{
+    if (!fIsLoaded) {
+        fIsLoaded = true;
+        retrieveFonts();
+    }
+    return *this;
 }
 
 bool FontMatch::prioGreater(const SpFn& x, const SpFn& y)
@@ -170,21 +183,20 @@ bool FontMatch::cjkPrioGreater(const SpFn& x, const SpFn& y)
     return x->priority > y->priority;
 }
 
-void FontMatch::retrieveFonts(const QString& mainFamily)
+void FontMatch::retrieveFonts()
 {
+    const QString& mainFamily = fMainFamily;
     // The main family may be a Windows name of the font table: its first stand-in leads then
     const std::string mainName = mainFamily.toStdString();
     const auto mainHere = uc::sysFamiliesFor(mainName);
     const QString mainHereFirst = QString::fromUtf8(mainHere.substr(0, mainHere.find(',')));
-    for (const auto& family : fDb.families()) {
-        if (!fDb.isSmoothlyScalable(family))
-            continue;
+    for (const auto& family : std::as_const(fFamilies)) {
         const bool isMain = family == mainFamily || family == mainHereFirst;
         const int base = isMain ? MAIN_FAMILY_PRIORITY : 0;
         fAllFonts.emplace_back(new Fn(*this, family, base));
     }
     std::stable_sort(fAllFonts.begin(), fAllFonts.end(), prioGreater);
-    for (auto ws : fDb.writingSystems())
+    for (auto ws : std::as_const(fWritingSystems))
         if (ws >= 0 && ws < N_WRITING_SYSTEMS)
             fByWs[ws].isPresent = true;
     fByWs[QFontDatabase::Any].isPresent = true;
@@ -196,7 +208,7 @@ const FontMatch::WsFonts& FontMatch::loadWs(QFontDatabase::WritingSystem ws)
     static const WsFonts none;
     if (ws < 0 || ws >= N_WRITING_SYSTEMS)
         return none;
-    auto& entry = fByWs[ws];
+    auto& entry = loaded().fByWs[ws];
     if (!entry.isPresent || !entry.fonts.empty())
         return entry;
     if (ws == QFontDatabase::SimplifiedChinese) {
@@ -234,7 +246,7 @@ dumb::Sp<QFontTarget> FontMatch::getFont(const QString& family, int pointSize)
 
 dumb::Sp<QFontTarget> FontMatch::sysFontFor(char32_t cp, int pointSize)
 {
-    for (const auto& fn : fAllFonts)
+    for (const auto& fn : loaded().fAllFonts)
         if (hasChar(*fn, cp))
             return getFont(fn->family, pointSize);
     return {};
@@ -242,7 +254,7 @@ dumb::Sp<QFontTarget> FontMatch::sysFontFor(char32_t cp, int pointSize)
 
 dumb::Sp<QFontTarget> FontMatch::sysFontForTwo(char32_t cp1, char32_t cp2, int pointSize)
 {
-    for (const auto& fn : fAllFonts)
+    for (const auto& fn : loaded().fAllFonts)
         if (hasChar(*fn, cp1) && hasChar(*fn, cp2))
             return getFont(fn->family, pointSize);
     return {};
@@ -285,17 +297,17 @@ SysFonts FontMatch::allSysFonts(char32_t cp, QFontDatabase::WritingSystem ws,
 
 std::string FontMatch::findPrefix() const
 {
-    const size_t n = fAllFonts.size();
+    const auto n = size_t(fFamilies.size());
     // d digits: the smallest d with 10^d >= n + 3, so that the n + 2 candidates fit.
     int d = 1;
     for (unsigned long long limit = 10; limit < n + 3; limit *= 10)
         ++d;
     std::vector<bool> taken(n + 2, false);
-    for (const auto& fn : fAllFonts) {
-        if (fn->family.size() < d)
+    for (const auto& family : fFamilies) {
+        if (family.size() < d)
             continue;
         bool ok = false;
-        const int value = fn->family.left(d).toInt(&ok, 10);
+        const int value = family.left(d).toInt(&ok, 10);
         if (ok && value >= 0 && size_t(value) < taken.size())
             taken[size_t(value)] = true;
     }

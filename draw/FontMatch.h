@@ -115,18 +115,27 @@ public:
     // ws's entry, its list built on first use; check isPresent.
     const WsFonts& loadWs(QFontDatabase::WritingSystem ws);
 
-    const std::vector<SpFn>& allFonts() const noexcept { return fAllFonts; }
+    const std::vector<SpFn>& allFonts() const { return loaded().fAllFonts; }
 
     static bool prioGreater(const SpFn& x, const SpFn& y);
     static bool cjkPrioGreater(const SpFn& x, const SpFn& y);
 
 private:
     const SysFontDb& fDb;
+    // Taken at construction, before the program's own fonts join the database; the records
+    // below are built from them on first use, as they are not needed for the first screen.
+    QString fMainFamily;
+    QStringList fFamilies; // smoothly scalable
+    QList<QFontDatabase::WritingSystem> fWritingSystems;
+    // Mutable: a const search builds them too, and only they change then.
+    mutable bool fIsLoaded = false;
     // Destroyed bottom-up: the lists (highest writing system first), all fonts, the last font.
-    dumb::Sp<QFontTarget> fTmpFont;
-    std::vector<SpFn> fAllFonts; // every smoothly scalable family, by descending priority
-    std::array<WsFonts, N_WRITING_SYSTEMS> fByWs;
+    mutable dumb::Sp<QFontTarget> fTmpFont;
+    mutable std::vector<SpFn> fAllFonts; // every smoothly scalable family, by descending priority
+    mutable std::array<WsFonts, N_WRITING_SYSTEMS> fByWs;
 
-    void retrieveFonts(const QString& mainFamily);
+    void retrieveFonts();
+    FontMatch& loaded();
+    const FontMatch& loaded() const { return const_cast<FontMatch*>(this)->loaded(); }
     bool hasChar(const Fn& fn, char32_t cp) const;
 };

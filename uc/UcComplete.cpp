@@ -230,7 +230,11 @@ void uc::detail::completeData(const DataTables& t)
         for (auto j = b.startingCp >> 4; j <= b.endingCp >> 4; ++j)
             t.blocksByCode16[j] = int16_t(i);
     }
-    std::fill(t.cpsByCode.begin(), t.cpsByCode.end(), nullptr);
+    // Clears only what an earlier run left: the untouched pages of the zero-initialised table
+    // are then only read, and stay out of resident memory.
+    for (auto& p : t.cpsByCode)
+        if (p)
+            p = nullptr;
 
     for (const auto& cp : t.cps) {
         const char32_t code = cp.code;

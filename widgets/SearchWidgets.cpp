@@ -69,11 +69,14 @@ void WideComboBox::resizeView()
     if (count() > maxVisibleItems())
         wanted += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     list->setMinimumWidth(std::min(wanted, std::max(width(), maxPopupWidth)));
+    isViewStale = false;
 }
 
 void WideComboBox::showPopup()
 {
     isDown = true;
+    if (isViewStale)
+        resizeView();
     QComboBox::showPopup();
     resizeView();
     emit droppedDown();
@@ -90,7 +93,7 @@ void WideComboBox::resizeEvent(QResizeEvent* event)
 {
     QComboBox::resizeEvent(event);
     if (!isDown) {
-        resizeView();
+        isViewStale = true;
     } else {
         // The open list follows the new width
         hidePopup();
@@ -101,7 +104,7 @@ void WideComboBox::resizeEvent(QResizeEvent* event)
 void WideComboBox::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    resizeView();
+    isViewStale = true;
 }
 
 SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)

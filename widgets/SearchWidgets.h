@@ -59,6 +59,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // Measuring every item is dear (a long list with icons): done when the list opens
+    bool isViewStale = true;
 };
 
 class SearchEdit : public QLineEdit

@@ -27,6 +27,7 @@ public:
     QList<Ws> allSystems = {Ws::Latin, Ws::Greek, Ws::Cyrillic, Ws::Thai, Ws::SimplifiedChinese,
                             Ws::TraditionalChinese, Ws::Japanese, Ws::Korean};
     mutable int nHasChar = 0;
+    mutable int nFamilyQueries = 0;
 
     FakeDb(std::vector<FakeFamily> families) : list(std::move(families)) {}
 
@@ -39,7 +40,11 @@ public:
     }
     bool isSmoothlyScalable(const QString& family) const override { return find(family).scalable; }
     QList<Ws> writingSystems() const override { return allSystems; }
-    QList<Ws> writingSystems(const QString& family) const override { return find(family).systems; }
+    QList<Ws> writingSystems(const QString& family) const override
+    {
+        ++nFamilyQueries;
+        return find(family).systems;
+    }
     bool hasChar(const QFontMetrics&, const QString& family, char32_t cp) const override
     {
         ++nHasChar;
@@ -166,6 +171,23 @@ TEST(FontMatch, PrefixStartsNoFamily)
         const FakeDb db(c.families);
         EXPECT_EQ(FontMatch("", db).findPrefix(), c.prefix) << c.why;
     }
+}
+
+// The records are built on first use, from the families installed at construction: fonts the
+// program installs later under its prefix stay out of the system lists.
+TEST(FontMatch, BuildsOnFirstUseFromFamiliesAtConstruction)
+{
+    FakeDb db(named({"A", "B"}));
+    FontMatch match("", db);
+    EXPECT_EQ(db.nFamilyQueries, 0);
+    EXPECT_EQ(match.findPrefix(), "0");
+    db.list.push_back({"0Program"});
+    EXPECT_EQ(match.findPrefix(), "0");
+    EXPECT_EQ(db.nFamilyQueries, 0);
+    EXPECT_EQ(order(match.allFonts()), (QStringList{"A", "B"}));
+    EXPECT_EQ(db.nFamilyQueries, 2);
+    EXPECT_EQ(order(match.allFonts()).size(), 2);
+    EXPECT_EQ(db.nFamilyQueries, 2);
 }
 
 TEST(FontMatch, SysFontForRecordRemembersMissingCharacters)

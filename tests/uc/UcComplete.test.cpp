@@ -275,7 +275,9 @@ struct SmallTables
 TEST(BrokenTables, SoundFixtureCompletes)
 {
     SmallTables t;
+    t.byCode[0x10FFFF] = &t.cps[0]; // left by an earlier run
     t.run();
+    EXPECT_EQ(t.byCode[0x10FFFF], nullptr);
     auto& blocks = t.blocks;
     auto& cps = t.cps;
     auto& byCode = t.byCode;

@@ -148,9 +148,14 @@ TEST(WideComboBox, ListAsWideAsItsItems)
     combo.resizeView();
     EXPECT_GT(combo.view()->minimumWidth(), 60);
 
+    // Resizing the closed box measures the list only when it opens
+    combo.view()->setMinimumWidth(0);
+    combo.resize(70, 24);
+    EXPECT_EQ(combo.view()->minimumWidth(), 0);
     QSignalSpy down(&combo, &WideComboBox::droppedDown), up(&combo, &WideComboBox::pulledUp);
     combo.showPopup();
     EXPECT_TRUE(combo.isDown);
+    EXPECT_GT(combo.view()->minimumWidth(), 70);
     combo.resize(80, 24); // the open list closes and opens again
     EXPECT_EQ(down.count(), 2);
     EXPECT_EQ(up.count(), 1);
