@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchProgram.h"
+
 #include <QApplication>
 #include <QComboBox>
 
@@ -77,17 +79,6 @@ BENCHMARK(enterToPainted)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    uc::completeData();
-    uc::ensureEmojiSearch();
-    useProgramFonts();
-    loc::allLangs.collect(QCoreApplication::applicationDirPath().toStdString());
-    loc::allLangs.loadStarting("en", 0);
-    mywiki::translateDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runProgramBenchmarks(argc, argv, bench::Lang::ENGLISH,
+                                       [] { uc::ensureEmojiSearch(); });
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include "BenchProgram.h"
+
 #include "draw/ProgramFonts.h"
 #include "draw/TempFont.h"
 #include "draw/routines.h"
@@ -37,15 +39,5 @@ BENCHMARK(dialog)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    uc::completeData();
-    tempPrefix = "43";
-    useProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    uc::unloadFonts();
-    return 0;
+    return bench::runProgramBenchmarks(argc, argv, bench::Lang::NONE, [] { tempPrefix = "43"; });
 }

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchProgram.h"
+
 #include <QApplication>
 #include <QTextBrowser>
 
@@ -88,17 +90,6 @@ BENCHMARK_CAPTURE(showRange, CJK_1000, U'\u4E00', 1000)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    uc::completeData();
-    useProgramFonts();
-    loc::allLangs.collect(QCoreApplication::applicationDirPath().toStdString());
-    loc::allLangs.loadStarting("en", 0);
-    mywiki::translateDatabase();
-    panel().showcase.translateMe();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runProgramBenchmarks(argc, argv, bench::Lang::ENGLISH,
+                                       [] { panel().showcase.translateMe(); });
 }

@@ -10,6 +10,14 @@
 #include <climits>
 #include "loc/LocManager.h"
 #include "uc/uc.h"
+#include "wiki/MyWiki.h"
+
+// The database's retranslation, registered before any window as the program entry does
+class DataTexts final : public loc::Subject
+{
+public:
+    void translateMe() override { mywiki::translateDatabase(); }
+};
 
 class EnglishLoaded : public CompletedData
 {

@@ -21,20 +21,6 @@
 
 namespace {
 
-// The database's retranslation, registered before any window as the program entry does
-class DataTexts final : public loc::Subject
-{
-public:
-    void translateMe() override
-    {
-        if (auto lang = loc::currLang) {
-            uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks,
-                                  lang->alphaFixup);
-            mywiki::translateDatingLoc();
-        }
-    }
-};
-
 class Window : public EnglishLoaded
 {
 protected:

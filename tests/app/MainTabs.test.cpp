@@ -23,19 +23,6 @@
 
 namespace {
 
-class DataTexts final : public loc::Subject
-{
-public:
-    void translateMe() override
-    {
-        if (auto lang = loc::currLang) {
-            uc::finishTranslation(lang->alphaSort, lang->engTerms, lang->ellipsis.blocks,
-                                  lang->alphaFixup);
-            mywiki::translateDatingLoc();
-        }
-    }
-};
-
 class MainTabs : public EnglishLoaded
 {
 protected:
