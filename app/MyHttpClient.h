@@ -56,7 +56,7 @@ public:
     Result run(const std::string& url, const std::atomic<bool>* cancel = nullptr);
 
 private:
-    void* share; // connections shared by the requests; null if the library had no memory
+    void* share; // connections shared by the requests; null without the library or memory
 };
 
 // Blocks the calling thread for each request.
@@ -91,7 +91,8 @@ private:
     AsyncClient& owner;
 };
 
-// Starts the HTTP library once per process, whichever client comes first.
+// Loads and starts the HTTP library once per process, whichever client comes first; a
+// missing library makes every request fail.
 void initNetwork();
 
 } // namespace detail
@@ -132,6 +133,8 @@ namespace test {
 // Replaces the system's certificate store by a CA file (empty: the system store again).
 // Verification itself stays on.
 void setCaFile(std::string path);
+// Loads the HTTP library from another file; takes effect only before the first request.
+void setCurlFile(std::string fileName);
 
 } // namespace test
 
