@@ -108,6 +108,7 @@ FmMain::FmMain(QWidget* parent)
 
     initAbout();
     connect(ui->vwTerms, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
+    connect(ui->tabsMain, &QTabWidget::currentChanged, this, &FmMain::translateTermsIfShown);
     connect(ui->vwAbout, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
     connect(ui->lbTofuStats, &QLabel::linkActivated, this, &FmMain::showTofuStats);
 
@@ -260,7 +261,8 @@ void FmMain::translateMe()
     ui->wiLibShowcase->translateMe();
     ui->wiFavsShowcase->translateMe();
     // The Favourites tab title is retranslated here with that tab.
-    translateTerms();
+    isTermsStale = true;
+    translateTermsIfShown();
     translateAbout();
     cjkReflectCollapseState();
     ui->comboBlock->resizeView();
@@ -288,7 +290,14 @@ void FmMain::translateMe()
 
 void FmMain::translateTerms()
 {
+    isTermsStale = false;
     ui->vwTerms->setText(terms::buildHtml());
+}
+
+void FmMain::translateTermsIfShown()
+{
+    if (isTermsStale && ui->tabsMain->currentWidget() == ui->tabTerms)
+        translateTerms();
 }
 
 void FmMain::translateAbout()

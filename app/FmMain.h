@@ -267,7 +267,11 @@ private:
 
     InitBlocks initBlocks();
     void initAbout();
+    // The Terms page is long and hidden at start: built when its tab first shows, and again
+    // there after a language change.
+    bool isTermsStale = true;
     void translateTerms();
+    void translateTermsIfShown();
     void translateAbout();
     void installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)());
     void installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),

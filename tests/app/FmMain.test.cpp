@@ -143,6 +143,14 @@ TEST_F(Window, LanguageSwitching)
         return loc::allLangs.back().get();
     }();
     translate();
+    // The Terms page waits for its tab, then for it again after each language change
+    auto terms = [this] { return ui().vwTerms->toPlainText(); };
+    EXPECT_TRUE(terms().isEmpty());
+    ui().tabsMain->setCurrentWidget(ui().tabTerms);
+    EXPECT_FALSE(terms().isEmpty());
+    EXPECT_FALSE(terms().contains("TermCat.Vers"));
+    ui().tabsMain->setCurrentIndex(0);
+
     window->setBlockOrder(BlockOrder::CODE);
     const int englishRow = loc::allLangs.byPtr(english);
     ui().comboLang->setCurrentIndex(englishRow);
@@ -155,6 +163,10 @@ TEST_F(Window, LanguageSwitching)
     EXPECT_EQ(window->translationCount(), 2) << "retranslated once";
     EXPECT_EQ(&comboBlock(), cyrillic) << "re-sorted, same block";
     EXPECT_EQ(currentChar(), 0x0410u);
+    EXPECT_FALSE(terms().contains("TermCat.Vers")) << "hidden: still English";
+    ui().tabsMain->setCurrentWidget(ui().tabTerms);
+    EXPECT_TRUE(terms().contains("TermCat.Vers")) << "shown: in the new language";
+    window->selectChar(0x0410);
 
     shortcut(window.get(), "F12")->activated();
     EXPECT_EQ(window->translationCount(), 3) << "F12 reloads the current language";
