@@ -16,6 +16,9 @@
 #include "wiki/MyWiki.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+
+#include <thread>
 
 
 namespace {
@@ -71,7 +74,12 @@ int qMain(int argc, char** argv)
     QCoreApplication::setApplicationVersion(GLYPHARY_VERSION);
     dark::init2(":/Dark.qss");
 
-    uc::completeData();
+    {
+        // The system's font list takes long to read, and the window needs it first: it is
+        // read beside the database's completion, which uses no font
+        std::jthread fontList([] { (void)QFontDatabase::families(); });
+        uc::completeData();
+    }
 
     FmMain window;
     window.installTempPrefix();
