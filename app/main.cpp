@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
+#include <future>
 #include <thread>
 
 
@@ -55,6 +58,52 @@ void runQa(const Cmdline& cmdline)
         qa::testHttp(cmdline.qaHttp);
 }
 
+// Reads the system's font list on a thread of its own, as the window needs it first and it
+// takes long: fontconfig reads its configuration while the application object starts, then
+// Qt's font database fills while the character database completes (neither uses a font).
+class FontListReader
+{
+public:
+    FontListReader() : thread([this] { run(); }) {}
+    ~FontListReader() { finish(false); }
+    FontListReader(const FontListReader&) = delete;
+    FontListReader& operator=(const FontListReader&) = delete;
+
+    // Waits for the list when it goes out of scope; call once the application object exists
+    // and keep it in a narrower scope than that object.
+    class [[nodiscard]] Finisher
+    {
+    public:
+        explicit Finisher(FontListReader& aOwner) : owner(aOwner) {}
+        ~Finisher() { owner.finish(true); }
+        Finisher(const Finisher&) = delete;
+        Finisher& operator=(const Finisher&) = delete;
+
+    private:
+        FontListReader& owner;
+    };
+    Finisher appMade() { return Finisher(*this); }
+
+private:
+    std::promise<bool> isAppHere;
+    std::thread thread;
+
+    void run()
+    {
+        FcInit();
+        if (isAppHere.get_future().get())
+            (void)QFontDatabase::families();
+    }
+
+    void finish(bool value)
+    {
+        if (!thread.joinable())
+            return;
+        isAppHere.set_value(value);
+        thread.join();
+    }
+};
+
 } // namespace
 
 void initTranslation()
@@ -65,6 +114,7 @@ void initTranslation()
 
 int qMain(int argc, char** argv)
 {
+    FontListReader fontList;
     config::init1();
     dark::init1(progsets::darkSetting);
 
@@ -75,9 +125,7 @@ int qMain(int argc, char** argv)
     dark::init2(":/Dark.qss");
 
     {
-        // The system's font list takes long to read, and the window needs it first: it is
-        // read beside the database's completion, which uses no font
-        std::jthread fontList([] { (void)QFontDatabase::families(); });
+        const auto fontsRead = fontList.appMade();
         uc::completeData();
     }
 
