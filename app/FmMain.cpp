@@ -261,7 +261,7 @@ void FmMain::translateMe()
     ui->wiLibShowcase->translateMe();
     ui->wiFavsShowcase->translateMe();
     // The Favourites tab title is retranslated here with that tab.
-    isTermsStale = true;
+    fIsTermsStale = true;
     translateTermsIfShown();
     translateAbout();
     cjkReflectCollapseState();
@@ -290,13 +290,13 @@ void FmMain::translateMe()
 
 void FmMain::translateTerms()
 {
-    isTermsStale = false;
+    fIsTermsStale = false;
     ui->vwTerms->setText(terms::buildHtml());
 }
 
 void FmMain::translateTermsIfShown()
 {
-    if (isTermsStale && ui->tabsMain->currentWidget() == ui->tabTerms)
+    if (fIsTermsStale && ui->tabsMain->currentWidget() == ui->tabTerms)
         translateTerms();
 }
 

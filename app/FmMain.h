@@ -269,7 +269,7 @@ private:
     void initAbout();
     // The Terms page is long and hidden at start: built when its tab first shows, and again
     // there after a language change.
-    bool isTermsStale = true;
+    bool fIsTermsStale = true;
     void translateTerms();
     void translateTermsIfShown();
     void translateAbout();

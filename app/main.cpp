@@ -64,7 +64,7 @@ void runQa(const Cmdline& cmdline)
 class FontListReader
 {
 public:
-    FontListReader() : thread([this] { run(); }) {}
+    FontListReader() : fThread([this] { run(); }) {}
     ~FontListReader() { finish(false); }
     FontListReader(const FontListReader&) = delete;
     FontListReader& operator=(const FontListReader&) = delete;
@@ -74,33 +74,33 @@ public:
     class [[nodiscard]] Finisher
     {
     public:
-        explicit Finisher(FontListReader& aOwner) : owner(aOwner) {}
-        ~Finisher() { owner.finish(true); }
+        explicit Finisher(FontListReader& owner) : fOwner(owner) {}
+        ~Finisher() { fOwner.finish(true); }
         Finisher(const Finisher&) = delete;
         Finisher& operator=(const Finisher&) = delete;
 
     private:
-        FontListReader& owner;
+        FontListReader& fOwner;
     };
     Finisher appMade() { return Finisher(*this); }
 
 private:
-    std::promise<bool> isAppHere;
-    std::thread thread;
+    std::promise<bool> fIsAppHere;
+    std::thread fThread;
 
     void run()
     {
         FcInit();
-        if (isAppHere.get_future().get())
+        if (fIsAppHere.get_future().get())
             (void)QFontDatabase::families();
     }
 
     void finish(bool value)
     {
-        if (!thread.joinable())
+        if (!fThread.joinable())
             return;
-        isAppHere.set_value(value);
-        thread.join();
+        fIsAppHere.set_value(value);
+        fThread.join();
     }
 };
 
