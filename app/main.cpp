@@ -64,13 +64,13 @@ void runQa(const Cmdline& cmdline)
 class FontListReader
 {
 public:
-    FontListReader() : fThread([this] { run(); }) {}
+    FontListReader() : fAppHereLater(fAppHere.get_future()), fThread([this] { run(); }) {}
     ~FontListReader() { finish(false); }
     FontListReader(const FontListReader&) = delete;
     FontListReader& operator=(const FontListReader&) = delete;
 
-    // Waits for the list when it goes out of scope; call once the application object exists
-    // and keep it in a narrower scope than that object.
+    // Waits for the list when it goes out of scope, which must come before the application
+    // object goes.
     class [[nodiscard]] Finisher
     {
     public:
@@ -82,25 +82,39 @@ public:
     private:
         FontListReader& fOwner;
     };
-    Finisher appMade() { return Finisher(*this); }
+    // The font database may fill from now on.
+    Finisher appMade()
+    {
+        tell(true);
+        return Finisher(*this);
+    }
 
 private:
-    std::promise<bool> fIsAppHere;
+    std::promise<bool> fAppHere;
+    std::future<bool> fAppHereLater;
+    bool fIsTold = false;
     std::thread fThread;
 
     void run()
     {
         FcInit();
-        if (fIsAppHere.get_future().get())
+        if (fAppHereLater.get())
             (void)QFontDatabase::families();
     }
 
-    void finish(bool value)
+    void tell(bool isAppHere)
     {
-        if (!fThread.joinable())
-            return;
-        fIsAppHere.set_value(value);
-        fThread.join();
+        if (!fIsTold) {
+            fIsTold = true;
+            fAppHere.set_value(isAppHere);
+        }
+    }
+
+    void finish(bool isAppHere)
+    {
+        tell(isAppHere);
+        if (fThread.joinable())
+            fThread.join();
     }
 };
 
