@@ -380,6 +380,15 @@ std::u8string_view lastWord(std::u8string_view text)
 
 } // namespace
 
+inline srh::HaystackCache::ComparatorKind srh::HaystackCache::kindOf(const Comparator& c)
+{
+    if (&c == &DefaultComparator::INST)
+        return ComparatorKind::DEFAULT;
+    if (&c == &NonAsciiComparator::INST)
+        return ComparatorKind::NON_ASCII;
+    return ComparatorKind::OTHER;
+}
+
 void srh::HaystackCache::loadRole(const RoleInfo& info, Flags<HaystackClass> newClasses,
                                   const Comparator& newComparator)
 {
@@ -387,12 +396,7 @@ void srh::HaystackCache::loadRole(const RoleInfo& info, Flags<HaystackClass> new
     indexKind = info.indexKind;
     classes = newClasses;
     comparator = &newComparator;
-    if (&newComparator == &DefaultComparator::INST)
-        kind = ComparatorKind::DEFAULT;
-    else if (&newComparator == &NonAsciiComparator::INST)
-        kind = ComparatorKind::NON_ASCII;
-    else
-        kind = ComparatorKind::OTHER;
+    kind = kindOf(newComparator);
     hay = {};
     hasText = false;
 }
@@ -400,7 +404,11 @@ void srh::HaystackCache::loadRole(const RoleInfo& info, Flags<HaystackClass> new
 void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
                               Flags<HaystackClass> newClasses, const Comparator& newComparator)
 {
-    loadRole(info, newClasses, newComparator);
+    rolePrio = info.rolePrio;
+    indexKind = info.indexKind;
+    classes = newClasses;
+    comparator = &newComparator;
+    kind = kindOf(newComparator);
     hasText = true;
 
     // The buffer only grows: resizing a string for every text would clear its new bytes.
@@ -557,8 +565,9 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
     for (auto hayWord = nextWord(hay, pos); !hayWord.empty();) {
         auto next = nextWord(hay, pos);
         auto hit = rate(hayWord, w.word, w.isShortIndex);
-        auto g = gradeOf(hit, [hayWord] { return srh::loPrioClasses(hayWord); }, w,
-                         hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()), classes);
+        auto g = gradeOf(
+            hit, [hayWord] { return srh::loPrioClasses(hayWord); }, w,
+            hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()), classes);
         if (g >= Grade::WHOLE_LOPRIO)
             return g;
         best = std::max(best, g);
@@ -629,7 +638,9 @@ struct Tally
     srh::Prio r;
     bool isStrong = false; // a word hit whole or as an index
 
-    void count(srh::Grade g, uint32_t n)
+    // Out of line: most words of a query are not in a given text, and the rank then stays in
+    // memory instead of taking a register a count.
+    [[gnu::noinline]] void count(srh::Grade g, uint32_t n)
     {
         using enum srh::Grade;
         switch (g) {
@@ -701,7 +712,8 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
 {
     Tally t{.r{.rolePrio = rolePrio}};
     for (auto& w : needle.words)
-        t.count(rateIfThere(w), w.nRepeats);
+        if (auto g = rateIfThere(w); g != Grade::NONE)
+            t.count(g, w.nRepeats);
     return t.done(needle, indexKind);
 }
 
@@ -778,7 +790,7 @@ uint32_t srh::WordTable::add(std::u8string_view prepared)
 size_t srh::WordTable::freeSlot(std::u8string_view w) const
 {
     auto mask = lookup.size() - 1;
-    for (auto i = std::hash<std::u8string_view>{}(w) & mask;; i = (i + 1) & mask)
+    for (auto i = std::hash<std::u8string_view>{}(w)&mask;; i = (i + 1) & mask)
         if (lookup[i] == 0 || word(lookup[i] - 1) == w)
             return i;
 }
@@ -799,7 +811,7 @@ std::span<const uint32_t> srh::WordTable::wordsOf(uint32_t text) const
     return {textWords.data() + start, textWords.data() + textEnds[text]};
 }
 
-srh::WordHits::WordHits(const Needle& needle, const WordTable& aTable) : table(aTable)
+srh::WordHits::WordHits(const Needle& needle, const WordTable& table)
 {
     // The needle's table of two-byte starts picks the needle words worth rating in each word.
     std::vector<uint32_t> metIn(needle.words.size(), UINT32_MAX); // the table word rated last

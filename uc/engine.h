@@ -158,7 +158,8 @@ struct Needle
 
 // The prepared texts of a set, split into words, each distinct word kept once. Names reuse a
 // small vocabulary: a query of many words, such as a pasted text, rates each distinct word once
-// per search (WordHits) instead of looking for each of its words in every text.
+// per search (WordHits) instead of looking for each of its words in every text, which more than
+// halves the search for 30 KB of common words.
 class WordTable
 {
 public:
@@ -206,18 +207,18 @@ public:
     // `demotedIn`, else `grade`; INDEX instead where suffixed and the text takes an index there.
     struct Entry
     {
-        uint32_t word : 31; // index in Needle::words
-        uint32_t isSuffixed : 1;
-        Grade grade, demoted; // never NONE
+        uint32_t word : 31;      // index in Needle::words
+        uint32_t isSuffixed : 1; // Hit::START_SUFFIXED
+        Grade grade, demoted;    // never NONE
         Flags<HaystackClass> demotedIn;
     };
-    // The needle is looked for in one pass (isOnePass).
+    // For a needle that isOnePass.
     WordHits(const Needle& needle, const WordTable& table);
+    // The hits in a word of the table.
     std::span<const Entry> of(uint32_t id) const
     {
         return {entries.data() + starts[id], entries.data() + starts[id + 1]};
     }
-    const WordTable& table;
 
 private:
     std::vector<uint32_t> starts; // where each word's entries start, and one past the last
@@ -270,12 +271,12 @@ public:
     // Prepares a new text; the previous one is discarded.
     void load(std::u8string_view text, const RoleInfo& info, Flags<HaystackClass> classes,
               const Comparator& comparator);
-    // The rank of the loaded text.
-    Prio findNeedle(const Needle& needle) const;
     // Loads the weight and strategy of a text without the text: preparing it is the dearest part
     // of load, and findNeedle with a word table reads the text only for the needle's words rated
     // one by one.
     void loadRole(const RoleInfo& info, Flags<HaystackClass> classes, const Comparator& comparator);
+    // The rank of the loaded text.
+    Prio findNeedle(const Needle& needle) const;
     // The same for a needle looked for in one pass, from the words of the loaded text in `hits`'
     // table: no pass over the text unless the needle has words rated one by one (Needle::oneByOne),
     // and only then must the text itself be loaded. The comparator must be one of ours.
@@ -298,6 +299,7 @@ private:
         NON_ASCII,
         OTHER, // rates every word of the text through its own find
     };
+    static ComparatorKind kindOf(const Comparator& comparator);
 
     // Where a word first occurs in the text; npos when absent, 0 ("maybe") for OTHER.
     size_t firstAt(std::u8string_view form) const;

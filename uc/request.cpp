@@ -377,8 +377,8 @@ struct ScanWords
 {
     srh::WordTable table;
     std::vector<const char8_t*> texts; // where the database holds each table text
-    std::vector<uint32_t> firstOfCp;       // a record's first text in the table, by cpInfo index
-    uint32_t firstOfNodes = 0;             // the searchable library nodes' texts follow in turn
+    std::vector<uint32_t> firstOfCp;   // a record's first text in the table, by cpInfo index
+    uint32_t firstOfNodes = 0;         // the searchable library nodes' texts follow in turn
 
     static const ScanWords& get();
 };
@@ -448,8 +448,9 @@ struct WordQuery
     }
 
     // Loads a text into `cache` and ranks it.
-    srh::Prio rank(srh::HaystackCache& cache, std::u8string_view haystack, const srh::RoleInfo& info,
-                   Flags<HaystackClass> classes, const srh::Comparator& comparator) const
+    srh::Prio rank(srh::HaystackCache& cache, std::u8string_view haystack,
+                   const srh::RoleInfo& info, Flags<HaystackClass> classes,
+                   const srh::Comparator& comparator) const
     {
         cache.load(haystack, info, classes, comparator);
         return cache.findNeedle(needle);
@@ -550,9 +551,9 @@ private:
         auto textClasses = cur.classes;
         if (rule->isEgyptDesc)
             textClasses.set(HaystackClass::EGYPT_DESC);
-        auto prio = q.words ? q.rankByWords(cache, cur.slot++, text, info, textClasses,
-                                            *rule->comparator)
-                            : q.rank(cache, text, info, textClasses, *rule->comparator);
+        auto prio =
+            q.words ? q.rankByWords(cache, cur.slot++, text, info, textClasses, *rule->comparator)
+                    : q.rank(cache, text, info, textClasses, *rule->comparator);
         if (auto key = prio.key(); key > cur.bestKey) {
             cur.best = prio;
             cur.bestKey = key;

@@ -324,25 +324,26 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
         u8"h g f e d c b a a b",
     };
     // The last five are long enough to be rated through a table of the texts' words.
-    const std::u8string_view queries[]{u8"a",
-                                       u8"a1",
-                                       u8"a01",
-                                       u8"A1 b",
-                                       u8"sign",
-                                       u8"man a",
-                                       u8"a\x01b",
-                                       u8"letter a",
-                                       u8"a b sign a1 letter man woman x a-b ab ba a sign bab",
-                                       u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c",
-                                       u8"omega alpha beta gamma delta epsilon zeta eta theta iota "
-                                       u8"kappa lambda mu nu xi omicron pi rho sigma tau upsilon phi "
-                                       u8"chi psi one two three four five six seven eight nine ten "
-                                       u8"eleven twelve thirteen fourteen letterform letterforms "
-                                       u8"syllabics syllabicsx ideograph ideographic ideographics "
-                                       u8"thirteenth a a1 ab",
-                                       u8"caf\u00e9 na\u00efve sign sign a a letterforms "
-                                       u8"ideographic x \u00c6R\u00d8 cafe b c d e f ideographics a100",
-                                       u8"a b c d e f g h"};
+    const std::u8string_view queries[]{
+        u8"a",
+        u8"a1",
+        u8"a01",
+        u8"A1 b",
+        u8"sign",
+        u8"man a",
+        u8"a\x01b",
+        u8"letter a",
+        u8"a b sign a1 letter man woman x a-b ab ba a sign bab",
+        u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c",
+        u8"omega alpha beta gamma delta epsilon zeta eta theta iota "
+        u8"kappa lambda mu nu xi omicron pi rho sigma tau upsilon phi "
+        u8"chi psi one two three four five six seven eight nine ten "
+        u8"eleven twelve thirteen fourteen letterform letterforms "
+        u8"syllabics syllabicsx ideograph ideographic ideographics "
+        u8"thirteenth a a1 ab",
+        u8"caf\u00e9 na\u00efve sign sign a a letterforms "
+        u8"ideographic x \u00c6R\u00d8 cafe b c d e f ideographics a100",
+        u8"a b c d e f g h"};
     const SplittingComparator splitting;
     srh::HaystackCache fast, plain;
     // A long needle is rated through the words of all texts, once per comparator of ours.
