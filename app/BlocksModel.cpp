@@ -56,14 +56,14 @@ bool isTechLess(const uc::Block* a, const uc::Block* b)
 
 const uc::Block& BlocksModel::at(size_t row) const
 {
-    if (row >= blocks.size() || !blocks[row])
+    if (row >= fBlocks.size() || !fBlocks[row])
         return uc::blocks[0];
-    return *blocks[row];
+    return *fBlocks[row];
 }
 
 int BlocksModel::rowOf(const uc::Block& block) const
 {
-    return isBuilt() ? cachedIndex[block.permanentIndex()] : -1;
+    return isBuilt() ? fCachedIndex[block.permanentIndex()] : -1;
 }
 
 unsigned BlocksModel::build(BlockOrder order, uint64_t oldRow)
@@ -72,26 +72,26 @@ unsigned BlocksModel::build(BlockOrder order, uint64_t oldRow)
     const uc::Block* remembered = &at(oldRow);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const auto oldBlocks = blocks;
+    const auto oldBlocks = fBlocks;
     const auto oldPersistent = persistentIndexList();
 
     for (int i = 0; i < uc::N_BLOCKS; ++i)
-        blocks[i] = &uc::blocks[i];
+        fBlocks[i] = &uc::blocks[i];
     switch (order) {
     case BlockOrder::ALPHA:
-        std::stable_sort(blocks.begin(), blocks.end(), isAlphaLess);
+        std::stable_sort(fBlocks.begin(), fBlocks.end(), isAlphaLess);
         break;
     case BlockOrder::CONTINENT:
-        std::stable_sort(blocks.begin(), blocks.end(), isContinentLess);
+        std::stable_sort(fBlocks.begin(), fBlocks.end(), isContinentLess);
         break;
     case BlockOrder::TECH:
-        std::stable_sort(blocks.begin(), blocks.end(), isTechLess);
+        std::stable_sort(fBlocks.begin(), fBlocks.end(), isTechLess);
         break;
     case BlockOrder::CODE:
         break;
     }
     for (int i = 0; i < uc::N_BLOCKS; ++i)
-        cachedIndex[blocks[i]->permanentIndex()] = i;
+        fCachedIndex[fBlocks[i]->permanentIndex()] = i;
 
     // Persistent indexes (the combo's current item) follow their blocks; rows that were
     // still empty keep their numbers
@@ -100,26 +100,26 @@ unsigned BlocksModel::build(BlockOrder order, uint64_t oldRow)
     for (const auto& old : oldPersistent) {
         int newRow = old.row();
         if (newRow >= 0 && newRow < uc::N_BLOCKS && oldBlocks[newRow])
-            newRow = cachedIndex[oldBlocks[newRow]->permanentIndex()];
+            newRow = fCachedIndex[oldBlocks[newRow]->permanentIndex()];
         newPersistent.append(index(newRow, old.column()));
     }
     changePersistentIndexList(oldPersistent, newPersistent);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    return cachedIndex[remembered->permanentIndex()];
+    return fCachedIndex[remembered->permanentIndex()];
 }
 
 bool BlocksModel::toggleSortingTelltales()
 {
-    showTelltales = !showTelltales;
+    fShowTelltales = !fShowTelltales;
     signalAllTexts();
-    return showTelltales;
+    return fShowTelltales;
 }
 
 bool BlocksModel::toggleBlockNumbers()
 {
-    showNumbers = !showNumbers;
+    fShowNumbers = !fShowNumbers;
     signalAllTexts();
-    return showNumbers;
+    return fShowNumbers;
 }
 
 void BlocksModel::signalAllTexts()
@@ -140,9 +140,9 @@ void BlocksModel::prependTelltales(QString& text, const uc::Block* block)
 
 QString BlocksModel::displayText(int row) const
 {
-    if (row < 0 || row >= uc::N_BLOCKS || !blocks[row])
+    if (row < 0 || row >= uc::N_BLOCKS || !fBlocks[row])
         return {};
-    const uc::Block* block = blocks[row];
+    const uc::Block* block = fBlocks[row];
     QString text;
     switch (fOrder) {
     case BlockOrder::TECH:
@@ -158,9 +158,9 @@ QString BlocksModel::displayText(int row) const
         text = toQ(block->loc.name);
         break;
     }
-    if (showNumbers)
+    if (fShowNumbers)
         prependNumber(text, row);
-    if (showTelltales && fOrder != BlockOrder::TECH)
+    if (fShowTelltales && fOrder != BlockOrder::TECH)
         prependTelltales(text, block);
     return text;
 }
@@ -168,16 +168,16 @@ QString BlocksModel::displayText(int row) const
 QVariant BlocksModel::data(const QModelIndex& index, int role) const
 {
     const int row = index.row();
-    if (row < 0 || row >= uc::N_BLOCKS || !blocks[row])
+    if (row < 0 || row >= uc::N_BLOCKS || !fBlocks[row])
         return {};
     switch (role) {
     case Qt::DisplayRole:
         return displayText(row);
     case Qt::DecorationRole: {
-        const auto i = blocks[row]->permanentIndex();
-        if (!icons[i])
-            icons[i] = std::make_unique<QIcon>(ie::newBlockEngine(*blocks[row]));
-        return *icons[i];
+        const auto i = fBlocks[row]->permanentIndex();
+        if (!fIcons[i])
+            fIcons[i] = std::make_unique<QIcon>(ie::newBlockEngine(*fBlocks[row]));
+        return *fIcons[i];
     }
     default:
         return {};

@@ -35,7 +35,7 @@ public:
     // blocks) and returns the new row of the block that stood at oldRow
     unsigned build(BlockOrder order, uint64_t oldRow);
     BlockOrder order() const { return fOrder; }
-    bool isBuilt() const { return blocks[0] != nullptr; }
+    bool isBuilt() const { return fBlocks[0] != nullptr; }
 
     // Debugging prefixes of the display texts; return the new state
     bool toggleSortingTelltales();
@@ -46,12 +46,12 @@ public:
     QString displayText(int row) const;
 
 private:
-    std::array<const uc::Block*, uc::N_BLOCKS> blocks{};
-    std::array<int, uc::N_BLOCKS> cachedIndex; // by the block's permanent index
-    mutable std::array<std::unique_ptr<QIcon>, uc::N_BLOCKS> icons;
+    std::array<const uc::Block*, uc::N_BLOCKS> fBlocks{};
+    std::array<int, uc::N_BLOCKS> fCachedIndex; // by the block's permanent index
+    mutable std::array<std::unique_ptr<QIcon>, uc::N_BLOCKS> fIcons;
     BlockOrder fOrder = BlockOrder::CONTINENT;
-    bool showTelltales = false;
-    bool showNumbers = false;
+    bool fShowTelltales = false;
+    bool fShowNumbers = false;
 
     void signalAllTexts();
 };

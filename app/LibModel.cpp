@@ -76,7 +76,7 @@ QVariant LibModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return node.viewableTitle(uc::TitleMode::CODES);
     case Qt::DecorationRole:
-        return QIcon(new ie::Node(*pixSource, node));
+        return QIcon(new ie::Node(*fPixSource, node));
     default:
         return {};
     }
@@ -84,7 +84,7 @@ QVariant LibModel::data(const QModelIndex& index, int role) const
 
 QSize LibModel::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto side = pixSource->pixSize() + 2;
+    auto side = fPixSource->pixSize() + 2;
     return {side, side};
 }
 

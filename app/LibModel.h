@@ -15,7 +15,7 @@ struct LibNode;
 class LibModel : public QAbstractItemModel, public QStyledItemDelegate
 {
 public:
-    explicit LibModel(const PixSource& aPixSource) : pixSource(&aPixSource) {}
+    explicit LibModel(const PixSource& aPixSource) : fPixSource(&aPixSource) {}
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -35,5 +35,5 @@ public:
     QStyledItemDelegate* delegate() { return this; }
 
 private:
-    const PixSource* pixSource;
+    const PixSource* fPixSource;
 };

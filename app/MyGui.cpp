@@ -58,7 +58,7 @@ FmPopupChar2::FmPopupChar2(MyGui& gui) : FmPopupChar(gui.owner(), gui.memory)
 ///// MyGui ///////////////////////////////////////////////////////////////////////////////////
 
 MyGui::MyGui(QWidget* owner, FontSource& aSource, mywiki::InternalLinkWalker& aWalker)
-    : memory{nullptr, QRect()}, fOwner(owner), source(&aSource), walker(&aWalker)
+    : memory{nullptr, QRect()}, fOwner(owner), fSource(&aSource), fWalker(&aWalker)
 {
 }
 
@@ -68,8 +68,8 @@ MyGui::~MyGui()
     while (!fHistory.empty())
         fHistory.extract(0);
     fMessage.reset();
-    popupChar.reset();
-    popup.reset();
+    fPopupChar.reset();
+    fPopup.reset();
 }
 
 void MyGui::popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
@@ -81,10 +81,10 @@ void MyGui::popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& se
     QString text = html;
     if (hl)
         mywiki::appendHistoryLink(text, fHistory.back(*hl));
-    if (!popup)
-        popup = std::make_unique<FmPopup2>(*this);
-    popup->setText(text);
-    popup->popupAtAbsBacked(widget, absRect);
+    if (!fPopup)
+        fPopup = std::make_unique<FmPopup2>(*this);
+    fPopup->setText(text);
+    fPopup->popupAtAbsBacked(widget, absRect);
 }
 
 void MyGui::popupCharAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
@@ -94,11 +94,11 @@ void MyGui::popupCharAbs(QWidget* widget, const QRect& absRect, const SelfLink& 
     auto hl = std::dynamic_pointer_cast<const mywiki::HistoryLink>(self);
     fHistory.push(hl);
     auto place = hl ? fHistory.back(*hl) : fHistory.back({});
-    if (!popupChar)
-        popupChar = std::make_unique<FmPopupChar2>(*this);
+    if (!fPopupChar)
+        fPopupChar = std::make_unique<FmPopupChar2>(*this);
     // The card shows default glyphs whatever the window's settings
-    popupChar->setCp(cp, uc::GlyphStyleSets::EMPTY, *this, place);
-    popupChar->popupAtAbsBacked(widget, absRect);
+    fPopupChar->setCp(cp, uc::GlyphStyleSets::EMPTY, *this, place);
+    fPopupChar->popupAtAbsBacked(widget, absRect);
 }
 
 void MyGui::goToHistoryRel(QWidget* widget, const QRect& rect, unsigned index)
@@ -127,25 +127,25 @@ void MyGui::followUrl(const QString& url)
 
 bool MyGui::hasEgypI() const
 {
-    if (!egypCache.isComputed) {
-        ++nEgyp;
+    if (!fEgypCache.isComputed) {
+        ++fNEgyp;
         QFont font = fOwner ? fOwner->font() : QFont();
         font.setStyleStrategy(QFont::NoFontMerging);
-        egypCache.hasGlyph = QFontMetrics(font).inFontUcs4(0xA7BD);
-        egypCache.isComputed = true;
+        fEgypCache.hasGlyph = QFontMetrics(font).inFontUcs4(0xA7BD);
+        fEgypCache.isComputed = true;
     }
-    return egypCache.hasGlyph;
+    return fEgypCache.hasGlyph;
 }
 
 void MyGui::closePopup(RestrictedPtr except)
 {
-    if (popup && except != textPopupPtr()) {
-        popup->deselectLink();
-        popup->close();
+    if (fPopup && except != textPopupPtr()) {
+        fPopup->deselectLink();
+        fPopup->close();
     }
-    if (popupChar && except != charPopupPtr()) {
-        popupChar->deselectLink();
-        popupChar->close();
+    if (fPopupChar && except != charPopupPtr()) {
+        fPopupChar->deselectLink();
+        fPopupChar->close();
     }
 }
 
@@ -182,28 +182,28 @@ void MyGui::popupLinkActivated(QString link)
 void PopupGui::popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
                           const QString& html)
 {
-    if (gui.memory.widget)
-        gui.popupAtAbs(gui.memory.widget, gui.memory.absRect, self, html);
+    if (fGui.memory.widget)
+        fGui.popupAtAbs(fGui.memory.widget, fGui.memory.absRect, self, html);
     else
-        gui.popupAtAbs(widget, absRect, self, html);
+        fGui.popupAtAbs(widget, absRect, self, html);
 }
 
 void PopupGui::popupCharAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
                             const uc::Cp& cp)
 {
-    if (gui.memory.widget)
-        gui.popupCharAbs(gui.memory.widget, gui.memory.absRect, self, cp);
+    if (fGui.memory.widget)
+        fGui.popupCharAbs(fGui.memory.widget, fGui.memory.absRect, self, cp);
     else
-        gui.popupCharAbs(widget, absRect, self, cp);
+        fGui.popupCharAbs(widget, absRect, self, cp);
 }
 
 void PopupGui::goToHistory(QWidget* widget, unsigned index)
 {
-    if (auto w = gui.memory.widget) {
-        QRect r(w->mapFromGlobal(gui.memory.absRect.topLeft()), gui.memory.absRect.size());
-        gui.goToHistoryRel(w, r, index);
+    if (auto w = fGui.memory.widget) {
+        QRect r(w->mapFromGlobal(fGui.memory.absRect.topLeft()), fGui.memory.absRect.size());
+        fGui.goToHistoryRel(w, r, index);
     } else {
-        gui.goToHistory(widget, index);
+        fGui.goToHistory(widget, index);
     }
 }
 

@@ -43,7 +43,7 @@ class MyGui : public QObject, public mywiki::Gui, public EgypChecker
 {
     Q_OBJECT
 public:
-    // One of the two popups (&MyGui::popup, &MyGui::popupChar), or none
+    // One of the two popups (&MyGui::fPopup, &MyGui::fPopupChar), or none
     using RestrictedPtr = const void*;
 
     pop::ClickMemory memory;
@@ -60,8 +60,8 @@ public:
     void copyTextAbs(QWidget* widget, const QRect& absRect, const QString& text,
                      LocKey key) override;
     void followUrl(const QString& url) override;
-    FontSource& fontSource() override { return *source; }
-    mywiki::InternalLinkWalker& linkWalker() override { return *walker; }
+    FontSource& fontSource() override { return *fSource; }
+    mywiki::InternalLinkWalker& linkWalker() override { return *fWalker; }
 
     // EgypChecker: computed once
     bool hasEgypI() const override;
@@ -72,14 +72,14 @@ public:
     void blinkCopied(QWidget* widget, const QRect& absRect, LocKey key);
     void goToHistoryRel(QWidget* widget, const QRect& rect, unsigned index);
 
-    RestrictedPtr textPopupPtr() const { return &popup; }
-    RestrictedPtr charPopupPtr() const { return &popupChar; }
+    RestrictedPtr textPopupPtr() const { return &fPopup; }
+    RestrictedPtr charPopupPtr() const { return &fPopupChar; }
     QWidget* owner() const { return fOwner; }
-    FmPopup2* textPopup() const { return popup.get(); }
-    FmPopupChar2* charPopup() const { return popupChar.get(); }
+    FmPopup2* textPopup() const { return fPopup.get(); }
+    FmPopupChar2* charPopup() const { return fPopupChar.get(); }
     FmMessage* message() const { return fMessage.get(); }
     const mywiki::History& history() const { return fHistory; }
-    int nEgypChecks() const { return nEgyp; }
+    int nEgypChecks() const { return fNEgyp; }
 
 signals:
     void linkActivated(QWidget* thing, QString link);
@@ -91,16 +91,16 @@ private:
     friend class FmPopup2;
     friend class FmPopupChar2;
     QWidget* fOwner;
-    FontSource* source;
-    mywiki::InternalLinkWalker* walker;
-    std::unique_ptr<FmPopup2> popup;
-    std::unique_ptr<FmPopupChar2> popupChar;
+    FontSource* fSource;
+    mywiki::InternalLinkWalker* fWalker;
+    std::unique_ptr<FmPopup2> fPopup;
+    std::unique_ptr<FmPopupChar2> fPopupChar;
     std::unique_ptr<FmMessage> fMessage;
     mywiki::History fHistory;
     mutable struct {
         bool isComputed = false, hasGlyph = false;
-    } egypCache;
-    mutable int nEgyp = 0;
+    } fEgypCache;
+    mutable int fNEgyp = 0;
 
     FmMessage& ensureMessage();
 };
@@ -108,7 +108,7 @@ private:
 class PopupGui : public mywiki::Gui
 {
 public:
-    explicit PopupGui(MyGui& aGui) : gui(aGui) {}
+    explicit PopupGui(MyGui& aGui) : fGui(aGui) {}
 
     void popupAtAbs(QWidget* widget, const QRect& absRect, const SelfLink& self,
                     const QString& html) override;
@@ -118,14 +118,14 @@ public:
     void copyTextAbs(QWidget* widget, const QRect& absRect, const QString& text,
                      LocKey key) override
     {
-        gui.copyTextAbs(widget, absRect, text, key);
+        fGui.copyTextAbs(widget, absRect, text, key);
     }
-    void followUrl(const QString& url) override { gui.followUrl(url); }
-    FontSource& fontSource() override { return gui.fontSource(); }
-    mywiki::InternalLinkWalker& linkWalker() override { return gui.linkWalker(); }
+    void followUrl(const QString& url) override { fGui.followUrl(url); }
+    FontSource& fontSource() override { return fGui.fontSource(); }
+    mywiki::InternalLinkWalker& linkWalker() override { return fGui.linkWalker(); }
 
 private:
-    MyGui& gui;
+    MyGui& fGui;
 };
 
 namespace links {

@@ -89,13 +89,13 @@ int SearchModel::rowCount(const QModelIndex& parent) const
     if (fReplyStyle == uc::ReplyStyle::FLAT) {
         if (parent.isValid())
             return 0;
-        return groups.empty() ? 0 : static_cast<int>(groups[0].lines.size());
+        return fGroups.empty() ? 0 : static_cast<int>(fGroups[0].lines.size());
     }
     if (!parent.isValid())
-        return static_cast<int>(groups.size());
+        return static_cast<int>(fGroups.size());
     if (parent.internalId() == GROUP_ID && parent.row() >= 0 &&
-        isValidGroup(groups, static_cast<quintptr>(parent.row())))
-        return static_cast<int>(groups[parent.row()].lines.size());
+        isValidGroup(fGroups, static_cast<quintptr>(parent.row())))
+        return static_cast<int>(fGroups[parent.row()].lines.size());
     return 0;
 }
 
@@ -106,15 +106,15 @@ void SearchModel::set(uc::ReplyStyle style, uc::EcVersion version, uc::PrimaryOb
     fReplyStyle = style;
     fVersion = version;
     fPrimaryObj = primaryObj;
-    groups = std::move(newGroups);
+    fGroups = std::move(newGroups);
     endResetModel();
 }
 
 const uc::SearchLine& SearchModel::lineAt(size_t group, size_t line) const
 {
-    if (group >= groups.size() || line >= groups[group].lines.size())
+    if (group >= fGroups.size() || line >= fGroups[group].lines.size())
         return uc::SearchLine::STUB;
-    return groups[group].lines[line];
+    return fGroups[group].lines[line];
 }
 
 const uc::SearchLine* SearchModel::lineAt(const QModelIndex& index) const
@@ -128,12 +128,12 @@ const uc::SearchLine* SearchModel::lineAt(const QModelIndex& index) const
 
 size_t SearchModel::groupSizeAt(size_t group) const
 {
-    return group < groups.size() ? groups[group].lines.size() : 0;
+    return group < fGroups.size() ? fGroups[group].lines.size() : 0;
 }
 
 QSize SearchModel::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto side = pixSource->pixSize() + 2;
+    auto side = fPixSource->pixSize() + 2;
     return {side, side};
 }
 
@@ -184,14 +184,14 @@ QString SearchModel::blockCountText(const uc::Block& block, size_t nLines) const
 
 QVariant SearchModel::groupData(size_t g, int role) const
 {
-    if (g >= groups.size())
+    if (g >= fGroups.size())
         return {};
-    const auto& group = groups[g];
+    const auto& group = fGroups[g];
     if (auto pBlock = std::get_if<const uc::Block*>(&group.obj); pBlock && *pBlock) {
         const auto& block = **pBlock;
         switch (role) {
         case Qt::DecorationRole:
-            return QIcon(new ie::Synth(*pixSource, block.synthIcon, block.startingCp));
+            return QIcon(new ie::Synth(*fPixSource, block.synthIcon, block.startingCp));
         case Qt::DisplayRole: {
             QString s;
             str::append(s, block.loc.name);
@@ -207,7 +207,7 @@ QVariant SearchModel::groupData(size_t g, int role) const
         const auto& node = **pNode;
         switch (role) {
         case Qt::DecorationRole:
-            return QIcon(new ie::Node(*pixSource, node));
+            return QIcon(new ie::Node(*fPixSource, node));
         case Qt::DisplayRole:
             return node.viewableTitle(uc::TitleMode::CODES) + '\n' +
                    argOf("Search.NEmoji", static_cast<unsigned long long>(group.lines.size()));
@@ -317,23 +317,23 @@ QVariant SearchModel::lineData(const uc::SearchLine& line, int role) const
         case uc::CpType::EXISTING:
             if (!line.cp)
                 return {};
-            return QIcon(new ie::Cp(*pixSource, uc::EmojiDraw::MOSTLY_GRAPHIC, line.cp,
-                                    *glyphSets));
+            return QIcon(new ie::Cp(*fPixSource, uc::EmojiDraw::MOSTLY_GRAPHIC, line.cp,
+                                    *fGlyphSets));
         case uc::CpType::NONCHARACTER:
-            return QIcon(new ie::Nonchar(*pixSource));
+            return QIcon(new ie::Nonchar(*fPixSource));
         case uc::CpType::PRIVATE_USE:
-            return QIcon(new ie::CustomAbbr(*pixSource, u8"PUA"));
+            return QIcon(new ie::CustomAbbr(*fPixSource, u8"PUA"));
         case uc::CpType::SURROGATE:
-            return QIcon(new ie::CustomAbbr(*pixSource, u8"SUR"));
+            return QIcon(new ie::CustomAbbr(*fPixSource, u8"SUR"));
         case uc::CpType::UNALLOCATED:
-            return QIcon(new ie::Murky(*pixSource));
+            return QIcon(new ie::Murky(*fPixSource));
         case uc::CpType::RESERVED:
             if (auto block = uc::blockOf(line.code))
-                return QIcon(new ie::Synth(*pixSource, block->synthIcon, block->startingCp));
+                return QIcon(new ie::Synth(*fPixSource, block->synthIcon, block->startingCp));
             return QIcon();
         case uc::CpType::LIBNODE:
             if (line.node)
-                return QIcon(new ie::Node(*pixSource, *line.node));
+                return QIcon(new ie::Node(*fPixSource, *line.node));
             return QIcon();
         default:
             return QIcon();

@@ -17,7 +17,7 @@ public:
     static constexpr quintptr GROUP_ID = ~quintptr{0};
 
     SearchModel(const PixSource& aPixSource, const uc::GlyphStyleSets& aGlyphSets)
-        : pixSource(&aPixSource), glyphSets(&aGlyphSets)
+        : fPixSource(&aPixSource), fGlyphSets(&aGlyphSets)
     {
     }
 
@@ -42,8 +42,8 @@ public:
     }
     size_t groupSizeAt(size_t group) const;
     QVariant groupData(size_t group, int role) const;
-    size_t nGroups() const { return groups.size(); }
-    bool hasGroups() const { return !groups.empty(); }
+    size_t nGroups() const { return fGroups.size(); }
+    bool hasGroups() const { return !fGroups.empty(); }
 
     uc::ReplyStyle replyStyle() const { return fReplyStyle; }
     uc::EcVersion version() const { return fVersion; }
@@ -61,9 +61,9 @@ private:
     uc::ReplyStyle fReplyStyle = uc::ReplyStyle::FLAT;
     uc::EcVersion fVersion = uc::EcVersion::NONE;
     uc::PrimaryObj fPrimaryObj = uc::PrimaryObj::CHAR;
-    const PixSource* pixSource;
-    const uc::GlyphStyleSets* glyphSets;
-    SafeVector<uc::SearchGroup> groups;
+    const PixSource* fPixSource;
+    const uc::GlyphStyleSets* fGlyphSets;
+    SafeVector<uc::SearchGroup> fGroups;
 
     QVariant lineData(const uc::SearchLine& line, int role) const;
 };

@@ -106,44 +106,44 @@ void openInBrowser(const QString& url)
 }
 
 UpdateCheck::UpdateCheck(QWidget* aParent, QAbstractButton* aButton, QWidget* aLabel)
-    : parent(aParent), button(aButton), label(aLabel)
+    : fParent(aParent), fButton(aButton), fLabel(aLabel)
 {
 }
 
 UpdateCheck::~UpdateCheck()
 {
-    if (client)
-        client->abort();
+    if (fClient)
+        fClient->abort();
 }
 
 bool UpdateCheck::isChecking() const
 {
-    return button && !button->isEnabled();
+    return fButton && !fButton->isEnabled();
 }
 
 void UpdateCheck::start()
 {
-    if (!client) {
-        client = std::make_unique<myht::AsyncClient>();
-        connect(client.get(), &myht::AsyncClient::requestEnded, this, &UpdateCheck::finished);
+    if (!fClient) {
+        fClient = std::make_unique<myht::AsyncClient>();
+        connect(fClient.get(), &myht::AsyncClient::requestEnded, this, &UpdateCheck::finished);
     }
-    if (!client->start(updatever::releaseListUrl()))
+    if (!fClient->start(updatever::releaseListUrl()))
         return;
-    if (button)
-        button->setEnabled(false);
-    if (label)
-        label->show();
+    if (fButton)
+        fButton->setEnabled(false);
+    if (fLabel)
+        fLabel->show();
 }
 
 void UpdateCheck::finished(const myht::Result& result)
 {
     auto box = decide(result, updatever::version, updatever::equivPlatforms);
-    if (showBox(parent, box) && box.kind == BoxKind::QUESTION && openUrl)
+    if (showBox(fParent, box) && box.kind == BoxKind::QUESTION && openUrl)
         openUrl(QString::fromStdString(updatever::releasesPageUrl()));
-    if (button)
-        button->setEnabled(true);
-    if (label)
-        label->hide();
+    if (fButton)
+        fButton->setEnabled(true);
+    if (fLabel)
+        fLabel->hide();
 }
 
 } // namespace upd

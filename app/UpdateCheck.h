@@ -63,10 +63,10 @@ public slots:
     void finished(const myht::Result& result);
 
 private:
-    QWidget* parent;
-    QPointer<QAbstractButton> button;
-    QPointer<QWidget> label;
-    std::unique_ptr<myht::AsyncClient> client; // made at the first check, then reused
+    QWidget* fParent;
+    QPointer<QAbstractButton> fButton;
+    QPointer<QWidget> fLabel;
+    std::unique_ptr<myht::AsyncClient> fClient; // made at the first check, then reused
 };
 
 } // namespace upd

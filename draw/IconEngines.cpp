@@ -206,8 +206,8 @@ void LazySvg::loadPalette(const uc::Continent& continent)
 
 void LazySvg::loadPalette(const QColor& fg, const QColor& bg)
 {
-    palette.fg = fg;
-    palette.bg = bg;
+    fPalette.fg = fg;
+    fPalette.bg = bg;
     fHasPalette = true;
 }
 
@@ -219,14 +219,14 @@ void LazySvg::loadPaletteIf(const uc::SynthIcon& icon)
 
 dumb::Sp<MyRenderer> LazySvg::get(Qt::AspectRatioMode mode)
 {
-    if (!renderer) {
+    if (!fRenderer) {
         if (fHasPalette)
-            renderer.reset(parsed(new MyRenderer(palette.repaintFile(fFileName))));
+            fRenderer.reset(parsed(new MyRenderer(fPalette.repaintFile(fFileName))));
         else
-            renderer.reset(parsed(new MyRenderer(fFileName)));
-        renderer->setAspectRatioMode(mode);
+            fRenderer.reset(parsed(new MyRenderer(fFileName)));
+        fRenderer->setAspectRatioMode(mode);
     }
-    return renderer;
+    return fRenderer;
 }
 
 ///// util /////////////////////////////////////////////////////////////////////
@@ -352,75 +352,75 @@ void util::drawFormatBottomLeft(QPainter* painter, const QRect& r, unsigned t,
 ///// Block engines ////////////////////////////////////////////////////////////
 
 ie::Hint::Hint(const uc::Block& block)
-    : svg(new LazySvg(block.synthIcon, block.startingCp)), icon(&block.synthIcon)
+    : fSvg(new LazySvg(block.synthIcon, block.startingCp)), fIcon(&block.synthIcon)
 {}
 
 void ie::Hint::paint1(QPainter* painter, const QRect& r, qreal)
 {
-    painter->fillRect(r, bgOf(*icon));
-    util::drawHintedSvg(painter, r, *svg->get(Qt::KeepAspectRatio), icon->svgHint);
+    painter->fillRect(r, bgOf(*fIcon));
+    util::drawHintedSvg(painter, r, *fSvg->get(Qt::KeepAspectRatio), fIcon->svgHint);
 }
 
 void ie::Format::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
-    painter->fillRect(r, bgOf(*icon));
+    painter->fillRect(r, bgOf(*fIcon));
     int a = nearest(scale - 0.001);
     int b = nearest(scale + 0.001);
     util::drawLoResFormat(painter, r.adjusted(b, b, -b, -b), a,
-                          icon->maybeMissingContinent().icon.frameColor);
-    util::drawHintedSvg(painter, r, *svg->get(Qt::KeepAspectRatio), icon->svgHint);
+                          fIcon->maybeMissingContinent().icon.frameColor);
+    util::drawHintedSvg(painter, r, *fSvg->get(Qt::KeepAspectRatio), fIcon->svgHint);
 }
 
 ie::Tall::Tall(const uc::Block& block)
-    : svg(recoloredSvg(block.synthIcon, blockPicture("ScTall", block.startingCp))),
-      bg(bgOf(block.synthIcon)),
-      stem(block.synthIcon.svgHint.horzPos),
-      imbaX(block.synthIcon.svgHint.horzImba),
-      pixelCenter(block.synthIcon.flags.have(uc::Ifg::PIXEL_CENTER))
+    : fSvg(recoloredSvg(block.synthIcon, blockPicture("ScTall", block.startingCp))),
+      fBg(bgOf(block.synthIcon)),
+      fStem(block.synthIcon.svgHint.horzPos),
+      fImbaX(block.synthIcon.svgHint.horzImba),
+      fPixelCenter(block.synthIcon.flags.have(uc::Ifg::PIXEL_CENTER))
 {}
 
 ie::Tall::Tall(const uc::SynthIcon& icon, std::string_view path, unsigned char stemPos,
                uc::ImbaX imba, bool isPixelCenter)
-    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), stem(stemPos), imbaX(imba),
-      pixelCenter(isPixelCenter)
+    : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon)), fStem(stemPos), fImbaX(imba),
+      fPixelCenter(isPixelCenter)
 {}
 
 void ie::Tall::paint1(QPainter* painter, const QRect& r, qreal)
 {
-    painter->fillRect(r, bg);
+    painter->fillRect(r, fBg);
     const int W = r.width(), H = r.height();
     int m = (13 * H + 79) / 160;
     int h = H - 2 * m;
     if (h <= 0)
         return;
-    auto renderer = svg->get(Qt::KeepAspectRatio);
+    auto renderer = fSvg->get(Qt::KeepAspectRatio);
     double u = h / 14.0;
     double w = svgSize(*renderer).width() * u;
     double x0 = (W - w) * 0.5;
     double offset;
-    if (stem == 16) {
+    if (fStem == 16) {
         offset = x0;
     } else {
-        double t = (stem - imbaX * 0.1) * u + x0;
-        offset = pixelCenter ? 0.5 + nearest(t - 0.5) - (stem + 0.5) * u : nearest(t) - stem * u;
+        double t = (fStem - fImbaX * 0.1) * u + x0;
+        offset = fPixelCenter ? 0.5 + nearest(t - 0.5) - (fStem + 0.5) * u : nearest(t) - fStem * u;
     }
     renderer->render(painter, QRectF(r.left() + offset, r.top() + m, w, h));
 }
 
 ie::ByLong::ByLong(const uc::Block& block)
-    : svg(recoloredSvg(block.synthIcon, blockPicture("ScLong", block.startingCp))),
-      bg(bgOf(block.synthIcon))
+    : fSvg(recoloredSvg(block.synthIcon, blockPicture("ScLong", block.startingCp))),
+      fBg(bgOf(block.synthIcon))
 {}
 
 ie::ByLong::ByLong(const uc::SynthIcon& icon, std::string_view path)
-    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon))
+    : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon))
 {}
 
 void ie::ByLong::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
-    painter->fillRect(r, bg);
+    painter->fillRect(r, fBg);
     const int S = std::min(r.width(), r.height());
-    auto renderer = svg->get(Qt::KeepAspectRatio);
+    auto renderer = fSvg->get(Qt::KeepAspectRatio);
     auto size = svgSize(*renderer);
     const bool isWide = size.width() > size.height();
     double longSide = std::max(size.width(), size.height());
@@ -440,31 +440,31 @@ void ie::ByLong::paint1(QPainter* painter, const QRect& r, qreal scale)
 }
 
 ie::Small::Small(const uc::Block& block)
-    : svg(recoloredSvg(block.synthIcon, blockPicture("ScSmall", block.startingCp))),
-      bg(bgOf(block.synthIcon)),
-      stem(block.synthIcon.svgHint.horzPos),
-      imbaX(block.synthIcon.svgHint.horzImba)
+    : fSvg(recoloredSvg(block.synthIcon, blockPicture("ScSmall", block.startingCp))),
+      fBg(bgOf(block.synthIcon)),
+      fStem(block.synthIcon.svgHint.horzPos),
+      fImbaX(block.synthIcon.svgHint.horzImba)
 {}
 
 ie::Small::Small(const uc::SynthIcon& icon, std::string_view path, unsigned char stemPos,
                  uc::ImbaX imba)
-    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), stem(stemPos), imbaX(imba)
+    : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon)), fStem(stemPos), fImbaX(imba)
 {}
 
 void ie::Small::paint1(QPainter* painter, const QRect& r, qreal)
 {
-    painter->fillRect(r, bg);
+    painter->fillRect(r, fBg);
     const int W = r.width(), H = r.height();
     int m = (13 * H + 79) / 160;
     int side = std::min(W, H) - 2 * m;
-    auto renderer = svg->get(Qt::KeepAspectRatio);
+    auto renderer = fSvg->get(Qt::KeepAspectRatio);
     auto size = svgSize(*renderer);
     if (side <= 0 || size.height() <= 0)
         return;
     int g = static_cast<int>((10 * size.height() * side + 69) / 138);
     double u = g / size.height();
     double w = size.width() * g / size.height();
-    double x = r.left() + nearest((stem - imbaX * 0.1) * u + (W - w) * 0.5) - stem * u;
+    double x = r.left() + nearest((fStem - fImbaX * 0.1) * u + (W - w) * 0.5) - fStem * u;
     int y = r.top() + m + side - g;
     renderer->render(painter, QRectF(x, y, w, g));
 }
@@ -473,17 +473,17 @@ void ie::Small::paint1(QPainter* painter, const QRect& r, qreal)
 
 void ie::Cp::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
-    drawSearchChar(painter, r, cp, source->winColor(), emojiDraw, *sets, scale);
+    drawSearchChar(painter, r, fCp, fSource->winColor(), fEmojiDraw, *fSets, scale);
 }
 
 void ie::Node::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
-    const QColor c = source->winColor();
-    if (node->value.empty())
-        drawFolderTile(painter, r, *node, c, uc::GlyphStyleSets::EMPTY, scale);
+    const QColor c = fSource->winColor();
+    if (fNode->value.empty())
+        drawFolderTile(painter, r, *fNode, c, uc::GlyphStyleSets::EMPTY, scale);
     else
-        drawSearchChars(painter, r, node->value, c, node->emojiDraw(), TableDraw::ALL_NO_EMOJI_MARK,
-                        uc::GlyphStyleSets::EMPTY, scale);
+        drawSearchChars(painter, r, fNode->value, c, fNode->emojiDraw(),
+                        TableDraw::ALL_NO_EMOJI_MARK, uc::GlyphStyleSets::EMPTY, scale);
 }
 
 void ie::Nonchar::paint1(QPainter* painter, const QRect& r, qreal)
@@ -500,26 +500,26 @@ void ie::Murky::paint1(QPainter* painter, const QRect& r, qreal)
 
 void ie::CustomAbbr::paint1(QPainter* painter, const QRect& r, qreal)
 {
-    const QColor c = source->winColor();
+    const QColor c = fSource->winColor();
     drawCharBorder(painter, r, c);
-    drawAbbreviation(painter, r, text, c);
+    drawAbbreviation(painter, r, fText, c);
 }
 
 ie::Synth::Synth(const PixSource& aSource, const uc::SynthIcon& aIcon, char32_t start)
-    : source(&aSource), icon(&aIcon)
+    : fSource(&aSource), fIcon(&aIcon)
 {
     if (start == 0)
         return;
     if (aIcon.flags.have(uc::Ifg::BIG_SVG))
-        svg.reset(new LazySvg(blockPicture("ScBig", start)));
+        fSvg.reset(new LazySvg(blockPicture("ScBig", start)));
     else if (aIcon.flags.have(uc::Ifg::SCRIPT_SVG | uc::Ifg::MISSING_CONTINENT))
-        svg.reset(new LazySvg(aIcon, start));
+        fSvg.reset(new LazySvg(aIcon, start));
 }
 
 void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
-    QColor c = source->winColor();
-    const auto& continent = icon->maybeMissingContinent();
+    QColor c = fSource->winColor();
+    const auto& continent = fIcon->maybeMissingContinent();
     const bool isDark = dark::isActuallyOn();
     if (continent.hasNoColors) {
         drawMurkyRect(painter, r, c);
@@ -530,8 +530,8 @@ void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
     }
 
     const int W = r.width(), H = r.height();
-    const auto flags = icon->flags;
-    if (svg) {
+    const auto flags = fIcon->flags;
+    if (fSvg) {
         const int side = std::min(W, H);
         QRectF target;
         if (flags.have(uc::Ifg::BIG_SVG)) {
@@ -542,7 +542,7 @@ void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
             const int k = flags.have(uc::Ifg::BIGGER) ? side * 3 / 5 : side >> 1;
             target = QRectF(r.left() + ((W - k) >> 1), r.top() + ((H - k) >> 1), k, k);
         }
-        svg->get(Qt::KeepAspectRatio)->render(painter, target);
+        fSvg->get(Qt::KeepAspectRatio)->render(painter, target);
         return;
     }
 
@@ -568,7 +568,7 @@ void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
 
     std::u32string text;
     const bool withCircle = flags.have(uc::Ifg::DOTTED_CIRCLE);
-    for (char32_t code : { icon->subj, icon->subj2 }) {
+    for (char32_t code : { fIcon->subj, fIcon->subj2 }) {
         if (code == 0)
             continue;
         if (withCircle)
@@ -580,7 +580,7 @@ void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
         drawIconChars(painter, box, percent, text, c);
         return;
     }
-    const uc::Cp* cp = uc::cpsByCode[icon->subj];
+    const uc::Cp* cp = uc::cpsByCode[fIcon->subj];
     auto font = cp ? fontAt(uc::DrawMethod::SAMPLE, static_cast<int>(Fsz::ICON), percent, *cp)
                    : std::nullopt;
     if (!font) { // no font for a vertical sample: upright is the best we can do
@@ -596,19 +596,19 @@ void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
 
 ie::Margin::Margin(const uc::SynthIcon& icon, std::string_view path, int marginOf160,
                    Flags<Mfg> marginFlags)
-    : svg(recoloredSvg(icon, toPath(path))), bg(bgOf(icon)), margin(marginOf160),
-      flags(marginFlags)
+    : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon)), fMargin(marginOf160),
+      fFlags(marginFlags)
 {}
 
 void ie::Margin::paint1(QPainter* painter, const QRect& r, qreal)
 {
-    painter->fillRect(r, bg);
+    painter->fillRect(r, fBg);
     const int W = r.width();
-    int e = (W * margin + 79) / 160;
+    int e = (W * fMargin + 79) / 160;
     QRect target = r.adjusted(e, e, -e, -e);
-    if (flags.have(Mfg::SHIFT_DOWN))
+    if (fFlags.have(Mfg::SHIFT_DOWN))
         target.translate(0, (W + 15) / 32);
-    svg->get(Qt::KeepAspectRatio)->render(painter, QRectF(target));
+    fSvg->get(Qt::KeepAspectRatio)->render(painter, QRectF(target));
 }
 
 ie::PlayingCard::PlayingCard() : FixedSvg(":ScCustom/playcard.svg") {}
@@ -638,7 +638,7 @@ void ie::PlayingCard::paint1(QPainter* painter, const QRect& r, qreal scale)
     painter->fillRect(QRect(card.right() - 1 - pip + 1, card.bottom() - dy - pip + 1, pip, pip),
                       HEART_RED);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    svg->get(Qt::KeepAspectRatio)->render(painter, QRectF(card));
+    fSvg->get(Qt::KeepAspectRatio)->render(painter, QRectF(card));
 }
 
 ie::Mahjong::Mahjong() : FixedSvg(":ScCustom/mahjong.svg") {}
@@ -653,12 +653,12 @@ void ie::Mahjong::paint1(QPainter* painter, const QRect& r, qreal scale)
     painter->setPen(QPen(CL_FRAME, dim.thickness));
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->drawRect(dim.outline);
-    svg->get(Qt::KeepAspectRatio)->render(painter, QRectF(dim.card));
+    fSvg->get(Qt::KeepAspectRatio)->render(painter, QRectF(dim.card));
 }
 
 ie::ThreeD::ThreeD() : FixedSvg(":ScCustom/3D.svg")
 {
-    svg->loadPalette(row0());
+    fSvg->loadPalette(row0());
 }
 
 void ie::ThreeD::paint1(QPainter* painter, const QRect& r, qreal scale)
@@ -666,24 +666,24 @@ void ie::ThreeD::paint1(QPainter* painter, const QRect& r, qreal scale)
     painter->fillRect(r, bg0());
     auto info = util::getFormatInfo(r, scale);
     util::drawPixelBorder(painter, info.outer, info.thickness, fg0());
-    util::drawHintedSvg(painter, info.inner, *svg->get(Qt::KeepAspectRatio), NO_HINT);
+    util::drawHintedSvg(painter, info.inner, *fSvg->get(Qt::KeepAspectRatio), NO_HINT);
 }
 
 ie::SqIdeo::SqIdeo() : FixedSvg(":ScCustom/sqideo.svg")
 {
-    svg->loadPalette(uc::continentInfo[CONTINENT_CJK]);
+    fSvg->loadPalette(uc::continentInfo[CONTINENT_CJK]);
 }
 
 void ie::SqIdeo::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
     painter->fillRect(r, BG_CJK);
     painter->fillRect(util::getFormatInfo(r, scale).outer, FRAME_CJK);
-    util::drawHintedSvg(painter, r, *svg->get(Qt::KeepAspectRatio), NO_HINT);
+    util::drawHintedSvg(painter, r, *fSvg->get(Qt::KeepAspectRatio), NO_HINT);
 }
 
 ie::OneCircle::OneCircle() : FixedSvg(":ScCustom/1circ.svg")
 {
-    svg->loadPalette(row0());
+    fSvg->loadPalette(row0());
 }
 
 void ie::OneCircle::paint1(QPainter* painter, const QRect& r, qreal scale)
@@ -695,12 +695,12 @@ void ie::OneCircle::paint1(QPainter* painter, const QRect& r, qreal scale)
     int d = (r.width() + 9) / 16;
     double half = 0.35 * scale;
     painter->drawEllipse(QRectF(r.adjusted(d, d, -d, -d)).adjusted(half, half, -half, -half));
-    svg->get(Qt::KeepAspectRatio)->render(painter, QRectF(r));
+    fSvg->get(Qt::KeepAspectRatio)->render(painter, QRectF(r));
 }
 
 ie::Ffi::Ffi() : FixedSvg(":ScCustom/ffi.svg")
 {
-    svg->loadPalette(row0());
+    fSvg->loadPalette(row0());
 }
 
 void ie::Ffi::paint1(QPainter* painter, const QRect& r, qreal scale)
@@ -712,84 +712,84 @@ void ie::Ffi::paint1(QPainter* painter, const QRect& r, qreal scale)
     int e = nearest(W * 0.5 - 5.7 * u);
     QRectF target(r.left() + e - u, r.top() + nearest(a) - 4 * scale, 14 * u, 12 * scale);
     painter->fillRect(r, bg0());
-    svg->get(Qt::IgnoreAspectRatio)->render(painter, target);
+    fSvg->get(Qt::IgnoreAspectRatio)->render(painter, target);
 }
 
 ie::CoarseImage::CoarseImage(const QColor& background, const QSize& marginUnits,
                              const char* path)
-    : bg(background), margins(marginUnits), picture(QString::fromLatin1(path))
+    : fBg(background), fMargins(marginUnits), fPicture(QString::fromLatin1(path))
 {}
 
 void ie::CoarseImage::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
-    painter->fillRect(r, bg);
-    if (picture.isNull())
+    painter->fillRect(r, fBg);
+    if (fPicture.isNull())
         return;
     const unsigned n = nearest(16 * scale - 0.1);
-    const unsigned pw = picture.width(), ph = picture.height();
-    unsigned kx = (n - util::getMargin(n, margins.width())) / pw;
-    unsigned ky = (n - util::getMargin(n, margins.height())) / ph;
+    const unsigned pw = fPicture.width(), ph = fPicture.height();
+    unsigned kx = (n - util::getMargin(n, fMargins.width())) / pw;
+    unsigned ky = (n - util::getMargin(n, fMargins.height())) / ph;
     int k = std::max(1u, std::min(kx, ky));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawPixmap(QRect(r.left() + ((r.width() - k * int(pw)) >> 1),
                               r.top() + ((r.height() - k * int(ph)) >> 1), k * pw, k * ph),
-                        picture);
+                        fPicture);
 }
 
-ie::BlockElem::BlockElem() : pattern(QString::fromLatin1(":ScCustom/blockelem.png")) {}
+ie::BlockElem::BlockElem() : fPattern(QString::fromLatin1(":ScCustom/blockelem.png")) {}
 
 void ie::BlockElem::paint1(QPainter* painter, const QRect& r, qreal)
 {
     painter->fillRect(r, bg0());
-    if (pattern.isNull())
+    if (fPattern.isNull())
         return;
     const int W = r.width(), H = r.height();
     int b = std::min(((3 * H) / 5 + 1) & ~1, W);
-    painter->fillRect(QRect(r.left() + ((W - b) >> 1), r.top(), b, H), QBrush(fg0(), pattern));
+    painter->fillRect(QRect(r.left() + ((W - b) >> 1), r.top(), b, H), QBrush(fg0(), fPattern));
 }
 
-ie::Legacy::Legacy(const char* path) : picture(QString::fromLatin1(path)) {}
+ie::Legacy::Legacy(const char* path) : fPicture(QString::fromLatin1(path)) {}
 
 void ie::Legacy::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
     painter->fillRect(r, bg0());
-    if (picture.isNull())
+    if (fPicture.isNull())
         return;
     int n = nearest(16 * scale - 0.1);
     int k = (n - 1 >= 11) ? (n - 1) / 11 : 1;
-    int wp = picture.width() * k;
-    int hp = picture.height() * k;
+    int wp = fPicture.width() * k;
+    int hp = fPicture.height() * k;
     int x = (wp > r.right() - r.left()) ? 0 : std::max(1, r.left() + ((r.width() - wp) >> 1));
     int y = r.top() + ((r.height() - hp) >> 1);
-    const QImage* shown = &picture;
+    const QImage* shown = &fPicture;
     if (isDarkBg()) {
-        if (!inverted) {
-            inverted = std::make_unique<QImage>(picture);
-            inverted->invertPixels(QImage::InvertRgb);
+        if (!fInverted) {
+            fInverted = std::make_unique<QImage>(fPicture);
+            fInverted->invertPixels(QImage::InvertRgb);
         }
-        shown = inverted.get();
+        shown = fInverted.get();
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(QRect(x, y, wp, hp), *shown);
 }
 
 ie::PaintEmoji::PaintEmoji(const char* fileName, const char* findText, const char* replaceText)
-    : path(fileName), find(findText), replace(replaceText)
+    : fPath(fileName), fFind(findText), fReplace(replaceText)
 {}
 
 void ie::PaintEmoji::paint1(QPainter* painter, const QRect& r, qreal)
 {
     painter->fillRect(r, bg0());
-    if (!renderer) {
-        QFile f(QString::fromLatin1(path));
+    if (!fRenderer) {
+        QFile f(QString::fromLatin1(fPath));
         if (!f.open(QIODevice::ReadOnly))
             throw std::logic_error("[PaintEmoji] Cannot open icon");
         auto data = f.readAll();
         if (isDarkBg())
-            data.replace(find, replace);
-        renderer.reset(parsed(new MyRenderer(data)));
+            data.replace(fFind, fReplace);
+        fRenderer.reset(parsed(new MyRenderer(data)));
     }
-    renderer->render(painter, QRectF(r));
+    fRenderer->render(painter, QRectF(r));
 }
 
 void ie::ControlPic::paint1(QPainter* painter, const QRect& r, qreal)

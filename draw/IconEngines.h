@@ -86,8 +86,8 @@ public:
 
 private:
     QString fFileName;
-    dumb::Sp<MyRenderer> renderer;
-    IconPalette palette;
+    dumb::Sp<MyRenderer> fRenderer;
+    IconPalette fPalette;
     bool fHasPalette = false;
 };
 
@@ -109,8 +109,8 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 protected:
-    dumb::Sp<LazySvg> svg;
-    const uc::SynthIcon* icon;
+    dumb::Sp<LazySvg> fSvg;
+    const uc::SynthIcon* fIcon;
 };
 
 class Format : public Hint
@@ -132,11 +132,11 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    dumb::Sp<LazySvg> svg;
-    QColor bg;
-    unsigned char stem;
-    uc::ImbaX imbaX;
-    bool pixelCenter;
+    dumb::Sp<LazySvg> fSvg;
+    QColor fBg;
+    unsigned char fStem;
+    uc::ImbaX fImbaX;
+    bool fPixelCenter;
 };
 
 // A picture fitted by its long side, measured against 16 units
@@ -149,8 +149,8 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    dumb::Sp<LazySvg> svg;
-    QColor bg;
+    dumb::Sp<LazySvg> fSvg;
+    QColor fBg;
 };
 
 // A small picture set on a floor of 13.8 units
@@ -163,10 +163,10 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    dumb::Sp<LazySvg> svg;
-    QColor bg;
-    unsigned char stem;
-    uc::ImbaX imbaX;
+    dumb::Sp<LazySvg> fSvg;
+    QColor fBg;
+    unsigned char fStem;
+    uc::ImbaX fImbaX;
 };
 
 // Custom engines of single blocks
@@ -180,18 +180,18 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    dumb::Sp<LazySvg> svg;
-    QColor bg;
-    int margin;
-    Flags<Mfg> flags;
+    dumb::Sp<LazySvg> fSvg;
+    QColor fBg;
+    int fMargin;
+    Flags<Mfg> fFlags;
 };
 
 // Engines that paint a fixed picture (shared by clones) on row-0 colours
 class FixedSvg : public Veng
 {
 protected:
-    explicit FixedSvg(const char* path) : svg(new LazySvg(QString::fromLatin1(path))) {}
-    dumb::Sp<LazySvg> svg;
+    explicit FixedSvg(const char* path) : fSvg(new LazySvg(QString::fromLatin1(path))) {}
+    dumb::Sp<LazySvg> fSvg;
 };
 
 #define GLYPHARY_FIXED_ENGINE(Name)                                                       \
@@ -219,9 +219,9 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    QColor bg;
-    QSize margins;
-    QPixmap picture;
+    QColor fBg;
+    QSize fMargins;
+    QPixmap fPicture;
 };
 
 class BlockElem : public Veng
@@ -232,7 +232,7 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    QBitmap pattern;
+    QBitmap fPattern;
 };
 
 // Pixel art of legacy computers, inverted in dark mode
@@ -240,13 +240,13 @@ class Legacy : public Veng
 {
 public:
     explicit Legacy(const char* path);
-    Legacy(const Legacy& other) : Veng(other), picture(other.picture) {}
+    Legacy(const Legacy& other) : Veng(other), fPicture(other.fPicture) {}
     Legacy* clone() const override { return new Legacy(*this); }
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    QImage picture;
-    std::unique_ptr<QImage> inverted;
+    QImage fPicture;
+    std::unique_ptr<QImage> fInverted;
 };
 
 // A colour emoji-like picture whose one colour changes on dark backgrounds
@@ -258,10 +258,10 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    const char* path;
-    const char* find;
-    const char* replace;
-    dumb::Sp<MyRenderer> renderer;
+    const char* fPath;
+    const char* fFind;
+    const char* fReplace;
+    dumb::Sp<MyRenderer> fRenderer;
 };
 
 // Search results and library nodes: characters or placeholders in the window text colour,
@@ -272,29 +272,29 @@ class Cp : public Veng
 public:
     Cp(const PixSource& aSource, uc::EmojiDraw aEmojiDraw, const uc::Cp* aCp,
        const uc::GlyphStyleSets& aSets)
-        : source(&aSource), emojiDraw(aEmojiDraw), cp(aCp), sets(&aSets)
+        : fSource(&aSource), fEmojiDraw(aEmojiDraw), fCp(aCp), fSets(&aSets)
     {}
     Cp* clone() const override { return new Cp(*this); }
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    const PixSource* source;
-    uc::EmojiDraw emojiDraw;
-    const uc::Cp* cp;
-    const uc::GlyphStyleSets* sets;
+    const PixSource* fSource;
+    uc::EmojiDraw fEmojiDraw;
+    const uc::Cp* fCp;
+    const uc::GlyphStyleSets* fSets;
 };
 
 // A library sequence, or the tiles of a folder
 class Node : public Veng
 {
 public:
-    Node(const PixSource& aSource, const uc::LibNode& aNode) : source(&aSource), node(&aNode) {}
+    Node(const PixSource& aSource, const uc::LibNode& aNode) : fSource(&aSource), fNode(&aNode) {}
     Node* clone() const override { return new Node(*this); }
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    const PixSource* source;
-    const uc::LibNode* node;
+    const PixSource* fSource;
+    const uc::LibNode* fNode;
 };
 
 #define GLYPHARY_PLACEHOLDER_ENGINE(Name)                                                 \
@@ -316,14 +316,14 @@ GLYPHARY_PLACEHOLDER_ENGINE(Murky)
 class CustomAbbr : public Veng
 {
 public:
-    CustomAbbr(const PixSource& aSource, const char8_t* aText) : source(&aSource), text(aText)
+    CustomAbbr(const PixSource& aSource, const char8_t* aText) : fSource(&aSource), fText(aText)
     {}
     CustomAbbr* clone() const override { return new CustomAbbr(*this); }
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    const PixSource* source;
-    const char8_t* text;
+    const PixSource* fSource;
+    const char8_t* fText;
 };
 
 // A block or script shown as a search result: its icon characters, or its picture, on the
@@ -337,9 +337,9 @@ public:
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
 private:
-    const PixSource* source;
-    const uc::SynthIcon* icon;
-    dumb::Sp<LazySvg> svg; // null when the icon is drawn with characters
+    const PixSource* fSource;
+    const uc::SynthIcon* fIcon;
+    dumb::Sp<LazySvg> fSvg; // null when the icon is drawn with characters
 };
 
 #define GLYPHARY_CODE_ENGINE(Name)                                                        \

@@ -17,26 +17,26 @@ std::string tempPrefix;
 void CompressedBits::Block::set(unsigned bit) noexcept
 {
     if (bit < N_BITS)
-        words[bit >> 6] |= uint64_t(1) << (bit & 63);
+        fWords[bit >> 6] |= uint64_t(1) << (bit & 63);
 }
 
 void CompressedBits::Block::erase(unsigned bit) noexcept
 {
     if (bit < N_BITS)
-        words[bit >> 6] &= ~(uint64_t(1) << (bit & 63));
+        fWords[bit >> 6] &= ~(uint64_t(1) << (bit & 63));
 }
 
 bool CompressedBits::Block::have(unsigned bit) const noexcept
 {
-    return bit < N_BITS && (words[bit >> 6] & (uint64_t(1) << (bit & 63))) != 0;
+    return bit < N_BITS && (fWords[bit >> 6] & (uint64_t(1) << (bit & 63))) != 0;
 }
 
 void CompressedBits::add(char32_t cp)
 {
     const size_t slot = cp >> BLOCK_SHIFT;
-    if (slot >= blocks.size())
-        blocks.resize(slot + 8); // a little headroom: fonts add code points in ascending runs
-    auto& block = blocks[slot];
+    if (slot >= fBlocks.size())
+        fBlocks.resize(slot + 8); // a little headroom: fonts add code points in ascending runs
+    auto& block = fBlocks[slot];
     if (!block)
         block = std::make_unique<Block>();
     block->set(cp & (Block::N_BITS - 1));
@@ -45,14 +45,14 @@ void CompressedBits::add(char32_t cp)
 void CompressedBits::erase(char32_t cp) noexcept
 {
     const size_t slot = cp >> BLOCK_SHIFT;
-    if (slot < blocks.size() && blocks[slot])
-        blocks[slot]->erase(cp & (Block::N_BITS - 1));
+    if (slot < fBlocks.size() && fBlocks[slot])
+        fBlocks[slot]->erase(cp & (Block::N_BITS - 1));
 }
 
 bool CompressedBits::have(char32_t cp) const noexcept
 {
     const size_t slot = cp >> BLOCK_SHIFT;
-    return slot < blocks.size() && blocks[slot] && blocks[slot]->have(cp & (Block::N_BITS - 1));
+    return slot < fBlocks.size() && fBlocks[slot] && fBlocks[slot]->have(cp & (Block::N_BITS - 1));
 }
 
 ///// Installer ////////////////////////////////////////////////////////////////////////////////

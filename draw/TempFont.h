@@ -34,18 +34,18 @@ public:
         bool have(unsigned bit) const noexcept;
 
     private:
-        std::array<uint64_t, N_BITS / 64> words{};
+        std::array<uint64_t, N_BITS / 64> fWords{};
     };
 
     void add(char32_t cp);
     void erase(char32_t cp) noexcept;
     bool have(char32_t cp) const noexcept;
     // No bit was ever added.
-    bool empty() const noexcept { return blocks.empty(); }
-    size_t nSlots() const noexcept { return blocks.size(); }
+    bool empty() const noexcept { return fBlocks.empty(); }
+    size_t nSlots() const noexcept { return fBlocks.size(); }
 
 private:
-    std::vector<std::unique_ptr<Block>> blocks; // slot = cp >> 12, null when untouched
+    std::vector<std::unique_ptr<Block>> fBlocks; // slot = cp >> 12, null when untouched
 };
 
 struct TempFont

@@ -10,13 +10,13 @@
 
 void WiCustomDraw::init()
 {
-    designedMinSize = minimumSize();
+    fDesignedMinSize = minimumSize();
 }
 
 void WiCustomDraw::restore()
 {
     fMode = Mode::NORMAL;
-    setMinimumSize(designedMinSize);
+    setMinimumSize(fDesignedMinSize);
 }
 
 void WiCustomDraw::setNormal()
@@ -26,12 +26,12 @@ void WiCustomDraw::setNormal()
 
 void WiCustomDraw::setSpace1(const QFont& newFont, char32_t code, Mode mode)
 {
-    font = newFont;
-    cp = code;
+    fFont = newFont;
+    fCp = code;
     fMode = mode;
     auto [w, h] = spaceDimensions(newFont, code);
-    setMinimumSize(std::max(w + 20, designedMinSize.width()),
-                   std::max(h, designedMinSize.height()));
+    setMinimumSize(std::max(w + 20, fDesignedMinSize.width()),
+                   std::max(h, fDesignedMinSize.height()));
     update();
 }
 
@@ -48,7 +48,7 @@ void WiCustomDraw::setSpaceFramed(const QFont& newFont, char32_t code)
 void WiCustomDraw::setCode(char32_t code, Mode mode)
 {
     restore();
-    cp = code;
+    fCp = code;
     fMode = mode;
     update();
 }
@@ -56,7 +56,7 @@ void WiCustomDraw::setCode(char32_t code, Mode mode)
 void WiCustomDraw::setAbbreviation(std::u8string_view text)
 {
     restore();
-    abbreviation = text;
+    fAbbreviation = text;
     fMode = Mode::ABBREVIATION;
     update();
 }
@@ -74,8 +74,8 @@ void WiCustomDraw::setVirtualVirama(char32_t code)
 void WiCustomDraw::setSampledControl(const QFont& newFont, const uc::SampleProxy& newProxy)
 {
     restore();
-    font = newFont;
-    proxy = newProxy;
+    fFont = newFont;
+    fProxy = newProxy;
     fMode = Mode::SAMPLED_CONTROL;
     update();
 }
@@ -88,16 +88,16 @@ void WiCustomDraw::setEmoji(char32_t code)
 void WiCustomDraw::setEmoji(std::u32string_view seq)
 {
     restore();
-    sequence = seq;
+    fSequence = seq;
     fMode = Mode::EMOJI_SEQ;
     update();
 }
 
 void WiCustomDraw::setVertical(const QFont& newFont, const uc::SampleProxy& newProxy, int newAngle)
 {
-    font = newFont;
-    proxy = newProxy;
-    angle = newAngle;
+    fFont = newFont;
+    fProxy = newProxy;
+    fAngle = newAngle;
     fMode = Mode::VERTICAL;
     const int h = QFontMetrics(newFont).height();
     setMinimumSize(h, h * 4 / 5);
@@ -106,15 +106,15 @@ void WiCustomDraw::setVertical(const QFont& newFont, const uc::SampleProxy& newP
 
 void WiCustomDraw::setCharOverEmoji(char32_t code)
 {
-    cp = code;
+    fCp = code;
     fMode = Mode::CHAR_OVER_EMOJI;
     update();
 }
 
 void WiCustomDraw::setGraphicSample(const QFont& newFont, const uc::SampleProxy& newProxy)
 {
-    font = newFont;
-    proxy = newProxy;
+    fFont = newFont;
+    fProxy = newProxy;
     fMode = Mode::GRAPHIC_SAMPLE;
     update();
 }
@@ -135,39 +135,39 @@ void WiCustomDraw::paintEvent(QPaintEvent* event)
         break;
     case Mode::SPACE:
     case Mode::SPACE_FRAMED:
-        drawSpace(&painter, rect, font, color, uc::FontPlace::SAMPLE, fMode == Mode::SPACE_FRAMED,
-                  cp);
+        drawSpace(&painter, rect, fFont, color, uc::FontPlace::SAMPLE, fMode == Mode::SPACE_FRAMED,
+                  fCp);
         break;
     case Mode::ABBREVIATION:
-        drawAbbreviation(&painter, rect, abbreviation, color);
+        drawAbbreviation(&painter, rect, fAbbreviation, color);
         break;
     case Mode::CUSTOM_CONTROL:
-        drawCustomControl(&painter, rect, color, uc::FontPlace::SAMPLE, cp);
+        drawCustomControl(&painter, rect, color, uc::FontPlace::SAMPLE, fCp);
         break;
     case Mode::EMOJI_CP:
-        emp.draw(&painter, rect, cp, emojiSize, color);
+        emp.draw(&painter, rect, fCp, emojiSize, color);
         break;
     case Mode::EMOJI_SEQ:
-        emp.draw(&painter, rect, sequence, emojiSize, color);
+        emp.draw(&painter, rect, fSequence, emojiSize, color);
         break;
     case Mode::VERTICAL:
-        drawVertical(&painter, rect, font, angle, color, proxy.text);
+        drawVertical(&painter, rect, fFont, fAngle, color, fProxy.text);
         break;
     case Mode::VIRTUAL_VIRAMA:
-        if (auto record = uc::cpsByCode[cp])
+        if (auto record = uc::cpsByCode[fCp])
             drawVirtualVirama(&painter, rect, color, Fsz::SAMPLE, *record);
         break;
     case Mode::SAMPLED_CONTROL:
-        drawSampledControl(&painter, rect, proxy, font, color, uc::FontPlace::SAMPLE);
+        drawSampledControl(&painter, rect, fProxy, fFont, color, uc::FontPlace::SAMPLE);
         break;
     case Mode::CHAR_OVER_EMOJI:
-        drawCharOverEmoji(&painter, rect, Fsz::SAMPLE, color, cp);
+        drawCharOverEmoji(&painter, rect, Fsz::SAMPLE, color, fCp);
         break;
     case Mode::GRAPHIC_SAMPLE:
-        painter.setFont(font);
+        painter.setFont(fFont);
         painter.setPen(color);
-        painter.drawText(proxy.styleSheet.applyToGraphicSample(rect, font.pointSizeF()),
-                         Qt::AlignCenter, proxy.text);
+        painter.drawText(fProxy.styleSheet.applyToGraphicSample(rect, fFont.pointSizeF()),
+                         Qt::AlignCenter, fProxy.text);
         break;
     }
 }

@@ -60,14 +60,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSize designedMinSize{};
+    QSize fDesignedMinSize{};
     Mode fMode = Mode::NORMAL;
-    std::u8string_view abbreviation{};
-    QFont font{};
-    char32_t cp = 0;
-    std::u32string_view sequence{};
-    int angle = 90;
-    uc::SampleProxy proxy{};
+    std::u8string_view fAbbreviation{};
+    QFont fFont{};
+    char32_t fCp = 0;
+    std::u32string_view fSequence{};
+    int fAngle = 90;
+    uc::SampleProxy fProxy{};
 
     void restore();
     // The modes that show one code point on the designed minimum size

@@ -11,7 +11,7 @@ Dic dic;
 
 Text& Dic::get(std::string_view key)
 {
-    auto [it, inserted] = map.try_emplace(std::string(key));
+    auto [it, inserted] = fMap.try_emplace(std::string(key));
     if (inserted) {
         // Built once: translated fields elsewhere keep views into it.
         auto& text = it->second.text;
@@ -25,19 +25,19 @@ Text& Dic::get(std::string_view key)
 
 const Text* Dic::getIf(std::string_view key) const
 {
-    auto it = map.find(std::string(key));
-    return it != map.end() ? &it->second : nullptr;
+    auto it = fMap.find(std::string(key));
+    return it != fMap.end() ? &it->second : nullptr;
 }
 
 void Dic::add(std::string_view key, std::u8string text)
 {
-    map.try_emplace(std::string(key), Text{std::move(text), Text::STATE_FILE});
+    fMap.try_emplace(std::string(key), Text{std::move(text), Text::STATE_FILE});
 }
 
 void Dic::dump(uint64_t n) const
 {
     uint64_t i = 0;
-    for (auto& [key, value] : map) {
+    for (auto& [key, value] : fMap) {
         if (n != 0 && i++ == n)
             break;
         std::cout << key << " = " << str::asSv(value.text) << '\n';

@@ -48,11 +48,11 @@ public:
     void add(std::string_view key, std::u8string text);
     // Writes "key = text" lines to standard output; n = 0 writes them all.
     void dump(uint64_t n) const;
-    void clear() { map.clear(); }
-    size_t size() const { return map.size(); }
+    void clear() { fMap.clear(); }
+    size_t size() const { return fMap.size(); }
 
 private:
-    std::unordered_map<std::string, Text> map;
+    std::unordered_map<std::string, Text> fMap;
 };
 
 extern Dic dic;

@@ -48,34 +48,34 @@ template <class T> bool Fmt<T>::Kv::isKey(std::string_view x) const
 }
 
 template <class T>
-Fmt<T>::Fmt(const Locale& aLocale, Str aText) : locale(&aLocale), text(std::move(aText))
+Fmt<T>::Fmt(const Locale& aLocale, Str aText) : fLocale(&aLocale), fText(std::move(aText))
 {
     init();
 }
 
 template <class T> void Fmt<T>::init()
 {
-    const size_t len = text.size();
+    const size_t len = fText.size();
     size_t rd = 0, wr = 0;
     uint64_t prevNumber = 0; // 1-based
     size_t prevEnd = 0;
     auto moveTo = [&](size_t from, size_t count) {
         if (wr != from)
-            std::char_traits<T>::move(&text[wr], &text[from], count);
+            std::char_traits<T>::move(&fText[wr], &fText[from], count);
         wr += count;
     };
     while (true) {
-        const size_t open = text.find(T('{'), rd);
+        const size_t open = fText.find(T('{'), rd);
         if (open == Str::npos || open + 1 >= len)
             break;
-        if (text[open + 1] == T('{')) {
+        if (fText[open + 1] == T('{')) {
             moveTo(rd, open + 1 - rd);
             rd = open + 2;
             continue;
         }
         size_t close = open + 1;
-        while (close < len && text[close] != T('}'))
-            close += (text[close] == T('{')) ? 2 : 1;
+        while (close < len && fText[close] != T('}'))
+            close += (fText[close] == T('{')) ? 2 : 1;
         if (close >= len) {
             // Never closed: literal to the end
             rd = open;
@@ -87,8 +87,8 @@ template <class T> void Fmt<T>::init()
         uint32_t value = 0;
         bool good = true;
         size_t i = open + 1;
-        for (; i < close && text[i] != T('|'); ++i) {
-            const auto u = static_cast<unsigned>(text[i]);
+        for (; i < close && fText[i] != T('|'); ++i) {
+            const auto u = static_cast<unsigned>(fText[i]);
             if (!isDigit(u)) {
                 good = false;
                 break;
@@ -105,34 +105,34 @@ template <class T> void Fmt<T>::init()
         const uint64_t number = good ? value : prevNumber + 1;
 
         const size_t length = close + 1 - open;
-        substs.push_back(Zsubst{.key = number - 1,
+        fSubsts.push_back(Zsubst{.key = number - 1,
                                 .pos = wr - prevEnd,
                                 .length = length,
-                                .next = static_cast<int64_t>(substs.size() + 1)});
+                                .next = static_cast<int64_t>(fSubsts.size() + 1)});
         moveTo(open, length);
         rd = close + 1;
         prevNumber = number;
         prevEnd = wr;
     }
     moveTo(rd, len - rd);
-    text.resize(wr);
-    if (substs.empty()) {
-        firstPending = NO_LINK;
+    fText.resize(wr);
+    if (fSubsts.empty()) {
+        fFirstPending = NO_LINK;
     } else {
-        firstPending = 0;
-        substs.back().next = NO_LINK;
+        fFirstPending = 0;
+        fSubsts.back().next = NO_LINK;
     }
-    currKey = 0;
+    fCurrKey = 0;
 }
 
 template <class T> template <class Repl> void Fmt<T>::fill(Repl&& replace)
 {
     size_t sum = 0;
     int64_t prev = NO_LINK;
-    int64_t i = firstPending;
+    int64_t i = fFirstPending;
     while (i != NO_LINK) {
-        Zsubst& r = substs[i];
-        if (r.key != currKey) {
+        Zsubst& r = fSubsts[i];
+        if (r.key != fCurrKey) {
             sum += r.pos + r.length;
             prev = i;
             i = r.next;
@@ -141,20 +141,20 @@ template <class T> template <class Repl> void Fmt<T>::fill(Repl&& replace)
         const size_t replLength = replace(sum + r.pos, r.length);
         const int64_t next = r.next;
         if (prev == NO_LINK)
-            firstPending = next;
+            fFirstPending = next;
         else
-            substs[prev].next = next;
+            fSubsts[prev].next = next;
         if (next != NO_LINK)
-            substs[next].pos += r.pos + replLength;
+            fSubsts[next].pos += r.pos + replLength;
         i = next;
     }
-    ++currKey;
+    ++fCurrKey;
 }
 
 template <class T> void Fmt<T>::ss(Sv x)
 {
     fill([&](size_t start, size_t length) {
-        text.replace(start, length, x);
+        fText.replace(start, length, x);
         return x.size();
     });
 }
@@ -177,7 +177,7 @@ template <class T>
 template <class C>
 void Fmt<T>::fillNumber(const C* numText, size_t numLength, const Zchecker& checker)
 {
-    if (firstPending == NO_LINK)
+    if (fFirstPending == NO_LINK)
         return;
     // Byte digits widen unit by unit; stays on the stack for our own numbers.
     std::basic_string<T> wide;
@@ -191,10 +191,10 @@ void Fmt<T>::fillNumber(const C* numText, size_t numLength, const Zchecker& chec
     fill([&](size_t start, size_t length) -> size_t {
         parseSubst(start, length);
         const Kv* item = nullptr;
-        if (!kvs.empty())
-            item = findPluralVal(checker.check(locale->cardinalRule()));
+        if (!fKvs.empty())
+            item = findPluralVal(checker.check(fLocale->cardinalRule()));
         if (!item) {
-            text.replace(start, length, num, numLength);
+            fText.replace(start, length, num, numLength);
             return numLength;
         }
         return replaceHash(start, length, *item, num, numLength);
@@ -203,8 +203,8 @@ void Fmt<T>::fillNumber(const C* numText, size_t numLength, const Zchecker& chec
 
 template <class T> void Fmt<T>::parseSubst(size_t start, size_t length)
 {
-    kvs.clear();
-    const T* const data = text.data();
+    fKvs.clear();
+    const T* const data = fText.data();
     const size_t end = start + length - 1; // the closing '}'
     size_t pieceStart = start + 1;
     size_t eq = Str::npos;
@@ -224,7 +224,7 @@ template <class T> void Fmt<T>::parseSubst(size_t start, size_t length)
             key = KeyView(reinterpret_cast<const char*>(kb), ke - kb);
         else
             key = KeyView(kb, ke - kb);
-        kvs.push_back(Kv{key, data + eq + 1, data + pieceEnd});
+        fKvs.push_back(Kv{key, data + eq + 1, data + pieceEnd});
     };
     for (size_t i = start + 1; i < end;) {
         const T c = data[i];
@@ -248,33 +248,33 @@ size_t Fmt<T>::replaceHash(size_t start, size_t length, const Kv& item, const T*
                            size_t numLength)
 {
     if (item.isValEmpty()) {
-        text.erase(start, length);
+        fText.erase(start, length);
         return 0;
     }
-    hashPos.clear();
-    const T* const data = text.data();
+    fHashPos.clear();
+    const T* const data = fText.data();
     size_t src = item.valBegin - data;
     const size_t srcEnd = item.valEnd - data;
     size_t out = start;
     // The value lies after the start of the placeholder: writing never overtakes reading.
     while (src < srcEnd) {
-        T c = text[src++];
+        T c = fText[src++];
         if (c == T('#')) {
-            hashPos.push_back(out);
+            fHashPos.push_back(out);
             continue;
         }
         if (c == T('{') && src < srcEnd)
-            c = text[src++];
-        text[out++] = c;
+            c = fText[src++];
+        fText[out++] = c;
     }
     const size_t written = out - start;
-    const size_t nHash = hashPos.size();
-    text.replace(out, length - written, nHash * numLength, T(0));
+    const size_t nHash = fHashPos.size();
+    fText.replace(out, length - written, nHash * numLength, T(0));
     // Open the gaps from the last mark to the first, shifting the written pieces right.
     for (size_t k = nHash; k-- > 0;) {
-        const size_t from = hashPos[k];
-        const size_t to = (k + 1 == nHash) ? out : hashPos[k + 1];
-        T* const p = text.data();
+        const size_t from = fHashPos[k];
+        const size_t to = (k + 1 == nHash) ? out : fHashPos[k + 1];
+        T* const p = fText.data();
         std::char_traits<T>::move(p + from + (k + 1) * numLength, p + from, to - from);
         std::char_traits<T>::copy(p + from + k * numLength, numText, numLength);
     }
@@ -283,21 +283,21 @@ size_t Fmt<T>::replaceHash(size_t start, size_t length, const Kv& item, const T*
 
 template <class T> auto Fmt<T>::giveStr() -> Str&&
 {
-    firstPending = NO_LINK;
-    return std::move(text);
+    fFirstPending = NO_LINK;
+    return std::move(fText);
 }
 
 template <class T> QString Fmt<T>::q() const
 {
     if constexpr (std::is_same_v<T, wchar_t>)
-        return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
+        return QString::fromWCharArray(fText.data(), static_cast<qsizetype>(fText.size()));
     else
-        return str::toQ(std::basic_string_view<T>(text));
+        return str::toQ(std::basic_string_view<T>(fText));
 }
 
 template <class T> auto Fmt<T>::findVal(std::string_view key) const -> const Kv*
 {
-    for (auto& kv : kvs)
+    for (auto& kv : fKvs)
         if (kv.isKey(key))
             return &kv;
     return nullptr;
@@ -330,7 +330,7 @@ template <class T> auto Fmt<T>::findPluralVal(Plural p) const -> const Kv*
     const bool named = ip < pluralNames.size();
     std::array<const Kv*, pluralNames.size()> last{};
     bool any = false;
-    for (auto& kv : kvs) {
+    for (auto& kv : fKvs) {
         if (named && kv.isKey(pluralNames[ip]))
             return &kv;
         const Plural k = parsePluralKey(kv.key);

@@ -282,33 +282,33 @@ public:
     }
 
     // Results
-    const Str& str() const& { return text; }
-    Str&& str() && { return std::move(text); }
+    const Str& str() const& { return fText; }
+    Str&& str() && { return std::move(fText); }
     // Ends the filling: later argument calls change nothing.
     Str&& giveStr();
-    const T* c_str() const { return text.c_str(); }
+    const T* c_str() const { return fText.c_str(); }
     QString q() const;
 
     // Inspection
-    size_t nAllSubsts() const { return substs.size(); }
-    const Zsubst& allSubsts(size_t i) const { return substs.at(i); }
-    int64_t iFirstSubst() const { return firstPending; }
-    uint64_t nextKey() const { return currKey; }
+    size_t nAllSubsts() const { return fSubsts.size(); }
+    const Zsubst& allSubsts(size_t i) const { return fSubsts.at(i); }
+    int64_t iFirstSubst() const { return fFirstPending; }
+    uint64_t nextKey() const { return fCurrKey; }
     const Kv* findVal(std::string_view key) const;
     const Kv* findExactPluralVal(Plural p) const;
     const Kv* findPluralVal(Plural p) const;
     static Plural parsePluralKey(KeyView key);
 
 protected:
-    const Locale* locale;
-    Str text;
+    const Locale* fLocale;
+    Str fText;
 
 private:
-    std::vector<Zsubst> substs;
-    std::vector<Kv> kvs;
-    std::vector<size_t> hashPos;
-    int64_t firstPending = NO_LINK;
-    uint64_t currKey = 0;
+    std::vector<Zsubst> fSubsts;
+    std::vector<Kv> fKvs;
+    std::vector<size_t> fHashPos;
+    int64_t fFirstPending = NO_LINK;
+    uint64_t fCurrKey = 0;
 
     void init();
     template <class Repl> void fill(Repl&& replace);

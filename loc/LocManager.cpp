@@ -4,11 +4,11 @@ loc::Manager loc::man;
 
 void loc::Manager::add(Subject& subject)
 {
-    auto [where, isNew] = index.try_emplace(&subject);
+    auto [where, isNew] = fIndex.try_emplace(&subject);
     if (!isNew)
         return;
-    where->second = subjects.insert(subjects.end(), &subject);
-    if (translated)
+    where->second = fSubjects.insert(fSubjects.end(), &subject);
+    if (fTranslated)
         subject.translateMe();
 }
 
@@ -16,30 +16,30 @@ void loc::Manager::erase(Subject* subject)
 {
     if (!eraseEnabled)
         return;
-    auto where = index.find(subject);
-    if (where == index.end())
+    auto where = fIndex.find(subject);
+    if (where == fIndex.end())
         return;
-    if (nWalks > 0) {
+    if (fNWalks > 0) {
         *where->second = nullptr;
-        hasEmptied = true;
+        fHasEmptied = true;
     } else {
-        subjects.erase(where->second);
+        fSubjects.erase(where->second);
     }
-    index.erase(where);
+    fIndex.erase(where);
 }
 
 void loc::Manager::translateMe()
 {
     // A subject may erase itself or any other subject, even destroy it, while it translates:
     // erased entries stay in the list, empty, until the last walk ends.
-    ++nWalks;
-    for (auto*& subject : subjects)
+    ++fNWalks;
+    for (auto*& subject : fSubjects)
         if (subject)
             subject->translateMe();
-    --nWalks;
-    if (nWalks == 0 && hasEmptied) {
-        subjects.remove(nullptr);
-        hasEmptied = false;
+    --fNWalks;
+    if (fNWalks == 0 && fHasEmptied) {
+        fSubjects.remove(nullptr);
+        fHasEmptied = false;
     }
-    translated = true;
+    fTranslated = true;
 }

@@ -27,17 +27,17 @@ public:
     void erase(Subject* subject);
     void translateMe() override;
 
-    bool isTranslated() const noexcept { return translated; }
-    bool contains(Subject* subject) const { return index.contains(subject); }
+    bool isTranslated() const noexcept { return fTranslated; }
+    bool contains(Subject* subject) const { return fIndex.contains(subject); }
 
 private:
-    std::list<Subject*> subjects;
-    std::unordered_map<Subject*, std::list<Subject*>::iterator> index;
+    std::list<Subject*> fSubjects;
+    std::unordered_map<Subject*, std::list<Subject*>::iterator> fIndex;
     // Walks in progress (a subject may translate the manager again); while any runs, erased
     // entries are only emptied, so that no walk is left on a removed node.
-    int nWalks = 0;
-    bool hasEmptied = false;
-    bool translated = false;
+    int fNWalks = 0;
+    bool fHasEmptied = false;
+    bool fTranslated = false;
 };
 
 extern Manager man;

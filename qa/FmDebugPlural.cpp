@@ -13,11 +13,11 @@
 void PluralModel::reset()
 {
     beginResetModel();
-    channels.clear();
+    fChannels.clear();
     // With no language loaded there is nothing but the numbers to show
     if (loc::currLang)
         for (auto& channel : loc::currLang->ordChannels)
-            channels.push_back(&channel);
+            fChannels.push_back(&channel);
     endResetModel();
 }
 
@@ -30,7 +30,7 @@ int PluralModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return loc::currLang ? 2 + static_cast<int>(channels.size()) : 1;
+    return loc::currLang ? 2 + static_cast<int>(fChannels.size()) : 1;
 }
 
 QVariant PluralModel::data(const QModelIndex& index, int role) const
@@ -51,9 +51,9 @@ QVariant PluralModel::data(const QModelIndex& index, int role) const
         return QString::fromLatin1(name.data(), qsizetype(name.size()));
     }
     const size_t iChannel = col - 2;
-    if (iChannel >= channels.size())
+    if (iChannel >= fChannels.size())
         return QStringLiteral("???");
-    auto text = channels[iChannel]->fmt(n);
+    auto text = fChannels[iChannel]->fmt(n);
     return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
 }
 
@@ -66,9 +66,9 @@ QVariant PluralModel::headerData(int section, Qt::Orientation orientation, int r
     if (section == 1)
         return QStringLiteral("Cardinal");
     const size_t iChannel = section - 2;
-    if (section < 0 || iChannel >= channels.size())
+    if (section < 0 || iChannel >= fChannels.size())
         return QStringLiteral("???");
-    return QString::fromStdString(channels[iChannel]->name);
+    return QString::fromStdString(fChannels[iChannel]->name);
 }
 
 FmDebugPlural::FmDebugPlural(QWidget* parent) : QDialog(parent)

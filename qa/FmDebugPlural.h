@@ -28,7 +28,7 @@ public:
 
 private:
     // Valid while the language they belong to stays loaded.
-    std::vector<const loc::OrdChannel*> channels;
+    std::vector<const loc::OrdChannel*> fChannels;
 };
 
 class FmDebugPlural final : public QDialog

@@ -51,7 +51,7 @@ QString hex4(int cp)
 std::vector<char32_t> Model::build(uc::SvgChecker& checker)
 {
     beginResetModel();
-    rows.clear();
+    fRows.clear();
     std::vector<char32_t> tofuList;
     Counter all;
     std::array<VersionCounter, N_GROUPS> groups;
@@ -73,23 +73,23 @@ std::vector<char32_t> Model::build(uc::SvgChecker& checker)
             tofuList.push_back(code);
     }
 
-    rows.push_back({"All", all});
+    fRows.push_back({"All", all});
     for (int g = 0; g < N_GROUPS; ++g) {
-        rows.push_back({groupNames[g], groups[g].total});
+        fRows.push_back({groupNames[g], groups[g].total});
         for (int v = 0; v < uc::N_VERSIONS; ++v) {
             auto& counter = groups[g].byVersion[v];
             if (counter.nTofu > 0)
-                rows.push_back(
+                fRows.push_back(
                     {"-- " + QString::fromStdString(uc::versionInfo[v].techName()), counter});
         }
     }
     for (int p = 0; p < N_PLANES; ++p)
         if (planes[p].total() > 0)
-            rows.push_back({"Plane " + QString::number(p), planes[p]});
+            fRows.push_back({"Plane " + QString::number(p), planes[p]});
     for (auto& block : uc::blocks) {
         auto& counter = blocks[block.permanentIndex()];
         if (counter.nTofu > 0)
-            rows.push_back(
+            fRows.push_back(
                 {QString::fromUtf8(block.name.data(), qsizetype(block.name.size())), counter});
     }
     endResetModel();
@@ -98,7 +98,7 @@ std::vector<char32_t> Model::build(uc::SvgChecker& checker)
 
 int Model::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(fRows.size());
 }
 
 int Model::columnCount(const QModelIndex& parent) const
@@ -108,9 +108,9 @@ int Model::columnCount(const QModelIndex& parent) const
 
 QVariant Model::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || index.row() < 0 || size_t(index.row()) >= rows.size())
+    if (role != Qt::DisplayRole || index.row() < 0 || size_t(index.row()) >= fRows.size())
         return {};
-    auto& c = rows[index.row()].counter;
+    auto& c = fRows[index.row()].counter;
     switch (index.column()) {
     case 0:
         return c.total();
@@ -137,9 +137,9 @@ QVariant Model::headerData(int section, Qt::Orientation orientation, int role) c
         auto name = colNames[section];
         return QString::fromLatin1(name.data(), qsizetype(name.size()));
     }
-    if (size_t(section) >= rows.size())
+    if (size_t(section) >= fRows.size())
         return {};
-    return rows[section].name;
+    return fRows[section].name;
 }
 
 void Memo::keyPressEvent(QKeyEvent* event)
@@ -180,12 +180,12 @@ void Memo::insertFromMimeData(const QMimeData*) {}
 } // namespace tofu
 
 FmTofuStats::FmTofuStats(QWidget* parent, uc::SvgChecker& checker)
-    : QDialog(parent), ui(std::make_unique<Ui_FmTofuStats>())
+    : QDialog(parent), fUi(std::make_unique<Ui_FmTofuStats>())
 {
-    ui->setupUi(this);
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    ui->tableStats->setModel(&fModel);
+    fUi->setupUi(this);
+    connect(fUi->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(fUi->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    fUi->tableStats->setModel(&fModel);
     buildModel(checker);
 }
 
@@ -193,7 +193,7 @@ FmTofuStats::~FmTofuStats() = default;
 
 tofu::Memo& FmTofuStats::memo()
 {
-    return *ui->memoTofuList;
+    return *fUi->memoTofuList;
 }
 
 int FmTofuStats::exec()
@@ -212,7 +212,7 @@ void FmTofuStats::buildModel(uc::SvgChecker& checker)
         std::snprintf(buf, sizeof(buf), "%04X\n", unsigned(cp));
         text += QLatin1String(buf);
     }
-    ui->memoTofuList->setPlainText(text);
-    ui->tableStats->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ui->tableStats->resizeColumnsToContents();
+    fUi->memoTofuList->setPlainText(text);
+    fUi->tableStats->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fUi->tableStats->resizeColumnsToContents();
 }

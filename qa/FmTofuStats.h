@@ -48,7 +48,7 @@ public:
     // Counts every record again; returns the tofu code points in table order.
     std::vector<char32_t> build(uc::SvgChecker& checker);
 
-    const SafeVector<Named>& allRows() const { return rows; }
+    const SafeVector<Named>& allRows() const { return fRows; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -56,7 +56,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    SafeVector<Named> rows;
+    SafeVector<Named> fRows;
 };
 
 // The tofu list: read-only, but navigation, selection and copying work.
@@ -88,7 +88,7 @@ public:
     tofu::Memo& memo();
 
 private:
-    std::unique_ptr<Ui_FmTofuStats> ui;
+    std::unique_ptr<Ui_FmTofuStats> fUi;
     tofu::Model fModel;
 
     void buildModel(uc::SvgChecker& checker);

@@ -9,7 +9,7 @@ const BadFontRequest BadFontRequest::INST;
 
 bool DrawMethodRequest::isOk(const uc::Cp& cp) const
 {
-    return cp.drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY) == method;
+    return cp.drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY) == fMethod;
 }
 
 bool BadFontRequest::isOk(const uc::Cp& cp) const

@@ -12,12 +12,12 @@ namespace qa {
 class DrawMethodRequest final : public uc::Request
 {
 public:
-    explicit DrawMethodRequest(uc::DrawMethod aMethod) : method(aMethod) {}
+    explicit DrawMethodRequest(uc::DrawMethod aMethod) : fMethod(aMethod) {}
     bool hasChars() const override { return true; }
     bool isOk(const uc::Cp& cp) const override;
 
 private:
-    uc::DrawMethod method;
+    uc::DrawMethod fMethod;
 };
 
 class BadFontRequest final : public uc::Request

@@ -64,24 +64,24 @@ void checkIcon(const uc::Block& block, char32_t subj, std::span<const uc::Cp* co
 class EmojiWalker
 {
 public:
-    EmojiWalker(const uc::detail::DataTables& t) : tables(t) {}
+    EmojiWalker(const uc::detail::DataTables& t) : fTables(t) {}
     void count(size_t row);
 
 private:
-    const uc::detail::DataTables& tables;
+    const uc::detail::DataTables& fTables;
 };
 
 void EmojiWalker::count(size_t row)
 {
-    const auto& node = tables.libNodes[row];
+    const auto& node = fTables.libNodes[row];
     if (node.flags.have(uc::Lfg::NO_COUNTER))
         return;
     auto [ecClass, hasSkin] = uc::detail::classifyEmoji(node.value);
     if (ecClass != uc::EmojiClass::NONE) {
-        if (node.ecEmojiVersion >= tables.versions.size())
+        if (node.ecEmojiVersion >= fTables.versions.size())
             throw std::logic_error("[completeData] Library node " + std::to_string(row) +
                                    " has a bad emoji version");
-        auto& version = tables.versions[node.ecEmojiVersion];
+        auto& version = fTables.versions[node.ecEmojiVersion];
         auto& c = version.stats.emoji;
         const int skin = hasSkin ? 1 : 0;
         switch (ecClass) {
@@ -91,7 +91,7 @@ void EmojiWalker::count(size_t row)
                 ++c.nSingleSkin;
             } else {
                 auto first = node.value[0];
-                auto cp = (first <= MAX_CP) ? tables.cpsByCode[first] : nullptr;
+                auto cp = (first <= MAX_CP) ? fTables.cpsByCode[first] : nullptr;
                 if (cp && ix(cp->ecVersion) == node.ecEmojiVersion)
                     ++c.nNewChar;
                 else

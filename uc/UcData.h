@@ -431,11 +431,11 @@ public:
 template <class F> class TextSinkT final : public TextSink
 {
 public:
-    TextSinkT(const F& f) : fn(f) {}
-    bool onText(TextRole role, std::u8string_view text) const override { return fn(role, text); }
+    TextSinkT(const F& f) : fFn(f) {}
+    bool onText(TextRole role, std::u8string_view text) const override { return fFn(role, text); }
 
 private:
-    F fn;
+    F fFn;
 };
 
 enum class AutoName : unsigned char
@@ -799,14 +799,14 @@ public:
 template <class F> class BlockResizeSinkT final : public BlockResizeSink
 {
 public:
-    BlockResizeSinkT(const F& f) : fn(f) {}
+    BlockResizeSinkT(const F& f) : fFn(f) {}
     void act(EcVersion v, char32_t oldEnd, char32_t newEnd) const override
     {
-        fn(v, oldEnd, newEnd);
+        fFn(v, oldEnd, newEnd);
     }
 
 private:
-    F fn;
+    F fFn;
 };
 
 struct Block

@@ -15,10 +15,10 @@ void CachedLabel::checkForTotalInvalidation()
 {
     const QColor button = palette().color(QPalette::Button);
     const QColor buttonText = palette().color(QPalette::ButtonText);
-    if (button != buttonColor || buttonText != buttonTextColor) {
-        buttonColor = button;
-        buttonTextColor = buttonText;
-        cache.clear();
+    if (button != fButtonColor || buttonText != fButtonTextColor) {
+        fButtonColor = button;
+        fButtonTextColor = buttonText;
+        fCache.clear();
     }
 }
 
@@ -39,15 +39,15 @@ void CachedLabel::paintEvent(QPaintEvent* event)
     }
     checkForTotalInvalidation();
     const QString key = text();
-    CacheEntry* entry = cache.object(key);
+    CacheEntry* entry = fCache.object(key);
     if (!entry) {
         entry = new CacheEntry;
-        cache.insert(key, entry);
+        fCache.insert(key, entry);
     }
     const double ratio = devicePixelRatioF();
     if (!isOk(*entry) && !entry->pixmap.isNull()) {
-        ++renders;
-        QColor background = buttonColor;
+        ++fRenders;
+        QColor background = fButtonColor;
         background.setAlpha(255);
         entry->pixmap.fill(background);
         QFont font = this->font();
@@ -57,7 +57,7 @@ void CachedLabel::paintEvent(QPaintEvent* event)
             font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * ratio)));
         QPainter painter(&entry->pixmap);
         painter.setFont(font);
-        painter.setPen(buttonTextColor);
+        painter.setPen(fButtonTextColor);
         painter.drawText(entry->pixmap.rect(), Qt::AlignCenter, key);
     }
     if (entry->pixmap.isNull())

@@ -33,17 +33,17 @@ public:
     // False when the entry's pixmap had another size: it got a new, undrawn one
     bool isOk(CacheEntry& entry) const;
 
-    int nEntries() const { return cache.count(); }
+    int nEntries() const { return fCache.count(); }
     // How many times a text was drawn into a pixmap
-    int nRenders() const { return renders; }
+    int nRenders() const { return fRenders; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor buttonTextColor, buttonColor;
-    QCache<QString, CacheEntry> cache{MAX_ENTRIES};
-    int renders = 0;
+    QColor fButtonTextColor, fButtonColor;
+    QCache<QString, CacheEntry> fCache{MAX_ENTRIES};
+    int fRenders = 0;
 };
 
 class HintableLabel : public CachedLabel

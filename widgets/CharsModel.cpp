@@ -66,35 +66,35 @@ void RowCache::addCp(const uc::Cp& cp)
 RowCache::Row& RowCache::ensureRow(char32_t rowStart)
 {
     rowStart &= static_cast<char32_t>(rowMask);
-    if (rows.empty() || rows.back().startingCp != rowStart)
-        rows.push_back({rowStart});
-    return rows.back();
+    if (fRows.empty() || fRows.back().startingCp != rowStart)
+        fRows.push_back({rowStart});
+    return fRows.back();
 }
 
 MaybeChar RowCache::charAt(size_t row, unsigned column) const
 {
-    if (row >= rows.size() || column >= static_cast<unsigned>(nCols))
+    if (row >= fRows.size() || column >= static_cast<unsigned>(nCols))
         return {};
-    const char32_t code = rows[row].startingCp + column;
+    const char32_t code = fRows[row].startingCp + column;
     return {code, uc::cpsByCode[code]};
 }
 
 char32_t RowCache::startingCpAt(int row) const
 {
-    if (row < 0 || static_cast<size_t>(row) >= rows.size())
+    if (row < 0 || static_cast<size_t>(row) >= fRows.size())
         return MaybeChar::NO_CODE;
-    return rows[row].startingCp;
+    return fRows[row].startingCp;
 }
 
 RowCache::Coords RowCache::findCode(char32_t code) const
 {
-    auto it = std::upper_bound(rows.begin(), rows.end(), code,
+    auto it = std::upper_bound(fRows.begin(), fRows.end(), code,
                                [](char32_t c, const Row& row) { return c < row.startingCp; });
-    if (it == rows.begin())
+    if (it == fRows.begin())
         return {-1, 0};
     --it;
     const char32_t delta = code - it->startingCp;
-    return {static_cast<int>(it - rows.begin()),
+    return {static_cast<int>(it - fRows.begin()),
             delta < static_cast<char32_t>(nCols) ? static_cast<int>(delta) : 0};
 }
 
@@ -104,19 +104,19 @@ void HighlightHost::addClient(VirtualCharsModel* model)
 {
     if (!model)
         return;
-    if (count >= MAX_CLIENTS)
+    if (fCount >= MAX_CLIENTS)
         throw std::logic_error("# of clients exceeded!");
-    clients[count++] = model;
+    fClients[fCount++] = model;
 }
 
 void HighlightHost::removeClient(VirtualCharsModel* model)
 {
-    auto end = clients.begin() + count;
-    auto it = std::find(clients.begin(), end, model);
+    auto end = fClients.begin() + fCount;
+    auto it = std::find(fClients.begin(), end, model);
     if (it == end)
         return;
     std::move(it + 1, end, it);
-    clients[--count] = nullptr;
+    fClients[--fCount] = nullptr;
 }
 
 void HighlightHost::highlightFamily(std::string_view family)
@@ -124,8 +124,8 @@ void HighlightHost::highlightFamily(std::string_view family)
     if (family == fFamily)
         return;
     fFamily = family;
-    for (int i = 0; i < count; ++i)
-        emit clients[i]->dataChanged({}, {}, {Qt::BackgroundRole});
+    for (int i = 0; i < fCount; ++i)
+        emit fClients[i]->dataChanged({}, {}, {Qt::BackgroundRole});
 }
 
 bool HighlightHost::isHighlighted(const uc::Cp& cp) const
@@ -143,8 +143,8 @@ bool HighlightHost::isHighlighted(const uc::Cp& cp) const
 
 VirtualCharsModel::VirtualCharsModel(QWidget* aOwner, dumb::Sp<HighlightHost> aHost,
                                      const uc::GlyphStyleSets& aGlyphSets)
-    : owner(aOwner), glyphSets(aGlyphSets), fHost(std::move(aHost)),
-      styleList(std::make_unique<QListView>())
+    : fOwner(aOwner), fGlyphSets(aGlyphSets), fHost(std::move(aHost)),
+      fStyleList(std::make_unique<QListView>())
 {
     if (fHost)
         fHost->addClient(this);
@@ -159,7 +159,7 @@ VirtualCharsModel::~VirtualCharsModel()
 
 QPalette VirtualCharsModel::ownerPalette() const
 {
-    return owner ? owner->palette() : QApplication::palette();
+    return fOwner ? fOwner->palette() : QApplication::palette();
 }
 
 QString VirtualCharsModel::textAt(const QModelIndex& index) const
@@ -167,7 +167,7 @@ QString VirtualCharsModel::textAt(const QModelIndex& index) const
     auto c = charAt(index);
     if (!c.cp)
         return {};
-    return c.cp->sampleProxy(uc::ProxyType::TABLE, uc::EmojiDraw::MOSTLY_GRAPHIC, glyphSets).text;
+    return c.cp->sampleProxy(uc::ProxyType::TABLE, uc::EmojiDraw::MOSTLY_GRAPHIC, fGlyphSets).text;
 }
 
 QColor VirtualCharsModel::fgAt(const uc::Cp&, TableColors) const
@@ -188,7 +188,7 @@ std::optional<QFont> VirtualCharsModel::fontAt(const QModelIndex& index) const
     auto c = charAt(index);
     if (!c.cp)
         return std::nullopt;
-    return ::fontAt(uc::EmojiDraw::MOSTLY_GRAPHIC, *c.cp, FONT_SIZE, glyphSets);
+    return ::fontAt(uc::EmojiDraw::MOSTLY_GRAPHIC, *c.cp, FONT_SIZE, fGlyphSets);
 }
 
 QVariant VirtualCharsModel::data(const QModelIndex& index, int role) const
@@ -243,7 +243,7 @@ void VirtualCharsModel::drawChar(QPainter* painter, const QRect& rect, const QMo
     if (!c.cp)
         return;
     auto own = fgAt(*c.cp, TableColors::YES);
-    emojiCells().drawChar(painter, rect, *c.cp, own.isValid() ? own : color, glyphSets);
+    emojiCells().drawChar(painter, rect, *c.cp, own.isValid() ? own : color, fGlyphSets);
 }
 
 void VirtualCharsModel::paintItem1(QPainter* painter, const QStyleOptionViewItem& option,
@@ -262,12 +262,12 @@ void VirtualCharsModel::paintItem(QPainter* painter, const QStyleOptionViewItem&
         copy.state = QStyle::State_Enabled | QStyle::State_On | QStyle::State_Selected |
                      QStyle::State_Active | QStyle::State_Item | QStyle::State_KeyboardFocusChange;
         QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &copy, painter,
-                                           styleList.get());
+                                           fStyleList.get());
     } else if (option.state & QStyle::State_Selected) {
         // A merely selected cell gets a frame and no fill
         QStyleOptionViewItem copy = option;
         copy.state &= ~QStyle::State_Selected;
-        auto style = owner ? owner->style() : QApplication::style();
+        auto style = fOwner ? fOwner->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_FrameMenu, &copy, painter, option.widget);
     }
     paintItem1(painter, option, index, ownerPalette().color(QPalette::WindowText));
@@ -277,7 +277,7 @@ void VirtualCharsModel::paintItem(QPainter* painter, const QStyleOptionViewItem&
 
 CharsModel::CharsModel(QWidget* aOwner, dumb::Sp<HighlightHost> aHost,
                        const uc::GlyphStyleSets& aGlyphSets)
-    : VirtualCharsModel(aOwner, std::move(aHost), aGlyphSets), match([] {
+    : VirtualCharsModel(aOwner, std::move(aHost), aGlyphSets), fMatch([] {
           auto family = uc::sysFamiliesFor("Cambria");
           return QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
       }())
@@ -287,7 +287,7 @@ CharsModel::CharsModel(QWidget* aOwner, dumb::Sp<HighlightHost> aHost,
 void CharsModel::build()
 {
     beginResetModel();
-    rows.clear();
+    fRows.clear();
     for (size_t i = 0; i < uc::N_CPS; ++i) {
         auto& cp = uc::cpInfo[i];
         if (isCjkCollapsed) {
@@ -295,7 +295,7 @@ void CharsModel::build()
                 block && isOutsideFirstGroup(*block, cp.code))
                 continue;
         }
-        rows.addCp(cp);
+        fRows.addCp(cp);
     }
     endResetModel();
 }
@@ -304,7 +304,7 @@ MaybeChar CharsModel::charAt(const QModelIndex& index) const
 {
     if (index.row() < 0 || index.column() < 0 || !index.model())
         return {};
-    return rows.charAt(static_cast<size_t>(index.row()), static_cast<unsigned>(index.column()));
+    return fRows.charAt(static_cast<size_t>(index.row()), static_cast<unsigned>(index.column()));
 }
 
 QColor CharsModel::fgAt(const uc::Cp& cp, TableColors tableColors) const
@@ -350,7 +350,7 @@ QVariant CharsModel::headerData(int section, Qt::Orientation orientation, int ro
         const char text[2]{HEX[section], HEX[section + N_COLUMNS]};
         return QString::fromLatin1(text, 2);
     }
-    auto start = rows.startingCpAt(section);
+    auto start = fRows.startingCpAt(section);
     if (start == MaybeChar::NO_CODE)
         return {};
     return QString::asprintf("%04x", unsigned(start));
@@ -358,7 +358,7 @@ QVariant CharsModel::headerData(int section, Qt::Orientation orientation, int ro
 
 QModelIndex CharsModel::indexOf(char32_t code) const
 {
-    auto place = rows.findCode(code);
+    auto place = fRows.findCode(code);
     if (place.row < 0)
         return {};
     return index(place.row, place.column);

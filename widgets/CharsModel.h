@@ -76,7 +76,7 @@ public:
 
     explicit RowCache(int nCols);
 
-    void clear() { rows.clear(); }
+    void clear() { fRows.clear(); }
     void addCp(const uc::Cp& cp);
     Row& ensureRow(char32_t rowStart);
 
@@ -86,10 +86,10 @@ public:
     // The last row starting at or before the code; column 0 when the code lies beyond that
     // row (a collapsed code lands on the row before it); row −1 before the first row.
     Coords findCode(char32_t code) const;
-    int size() const { return static_cast<int>(rows.size()); }
+    int size() const { return static_cast<int>(fRows.size()); }
 
 private:
-    std::vector<Row> rows;
+    std::vector<Row> fRows;
 };
 
 class VirtualCharsModel;
@@ -108,11 +108,11 @@ public:
     void highlightFamily(std::string_view family);
     bool isHighlighted(const uc::Cp& cp) const;
     const std::string& family() const { return fFamily; }
-    int nClients() const { return count; }
+    int nClients() const { return fCount; }
 
 private:
-    std::array<VirtualCharsModel*, MAX_CLIENTS> clients{};
-    int count = 0;
+    std::array<VirtualCharsModel*, MAX_CLIENTS> fClients{};
+    int fCount = 0;
     std::string fFamily;
 };
 
@@ -152,8 +152,8 @@ public:
     const dumb::Sp<HighlightHost>& host() const { return fHost; }
 
 protected:
-    QWidget* const owner;
-    const uc::GlyphStyleSets& glyphSets;
+    QWidget* const fOwner;
+    const uc::GlyphStyleSets& fGlyphSets;
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     // The background, text and glyph of one cell
@@ -165,7 +165,7 @@ private:
     dumb::Sp<HighlightHost> fHost;
     mutable TableCache fCache;
     // Never shown: the widget argument when the application style draws the focused cell
-    std::unique_ptr<QListView> styleList;
+    std::unique_ptr<QListView> fStyleList;
 };
 
 // All characters, one row per aligned group of eight, in code order; CJK-like blocks can
@@ -181,7 +181,7 @@ public:
     // Empty until the first build
     CharsModel(QWidget* owner, dumb::Sp<HighlightHost> host, const uc::GlyphStyleSets& glyphSets);
 
-    int rowCount(const QModelIndex& = {}) const override { return rows.size(); }
+    int rowCount(const QModelIndex& = {}) const override { return fRows.size(); }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
@@ -192,11 +192,11 @@ public:
     void build();
     QModelIndex indexOf(char32_t code) const;
     bool isCharCollapsed(char32_t code) const;
-    void addCp(const uc::Cp& cp) { rows.addCp(cp); }
+    void addCp(const uc::Cp& cp) { fRows.addCp(cp); }
     // The window's system-font search, main family "Cambria" as this platform names it
-    FontMatch& fontMatch() { return match; }
+    FontMatch& fontMatch() { return fMatch; }
 
 private:
-    FontMatch match;
-    RowCache rows{N_COLUMNS};
+    FontMatch fMatch;
+    RowCache fRows{N_COLUMNS};
 };

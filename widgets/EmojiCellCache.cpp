@@ -33,7 +33,7 @@ void EmojiCellCache::drawChar(QPainter* painter, const QRect& rect, const uc::Cp
         return;
     }
     const Key key{char32_t(cp.code), physical, color.rgba()};
-    QPixmap* picture = cache.object(key);
+    QPixmap* picture = fCache.object(key);
     if (!picture) {
         picture = new QPixmap(physical);
         picture->fill(Qt::transparent);
@@ -45,7 +45,7 @@ void EmojiCellCache::drawChar(QPainter* painter, const QRect& rect, const uc::Cp
                        UseMargins::YES);
         }
         const qsizetype bytes = qsizetype(physical.width()) * physical.height() * 4;
-        if (!cache.insert(key, picture, bytes)) {
+        if (!fCache.insert(key, picture, bytes)) {
             direct(); // larger than the whole cache
             return;
         }

@@ -27,8 +27,8 @@ public:
     void drawChar(QPainter* painter, const QRect& rect, const uc::Cp& cp, const QColor& color,
                   const uc::GlyphStyleSets& sets);
 
-    int nPictures() const { return cache.count(); }
-    void clear() { cache.clear(); }
+    int nPictures() const { return fCache.count(); }
+    void clear() { fCache.clear(); }
 
 private:
     struct Key
@@ -40,5 +40,5 @@ private:
     };
     friend size_t qHash(const Key& key, size_t seed) noexcept;
 
-    QCache<Key, QPixmap> cache{MAX_BYTES};
+    QCache<Key, QPixmap> fCache{MAX_BYTES};
 };

@@ -18,34 +18,34 @@
 
 int FontSupportModel::rowCount(const QModelIndex&) const
 {
-    return static_cast<int>(entries.size());
+    return static_cast<int>(fEntries.size());
 }
 
 QVariant FontSupportModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::DisplayRole && index.row() >= 0 &&
-        static_cast<size_t>(index.row()) < entries.size())
-        return entries[index.row()].family;
+        static_cast<size_t>(index.row()) < fEntries.size())
+        return fEntries[index.row()].family;
     return {};
 }
 
 void FontSupportModel::loadFrom(char32_t code)
 {
-    sample.clear();
+    fSample.clear();
     auto cp = (code < 0x110000) ? uc::cpsByCode[code] : nullptr;
     if (cp && cp->isMark())
-        sample += QChar(0x25CC);
-    str::append(sample, code);
+        fSample += QChar(0x25CC);
+    str::append(fSample, code);
 
-    auto fonts = source.allSysFonts(code, QFontDatabase::Any,
+    auto fonts = fSource.allSysFonts(code, QFontDatabase::Any,
                                     std::numeric_limits<unsigned long long>::max());
     beginResetModel();
-    entries.clear();
-    entries.reserve(fonts.fonts.size());
+    fEntries.clear();
+    fEntries.reserve(fonts.fonts.size());
     for (auto& font : fonts.fonts)
-        entries.push_back({font.family});
+        fEntries.push_back({font.family});
     // QString's operator< compares UTF-16 units, case-sensitively
-    std::sort(entries.begin(), entries.end(),
+    std::sort(fEntries.begin(), fEntries.end(),
               [](const Entry& x, const Entry& y) { return x.family < y.family; });
     endResetModel();
 }
@@ -53,18 +53,18 @@ void FontSupportModel::loadFrom(char32_t code)
 ///// FmFontSupport ////////////////////////////////////////////////////////////////////////////
 
 FmFontSupport::FmFontSupport(QWidget* parent, FontSource& source)
-    : QDialog(parent), ui(new Ui::FmFontSupport), model(source)
+    : QDialog(parent), fUi(new Ui::FmFontSupport), fModel(source)
 {
-    ui->setupUi(this);
-    ui->listFonts->setModel(&model);
-    connect(ui->buttonBox, &QDialogButtonBox::clicked, this, &QDialog::close);
-    connect(ui->listFonts->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    fUi->setupUi(this);
+    fUi->listFonts->setModel(&fModel);
+    connect(fUi->buttonBox, &QDialogButtonBox::clicked, this, &QDialog::close);
+    connect(fUi->listFonts->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmFontSupport::selectionChanged);
 }
 
 FmFontSupport::~FmFontSupport()
 {
-    delete ui;
+    delete fUi;
 }
 
 int FmFontSupport::exec(char32_t code)
@@ -89,27 +89,27 @@ void FmFontSupport::loadFrom(char32_t code)
     }
     setWindowTitle(
         QString::fromUtf8(reinterpret_cast<const char*>(title.data()), qsizetype(title.size())));
-    model.loadFrom(code);
+    fModel.loadFrom(code);
     selectFirstFontIf();
 }
 
 void FmFontSupport::selectFirstFontIf()
 {
-    if (model.allEntries().empty()) {
-        ui->lbSample->setText({});
+    if (fModel.allEntries().empty()) {
+        fUi->lbSample->setText({});
     } else {
-        ui->listFonts->setCurrentIndex(model.index(0));
+        fUi->listFonts->setCurrentIndex(fModel.index(0));
     }
-    ui->listFonts->setFocus();
+    fUi->listFonts->setFocus();
 }
 
 void FmFontSupport::selectionChanged(const QModelIndex& current, const QModelIndex&)
 {
-    if (current.isValid() && static_cast<size_t>(current.row()) < model.allEntries().size()) {
-        QFont font(model.allEntries()[current.row()].family, 50);
-        ui->lbSample->setFont(font);
-        ui->lbSample->setText(model.sampleText());
+    if (current.isValid() && static_cast<size_t>(current.row()) < fModel.allEntries().size()) {
+        QFont font(fModel.allEntries()[current.row()].family, 50);
+        fUi->lbSample->setFont(font);
+        fUi->lbSample->setText(fModel.sampleText());
     } else {
-        ui->lbSample->setText({});
+        fUi->lbSample->setText({});
     }
 }

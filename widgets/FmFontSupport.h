@@ -22,19 +22,19 @@ public:
         QString family;
     };
 
-    explicit FontSupportModel(FontSource& aSource) : source(aSource) {}
+    explicit FontSupportModel(FontSource& aSource) : fSource(aSource) {}
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     void loadFrom(char32_t code);
 
-    const QString& sampleText() const { return sample; }
-    const std::vector<Entry>& allEntries() const { return entries; }
+    const QString& sampleText() const { return fSample; }
+    const std::vector<Entry>& allEntries() const { return fEntries; }
 
 private:
-    FontSource& source;
-    QString sample;
-    std::vector<Entry> entries;
+    FontSource& fSource;
+    QString fSample;
+    std::vector<Entry> fEntries;
 };
 
 class FmFontSupport : public QDialog
@@ -48,15 +48,15 @@ public:
     int exec(char32_t code);
     void loadFrom(char32_t code);
 
-    Ui::FmFontSupport* form() const { return ui; }
-    FontSupportModel& fontModel() { return model; }
+    Ui::FmFontSupport* form() const { return fUi; }
+    FontSupportModel& fontModel() { return fModel; }
 
 private slots:
     void selectionChanged(const QModelIndex& current, const QModelIndex& previous);
 
 private:
-    Ui::FmFontSupport* ui;
-    FontSupportModel model;
+    Ui::FmFontSupport* fUi;
+    FontSupportModel fModel;
 
     void selectFirstFontIf();
 };

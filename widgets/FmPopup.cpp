@@ -48,54 +48,54 @@ void FmPopup::mySetFocus()
 ///// FmPopupChar //////////////////////////////////////////////////////////////////////////////
 
 FmPopupChar::FmPopupChar(QWidget* owner, pop::ClickMemory& memory)
-    : WiPopup(owner, memory), ui(new Ui::FmPopupChar)
+    : WiPopup(owner, memory), fUi(new Ui::FmPopupChar)
 {
-    ui->setupUi(this);
-    ui->wiSample->hideHead();
-    ui->wiBg->setStyleSheet(QStringLiteral("#wiBg { background-color: ") +
+    fUi->setupUi(this);
+    fUi->wiSample->hideHead();
+    fUi->wiBg->setStyleSheet(QStringLiteral("#wiBg { background-color: ") +
                             QString::fromLatin1(cnameBgPopup()) +
                             QStringLiteral("; border: 1px solid ") +
                             QString::fromLatin1(cnameBorderPopup()) + QStringLiteral("; }"));
-    connect(ui->lbCode, &ClickableLabel::clicked, this, &QWidget::hide);
-    connect(ui->lbText, &ClickableLabel::clicked, this, &QWidget::hide);
+    connect(fUi->lbCode, &ClickableLabel::clicked, this, &QWidget::hide);
+    connect(fUi->lbText, &ClickableLabel::clicked, this, &QWidget::hide);
 }
 
 FmPopupChar::~FmPopupChar()
 {
-    delete ui;
+    delete fUi;
 }
 
 ClickableLabel* FmPopupChar::lbText() const
 {
-    return ui->lbText;
+    return fUi->lbText;
 }
 ClickableLabel* FmPopupChar::lbCode() const
 {
-    return ui->lbCode;
+    return fUi->lbCode;
 }
 QLabel* FmPopupChar::lbToBlocks() const
 {
-    return ui->lbToBlocks;
+    return fUi->lbToBlocks;
 }
 QLabel* FmPopupChar::lbCopy() const
 {
-    return ui->lbCopy;
+    return fUi->lbCopy;
 }
 QLabel* FmPopupChar::lbCopyVs16() const
 {
-    return ui->lbCopyVs16;
+    return fUi->lbCopyVs16;
 }
 
 void FmPopupChar::adjustSize()
 {
-    ui->wiControl->adjustSize();
-    ui->wiBg->adjustSize();
+    fUi->wiControl->adjustSize();
+    fUi->wiBg->adjustSize();
     WiPopup::adjustSize();
 }
 
 void FmPopupChar::deselectLink()
 {
-    ui->lbText->setSelection(0, 0);
+    fUi->lbText->setSelection(0, 0);
 }
 
 namespace {
@@ -115,17 +115,17 @@ FmPopupChar& FmPopupChar::setCp(const uc::Cp& cp, const uc::GlyphStyleSets& sets
                                 const EgypChecker& checker, const mywiki::HistoryPlace& place)
 {
     fCode = cp.code;
-    ui->wiSample->showCp(cp, uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
-    ui->lbCode->setText(codetext::copyableCode(fCode));
-    ui->lbToBlocks->setText(actionLink("Main.Local.FindBlk"));
-    ui->lbCopy->setText(actionLink("Main.Local.Copy"));
+    fUi->wiSample->showCp(cp, uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+    fUi->lbCode->setText(codetext::copyableCode(fCode));
+    fUi->lbToBlocks->setText(actionLink("Main.Local.FindBlk"));
+    fUi->lbCopy->setText(actionLink("Main.Local.Copy"));
     const bool hasVs16 = cp.flags.have(uc::Cfg::VS15_EMOJI);
     if (hasVs16)
-        ui->lbCopyVs16->setText(actionLink("Main.Popup.CopyVs16"));
-    ui->lbCopyVs16->setVisible(hasVs16);
-    ui->lbText->clear();
+        fUi->lbCopyVs16->setText(actionLink("Main.Popup.CopyVs16"));
+    fUi->lbCopyVs16->setVisible(hasVs16);
+    fUi->lbText->clear();
     auto html = mywiki::buildHtml(cp, checker, mywiki::HtmlVariant::POPUP);
     mywiki::appendHistoryLink(html, place);
-    ui->lbText->setText(html);
+    fUi->lbText->setText(html);
     return *this;
 }

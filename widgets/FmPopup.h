@@ -54,9 +54,9 @@ public:
     QLabel* lbToBlocks() const;
     QLabel* lbCopy() const;
     QLabel* lbCopyVs16() const;
-    Ui::FmPopupChar* form() const { return ui; }
+    Ui::FmPopupChar* form() const { return fUi; }
 
 private:
     char32_t fCode = 0;
-    Ui::FmPopupChar* ui;
+    Ui::FmPopupChar* fUi;
 };

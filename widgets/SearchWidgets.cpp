@@ -69,13 +69,13 @@ void WideComboBox::resizeView()
     if (count() > maxVisibleItems())
         wanted += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     list->setMinimumWidth(std::min(wanted, std::max(width(), maxPopupWidth)));
-    isViewStale = false;
+    fIsViewStale = false;
 }
 
 void WideComboBox::showPopup()
 {
     isDown = true;
-    if (isViewStale)
+    if (fIsViewStale)
         resizeView();
     QComboBox::showPopup();
     resizeView();
@@ -93,7 +93,7 @@ void WideComboBox::resizeEvent(QResizeEvent* event)
 {
     QComboBox::resizeEvent(event);
     if (!isDown) {
-        isViewStale = true;
+        fIsViewStale = true;
     } else {
         // The open list follows the new width
         hidePopup();
@@ -104,7 +104,7 @@ void WideComboBox::resizeEvent(QResizeEvent* event)
 void WideComboBox::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    isViewStale = true;
+    fIsViewStale = true;
 }
 
 SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)

@@ -62,7 +62,7 @@ protected:
 
 private:
     // Measuring every item is dear (a long list with icons): done when the list opens
-    bool isViewStale = true;
+    bool fIsViewStale = true;
 };
 
 class SearchEdit : public QLineEdit

@@ -33,11 +33,11 @@ TableCache::SizeAssortment::SizeAssortment(const QPaintDevice* device, const QRe
 
 void TableCache::drop()
 {
-    cells.clear();
-    rowLo = INT_MAX;
-    rowHi = 0;
-    colLo = INT_MAX;
-    colHi = 0;
+    fCells.clear();
+    fRowLo = INT_MAX;
+    fRowHi = 0;
+    fColLo = INT_MAX;
+    fColHi = 0;
 }
 
 void TableCache::drawAtPix(const SizeAssortment& sizes, QPixmap& pixmap,
@@ -60,44 +60,45 @@ void TableCache::nonCachingPaint(QPainter* painter, const QStyleOptionViewItem& 
     const SizeAssortment sizes(painter->device(), option.rect);
     if (sizes.physicalWidth <= 0 || sizes.physicalHeight <= 0)
         return;
-    if (scratch.width() < sizes.physicalWidth || scratch.height() < sizes.physicalHeight)
-        scratch = QPixmap(std::max(scratch.width(), sizes.physicalWidth),
-                          std::max(scratch.height(), sizes.physicalHeight));
-    drawAtPix(sizes, scratch, option, index, itemPainter);
-    painter->drawPixmap(QPointF(option.rect.topLeft()), scratch,
+    if (fScratch.width() < sizes.physicalWidth || fScratch.height() < sizes.physicalHeight)
+        fScratch = QPixmap(std::max(fScratch.width(), sizes.physicalWidth),
+                          std::max(fScratch.height(), sizes.physicalHeight));
+    drawAtPix(sizes, fScratch, option, index, itemPainter);
+    painter->drawPixmap(QPointF(option.rect.topLeft()), fScratch,
                         QRectF(0, 0, sizes.physicalWidth, sizes.physicalHeight));
 }
 
 void TableCache::moveRowWindow(int row)
 {
     int first = row;
-    while (first > 0 && view->rowViewportPosition(first - 1) + view->rowHeight(first - 1) > 0)
+    while (first > 0 && fView->rowViewportPosition(first - 1) + fView->rowHeight(first - 1) > 0)
         --first;
-    const int nRows = view->model() ? view->model()->rowCount() : 0;
-    const int bottom = view->viewport()->height() - 1;
+    const int nRows = fView->model() ? fView->model()->rowCount() : 0;
+    const int bottom = fView->viewport()->height() - 1;
     int below = row + 1;
-    while (below < nRows && view->rowViewportPosition(below) <= bottom)
+    while (below < nRows && fView->rowViewportPosition(below) <= bottom)
         ++below;
-    rowLo = first - ROW_MARGIN;
-    rowHi = below + ROW_MARGIN;
-    cells.erase(cells.begin(), cells.lower_bound({rowLo, INT_MIN}));
-    cells.erase(cells.lower_bound({rowHi, INT_MIN}), cells.end());
+    fRowLo = first - ROW_MARGIN;
+    fRowHi = below + ROW_MARGIN;
+    fCells.erase(fCells.begin(), fCells.lower_bound({fRowLo, INT_MIN}));
+    fCells.erase(fCells.lower_bound({fRowHi, INT_MIN}), fCells.end());
 }
 
 void TableCache::moveColumnWindow(int column)
 {
     int first = column;
-    while (first > 0 && view->columnViewportPosition(first - 1) + view->columnWidth(first - 1) > 0)
+    while (first > 0 &&
+           fView->columnViewportPosition(first - 1) + fView->columnWidth(first - 1) > 0)
         --first;
-    const int nColumns = view->model() ? view->model()->columnCount() : 0;
-    const int right = view->viewport()->width() - 1;
+    const int nColumns = fView->model() ? fView->model()->columnCount() : 0;
+    const int right = fView->viewport()->width() - 1;
     int beyond = column + 1;
-    while (beyond < nColumns && view->columnViewportPosition(beyond) <= right)
+    while (beyond < nColumns && fView->columnViewportPosition(beyond) <= right)
         ++beyond;
-    colLo = first - COLUMN_MARGIN;
-    colHi = beyond + COLUMN_MARGIN;
-    std::erase_if(cells, [this](const auto& item) {
-        return item.first.second < colLo || item.first.second >= colHi;
+    fColLo = first - COLUMN_MARGIN;
+    fColHi = beyond + COLUMN_MARGIN;
+    std::erase_if(fCells, [this](const auto& item) {
+        return item.first.second < fColLo || item.first.second >= fColHi;
     });
 }
 
@@ -110,24 +111,24 @@ void TableCache::paint(QPainter* painter, const QStyleOptionViewItem& option,
         nonCachingPaint(painter, option, index, itemPainter);
         return;
     }
-    if (option.widget != view) {
+    if (option.widget != fView) {
         auto table = qobject_cast<const QTableView*>(option.widget);
         if (!table) {
             nonCachingPaint(painter, option, index, itemPainter);
             return;
         }
         drop();
-        view = table;
+        fView = table;
     }
-    if (row < rowLo || row >= rowHi)
+    if (row < fRowLo || row >= fRowHi)
         moveRowWindow(row);
-    if (column < colLo || column >= colHi)
+    if (column < fColLo || column >= fColHi)
         moveColumnWindow(column);
 
     const SizeAssortment sizes(painter->device(), option.rect);
     if (sizes.physicalWidth <= 0 || sizes.physicalHeight <= 0)
         return;
-    auto& cell = cells[{row, column}];
+    auto& cell = fCells[{row, column}];
     if (cell.state != option.state || cell.pixmap.size() != sizes.physical() ||
         cell.pixmap.devicePixelRatio() != sizes.ratio) {
         cell.state = option.state;

@@ -81,18 +81,18 @@ public:
 
     void drop() override;
 
-    size_t nCells() const { return cells.size(); }
-    bool hasCell(int row, int column) const { return cells.contains({row, column}); }
-    std::pair<int, int> rowWindow() const { return {rowLo, rowHi}; }
-    std::pair<int, int> columnWindow() const { return {colLo, colHi}; }
+    size_t nCells() const { return fCells.size(); }
+    bool hasCell(int row, int column) const { return fCells.contains({row, column}); }
+    std::pair<int, int> rowWindow() const { return {fRowLo, fRowHi}; }
+    std::pair<int, int> columnWindow() const { return {fColLo, fColHi}; }
 
 private:
     // Ordered by row, then column: a window move erases whole runs of rows
-    std::map<std::pair<int, int>, Cell> cells;
-    int rowLo = INT_MAX, rowHi = 0;
-    int colLo = INT_MAX, colHi = 0;
-    QPointer<const QTableView> view; // a new view at a dead one's address still counts as new
-    QPixmap scratch;
+    std::map<std::pair<int, int>, Cell> fCells;
+    int fRowLo = INT_MAX, fRowHi = 0;
+    int fColLo = INT_MAX, fColHi = 0;
+    QPointer<const QTableView> fView; // a new view at a dead one's address still counts as new
+    QPixmap fScratch;
 
     void moveRowWindow(int row);
     void moveColumnWindow(int column);

@@ -38,27 +38,27 @@ TableLocalMenu::~TableLocalMenu() = default;
 
 void TableLocalMenu::init(QTableView* aView, VirtualCharsModel* aModel)
 {
-    view = aView;
-    model = aModel;
-    fMenu = new QMenu(view);
-    QAction** places[]{&acCopy, &acCopyVs15, &acCopyVs16, &acCopyDotc};
+    fView = aView;
+    fModel = aModel;
+    fMenu = new QMenu(fView);
+    QAction** places[]{&fAcCopy, &fAcCopyVs15, &fAcCopyVs16, &fAcCopyDotc};
     for (size_t i = 0; i < std::size(STANDARD); ++i) {
         auto action = new QAction(STANDARD[i].placeholder, fMenu);
         *places[i] = action;
         fMenu->addAction(action);
-        connect(action, &QAction::triggered, view,
+        connect(action, &QAction::triggered, fView,
                 [this, channel = STANDARD[i].channel] { emit thingCopied(channel, nullptr); });
     }
-    fMenu->setDefaultAction(acCopy);
+    fMenu->setDefaultAction(fAcCopy);
     fMenu->addSeparator();
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { popup(view->viewport(), point); });
+    connect(fView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { popup(fView->viewport(), point); });
 }
 
 QAction* TableLocalMenu::addCustomAction(std::string_view key)
 {
     auto action = new QAction("[Custom favs]", fMenu);
-    customActions.emplace_back(action, key);
+    fCustomActions.emplace_back(action, key);
     fMenu->addAction(action);
     return action;
 }
@@ -70,28 +70,28 @@ void TableLocalMenu::addSeparator()
 
 void TableLocalMenu::translate()
 {
-    QAction* standard[]{acCopy, acCopyVs15, acCopyVs16, acCopyDotc};
+    QAction* standard[]{fAcCopy, fAcCopyVs15, fAcCopyVs16, fAcCopyDotc};
     for (size_t i = 0; i < std::size(STANDARD); ++i)
         if (standard[i])
             standard[i]->setText(dicText(STANDARD[i].key));
-    for (auto& [action, key] : customActions)
+    for (auto& [action, key] : fCustomActions)
         if (action && !key.empty())
             action->setText(dicText(key));
 }
 
 void TableLocalMenu::prepare()
 {
-    auto c = model->charAt(view->currentIndex());
-    acCopy->setEnabled(c.isInTable());
+    auto c = fModel->charAt(fView->currentIndex());
+    fAcCopy->setEnabled(c.isInTable());
     if (c.cp) {
         const bool vs15 = c.cp->flags.have(uc::Cfg::VS15_EMOJI);
-        acCopyVs15->setVisible(vs15 || c.cp->drawField() == unsigned(uc::Cfg::DRAW_SVG_EMOJI));
-        acCopyVs16->setVisible(vs15);
-        acCopyDotc->setVisible(c.cp->isMark());
+        fAcCopyVs15->setVisible(vs15 || c.cp->drawField() == unsigned(uc::Cfg::DRAW_SVG_EMOJI));
+        fAcCopyVs16->setVisible(vs15);
+        fAcCopyDotc->setVisible(c.cp->isMark());
     } else {
-        acCopyVs15->setVisible(false);
-        acCopyVs16->setVisible(false);
-        acCopyDotc->setVisible(false);
+        fAcCopyVs15->setVisible(false);
+        fAcCopyVs16->setVisible(false);
+        fAcCopyDotc->setVisible(false);
     }
 }
 

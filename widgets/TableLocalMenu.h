@@ -40,23 +40,23 @@ public:
     static QPoint globalPlace(const QWidget* widget, QPoint point);
 
     QMenu* menu() const { return fMenu; }
-    QAction* copyAction() const { return acCopy; }
-    QAction* copyVs15Action() const { return acCopyVs15; }
-    QAction* copyVs16Action() const { return acCopyVs16; }
-    QAction* copyDotcAction() const { return acCopyDotc; }
+    QAction* copyAction() const { return fAcCopy; }
+    QAction* copyVs15Action() const { return fAcCopyVs15; }
+    QAction* copyVs16Action() const { return fAcCopyVs16; }
+    QAction* copyDotcAction() const { return fAcCopyDotc; }
 
 signals:
     void thingCopied(uc::CopiedChannel channel, QWidget* initiator);
     void menuActivated();
 
 private:
-    QTableView* view = nullptr;
-    VirtualCharsModel* model = nullptr;
-    QAction* acCopy = nullptr;
-    QAction* acCopyVs15 = nullptr;
-    QAction* acCopyVs16 = nullptr;
-    QAction* acCopyDotc = nullptr;
-    std::vector<std::pair<QAction*, std::string_view>> customActions;
+    QTableView* fView = nullptr;
+    VirtualCharsModel* fModel = nullptr;
+    QAction* fAcCopy = nullptr;
+    QAction* fAcCopyVs15 = nullptr;
+    QAction* fAcCopyVs16 = nullptr;
+    QAction* fAcCopyDotc = nullptr;
+    std::vector<std::pair<QAction*, std::string_view>> fCustomActions;
     QMenu* fMenu = nullptr; // owned by the view, with its actions
 
     void prepare();

@@ -14,9 +14,9 @@ public:
     // Slots between the last one and the value stay null
     void setRadio(unsigned value, Item* item)
     {
-        if (value >= items.size())
-            items.resize(value + 1, nullptr);
-        items[value] = item;
+        if (value >= fItems.size())
+            fItems.resize(value + 1, nullptr);
+        fItems[value] = item;
     }
 
     // A value without an item unchecks everything
@@ -31,7 +31,7 @@ public:
 
     void unset()
     {
-        for (auto item : items)
+        for (auto item : fItems)
             if (item)
                 uncheck(*item);
     }
@@ -39,17 +39,17 @@ public:
     // The first checked item's value; the default when none is checked
     unsigned get(unsigned defaultValue) const
     {
-        for (unsigned i = 0; i < items.size(); ++i)
-            if (items[i] && items[i]->isChecked())
+        for (unsigned i = 0; i < fItems.size(); ++i)
+            if (fItems[i] && fItems[i]->isChecked())
                 return i;
         return defaultValue;
     }
 
-    Item* buttonAt(unsigned value) const { return value < items.size() ? items[value] : nullptr; }
-    unsigned size() const { return static_cast<unsigned>(items.size()); }
+    Item* buttonAt(unsigned value) const { return value < fItems.size() ? fItems[value] : nullptr; }
+    unsigned size() const { return static_cast<unsigned>(fItems.size()); }
 
 private:
-    std::vector<Item*> items;
+    std::vector<Item*> fItems;
 
     static void uncheck(Item& item)
     {

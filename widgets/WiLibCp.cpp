@@ -29,16 +29,16 @@ void WiCpImage::setCp(char32_t code, const uc::GlyphStyleSets& newSets)
 {
     const uc::Cp* record = (code <= 0x10FFFF) ? uc::cpsByCode[code] : nullptr;
     if (record) {
-        if (record == cp && sameSets(newSets, sets))
+        if (record == fCp && sameSets(newSets, fSets))
             return;
-        cp = record;
-        sets = newSets;
+        fCp = record;
+        fSets = newSets;
         setCursor(Qt::PointingHandCursor);
     } else {
-        if (!cp && sameSets(sets, uc::GlyphStyleSets::EMPTY))
+        if (!fCp && sameSets(fSets, uc::GlyphStyleSets::EMPTY))
             return;
-        cp = nullptr;
-        sets = uc::GlyphStyleSets::EMPTY;
+        fCp = nullptr;
+        fSets = uc::GlyphStyleSets::EMPTY;
         setCursor(Qt::ArrowCursor);
     }
     update();
@@ -46,15 +46,15 @@ void WiCpImage::setCp(char32_t code, const uc::GlyphStyleSets& newSets)
 
 void WiCpImage::mousePressEvent(QMouseEvent* event)
 {
-    isPressed = (event->button() == Qt::LeftButton);
+    fIsPressed = (event->button() == Qt::LeftButton);
 }
 
 void WiCpImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isPressed &&
+    if (event->button() == Qt::LeftButton && fIsPressed &&
         rect().contains(event->position().toPoint()))
         emit clicked();
-    isPressed = false;
+    fIsPressed = false;
 }
 
 void WiCpImage::paintEvent(QPaintEvent*)
@@ -62,43 +62,43 @@ void WiCpImage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect r = rect();
     painter.fillRect(r, palette().color(QPalette::Window));
-    if (cp)
-        drawChar(&painter, r, Fsz::TABLE, 100, *cp, palette().color(QPalette::WindowText),
-                 TableDraw::ALL, uc::EmojiDraw::MOSTLY_GRAPHIC, sets, UseMargins::YES);
+    if (fCp)
+        drawChar(&painter, r, Fsz::TABLE, 100, *fCp, palette().color(QPalette::WindowText),
+                 TableDraw::ALL, uc::EmojiDraw::MOSTLY_GRAPHIC, fSets, UseMargins::YES);
 }
 
 ///// WiLibCp //////////////////////////////////////////////////////////////////////////////////
 
-WiLibCp::WiLibCp(QWidget* parent) : QWidget(parent), ui(new Ui::WiLibCp)
+WiLibCp::WiLibCp(QWidget* parent) : QWidget(parent), fUi(new Ui::WiLibCp)
 {
-    ui->setupUi(this);
-    connect(ui->lbCode, &QLabel::linkActivated, this, &WiLibCp::linkActivated);
-    connect(ui->wiImage, &WiCpImage::clicked, this, &WiLibCp::linkActivated);
+    fUi->setupUi(this);
+    connect(fUi->lbCode, &QLabel::linkActivated, this, &WiLibCp::linkActivated);
+    connect(fUi->wiImage, &WiCpImage::clicked, this, &WiLibCp::linkActivated);
 }
 
 WiLibCp::~WiLibCp()
 {
-    delete ui;
+    delete fUi;
 }
 
 void WiLibCp::setCp(char32_t code, const uc::GlyphStyleSets& sets)
 {
-    ui->wiImage->setCp(code, sets);
-    ui->lbCode->setText(QStringLiteral("<a href='g' style='%1'>%2</a>")
+    fUi->wiImage->setCp(code, sets);
+    fUi->lbCode->setText(QStringLiteral("<a href='g' style='%1'>%2</a>")
                             .arg(QString::fromLatin1(stylePopupLo()), codetext::hex4(code)));
-    currentCode = static_cast<int>(code);
+    fCurrentCode = static_cast<int>(code);
 }
 
 void WiLibCp::removeCp()
 {
-    ui->wiImage->setCp(0x110000, uc::GlyphStyleSets::EMPTY);
-    ui->lbCode->setText(QStringLiteral("---"));
-    currentCode = -1;
+    fUi->wiImage->setCp(0x110000, uc::GlyphStyleSets::EMPTY);
+    fUi->lbCode->setText(QStringLiteral("---"));
+    fCurrentCode = -1;
 }
 
 void WiLibCp::linkActivated()
 {
-    if (currentCode == -1)
+    if (fCurrentCode == -1)
         return;
-    emit goToCp(qobject_cast<QWidget*>(sender()), char32_t(currentCode));
+    emit goToCp(qobject_cast<QWidget*>(sender()), char32_t(fCurrentCode));
 }

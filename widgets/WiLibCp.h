@@ -20,7 +20,7 @@ public:
 
     // A code point without a record shows nothing
     void setCp(char32_t code, const uc::GlyphStyleSets& sets);
-    const uc::Cp* shownCp() const { return cp; }
+    const uc::Cp* shownCp() const { return fCp; }
 
 signals:
     void clicked();
@@ -31,9 +31,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const uc::Cp* cp = nullptr;
-    uc::GlyphStyleSets sets{}; // a copy: the owner may change its settings in place
-    bool isPressed = false;
+    const uc::Cp* fCp = nullptr;
+    uc::GlyphStyleSets fSets{}; // a copy: the owner may change its settings in place
+    bool fIsPressed = false;
 };
 
 class WiLibCp : public QWidget
@@ -46,8 +46,8 @@ public:
     void setCp(char32_t code, const uc::GlyphStyleSets& sets);
     void removeCp();
 
-    int code() const { return currentCode; }
-    Ui::WiLibCp* form() const { return ui; }
+    int code() const { return fCurrentCode; }
+    Ui::WiLibCp* form() const { return fUi; }
 
 signals:
     void goToCp(QWidget* initiator, char32_t cp);
@@ -56,6 +56,6 @@ private slots:
     void linkActivated();
 
 private:
-    Ui::WiLibCp* ui;
-    int currentCode = -1;
+    Ui::WiLibCp* fUi;
+    int fCurrentCode = -1;
 };

@@ -40,20 +40,20 @@ QString dicText(std::string_view key)
 } // namespace
 
 WiOsStyle::WiOsStyle(QWidget* parent)
-    : QWidget(parent), ui(new Ui::WiOsStyle), fontInvisible(windowsFont("Cambria")),
-      fontTofu(windowsFont("Times New Roman"))
+    : QWidget(parent), fUi(new Ui::WiOsStyle), fFontInvisible(windowsFont("Cambria")),
+      fFontTofu(windowsFont("Times New Roman"))
 {
-    fontTofu.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias |
+    fFontTofu.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias |
                                                    QFont::PreferQuality | QFont::ForceOutline));
-    ui->setupUi(this);
-    ui->lbOs->setFont(uc::fontInfo[0].get(uc::FontPlace::SAMPLE, 50, {}, nullptr));
-    connect(ui->lbOsTitle, &QLabel::linkActivated, this, &WiOsStyle::slotLinkActivated);
+    fUi->setupUi(this);
+    fUi->lbOs->setFont(uc::fontInfo[0].get(uc::FontPlace::SAMPLE, 50, {}, nullptr));
+    connect(fUi->lbOsTitle, &QLabel::linkActivated, this, &WiOsStyle::slotLinkActivated);
     setSmall(false);
 }
 
 WiOsStyle::~WiOsStyle()
 {
-    delete ui;
+    delete fUi;
 }
 
 void WiOsStyle::slotLinkActivated(const QString& url)
@@ -64,8 +64,8 @@ void WiOsStyle::slotLinkActivated(const QString& url)
 
 void WiOsStyle::setSmall(bool value)
 {
-    if (ui->lbOs->setSmall(value))
-        ui->grpOs->adjustSize();
+    if (fUi->lbOs->setSmall(value))
+        fUi->grpOs->adjustSize();
 }
 
 void WiOsStyle::setCp(const uc::Cp& cp, FontMatch& fontMatch)
@@ -89,44 +89,44 @@ void WiOsStyle::charStep(const uc::Cp& cp, const QString& text, FontMatch& fontM
     const auto family = font->family();
     const auto flags = static_cast<uint8_t>(fb::getOrEmpty(family.toStdString()));
     setSmall(flags & static_cast<uint8_t>(fb::Info::SMALL_LAYOUT));
-    ui->lbOs->useCache = flags & static_cast<uint8_t>(fb::Info::PIXMAP_CACHE);
-    ui->lbOs->setFont(*font);
-    ui->lbOs->setText(text);
+    fUi->lbOs->useCache = flags & static_cast<uint8_t>(fb::Info::PIXMAP_CACHE);
+    fUi->lbOs->setFont(*font);
+    fUi->lbOs->setText(text);
     auto title = QStringLiteral("<a href='pf:%1/%2' style='%3'>")
                      .arg(QString::number(uint32_t(cp.code)), QString::number(int(ws)),
                           QString::fromLatin1(stylePopup()));
     title += family.toHtmlEscaped();
     title += QStringLiteral("</a>");
-    ui->lbOsTitle->setText(title);
+    fUi->lbOsTitle->setText(title);
 }
 
 void WiOsStyle::setInvisible()
 {
-    ui->lbOs->setFont(fontInvisible);
-    ui->lbOs->setText({});
-    ui->lbOsTitle->setText(dicText("Prop.Os.Invisible"));
+    fUi->lbOs->setFont(fFontInvisible);
+    fUi->lbOs->setText({});
+    fUi->lbOsTitle->setText(dicText("Prop.Os.Invisible"));
     setSmall(true);
 }
 
 void WiOsStyle::setTofu()
 {
-    ui->lbOs->setFont(fontTofu);
-    ui->lbOs->setText(QString::fromUtf16(TOFU_DEMO));
-    ui->lbOsTitle->setText(qPopupLinkNoLoc(dicText("Prop.Os.Tofu"), "pt:tofu"));
+    fUi->lbOs->setFont(fFontTofu);
+    fUi->lbOs->setText(QString::fromUtf16(TOFU_DEMO));
+    fUi->lbOsTitle->setText(qPopupLinkNoLoc(dicText("Prop.Os.Tofu"), "pt:tofu"));
     setSmall(true);
 }
 
 void WiOsStyle::setNothing()
 {
-    ui->lbOs->clear();
-    ui->lbOsTitle->setText(dicText("Prop.Os.Style"));
+    fUi->lbOs->clear();
+    fUi->lbOsTitle->setText(dicText("Prop.Os.Style"));
     setSmall(true);
 }
 
 void WiOsStyle::setEmptyCode(char32_t code)
 {
-    ui->lbOs->setText({});
-    ui->lbOsTitle->setText(dicText(isNonChar(code) ? "Prop.Os.NonChar" : "Prop.Os.Empty"));
+    fUi->lbOs->setText({});
+    fUi->lbOsTitle->setText(dicText(isNonChar(code) ? "Prop.Os.NonChar" : "Prop.Os.Empty"));
 }
 
 void WiOsStyle::setCustomText(std::u32string_view sequence, FontMatch& fontMatch)
@@ -161,7 +161,7 @@ void WiOsStyle::setEmojiText(std::u32string_view sequence, FontMatch& fontMatch)
         setTofu();
         return;
     }
-    ui->lbOs->setFont(*font);
-    ui->lbOs->setText(QString::fromUcs4(sequence.data(), qsizetype(sequence.size())));
-    ui->lbOsTitle->setText(font->family().toHtmlEscaped());
+    fUi->lbOs->setFont(*font);
+    fUi->lbOs->setText(QString::fromUcs4(sequence.data(), qsizetype(sequence.size())));
+    fUi->lbOsTitle->setText(font->family().toHtmlEscaped());
 }

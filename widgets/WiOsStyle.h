@@ -42,7 +42,7 @@ public:
     void setNothing();
     void setSmall(bool value);
 
-    Ui::WiOsStyle* form() const { return ui; }
+    Ui::WiOsStyle* form() const { return fUi; }
 
 signals:
     void linkActivated(QWidget* widget, QString url);
@@ -51,8 +51,8 @@ private slots:
     void slotLinkActivated(const QString& url);
 
 private:
-    Ui::WiOsStyle* ui;
-    QFont fontInvisible, fontTofu;
+    Ui::WiOsStyle* fUi;
+    QFont fFontInvisible, fFontTofu;
 
     void charStep(const uc::Cp& cp, const QString& text, FontMatch& fontMatch);
 };

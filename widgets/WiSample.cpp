@@ -13,16 +13,16 @@
 
 #include "ui_WiSample.h"
 
-WiSample::WiSample(QWidget* parent) : QWidget(parent), ui(new Ui::WiSample)
+WiSample::WiSample(QWidget* parent) : QWidget(parent), fUi(new Ui::WiSample)
 {
-    ui->setupUi(this);
-    ui->pageSampleCustom->init();
-    connect(ui->lbSampleTitle, &QLabel::linkActivated, this, &WiSample::labelLinkActivated);
+    fUi->setupUi(this);
+    fUi->pageSampleCustom->init();
+    connect(fUi->lbSampleTitle, &QLabel::linkActivated, this, &WiSample::labelLinkActivated);
 }
 
 WiSample::~WiSample()
 {
-    delete ui;
+    delete fUi;
 }
 
 void WiSample::labelLinkActivated(const QString& link)
@@ -32,52 +32,52 @@ void WiSample::labelLinkActivated(const QString& link)
 
 void WiSample::translateMe()
 {
-    titleText = loc::dic.get("Sample.Sample").argQ();
-    toLibText = loc::dic.get("Sample.ToLib").argQ();
-    headMode = 0;
+    fTitleText = loc::dic.get("Sample.Sample").argQ();
+    fToLibText = loc::dic.get("Sample.ToLib").argQ();
+    fHeadMode = 0;
 }
 
 void WiSample::hideHead()
 {
-    ui->lbSampleTitle->hide();
+    fUi->lbSampleTitle->hide();
 }
 
 void WiSample::headToTitle()
 {
-    if (headMode == 1)
+    if (fHeadMode == 1)
         return;
-    headMode = 1;
-    ui->lbSampleTitle->setText(titleText);
+    fHeadMode = 1;
+    fUi->lbSampleTitle->setText(fTitleText);
 }
 
 void WiSample::headToLib(char32_t code)
 {
-    headMode = 2;
+    fHeadMode = 2;
     auto text = QStringLiteral("<a href='glc:%1' style='%2'>")
                     .arg(codetext::hex4(code), QString::fromLatin1(styleInet()));
-    text += toLibText;
+    text += fToLibText;
     text += QStringLiteral("</a>");
-    ui->lbSampleTitle->setText(text);
+    fUi->lbSampleTitle->setText(text);
 }
 
 void WiSample::clearSample()
 {
-    ui->lbSample->clear();
-    ui->lbSample->setStyleSheet({});
-    ui->lbSample->setFont(QFont());
-    lastFont = nullptr;
+    fUi->lbSample->clear();
+    fUi->lbSample->setStyleSheet({});
+    fUi->lbSample->setFont(QFont());
+    fLastFont = nullptr;
 }
 
 void WiSample::showNothing()
 {
-    ui->stackSample->setCurrentWidget(ui->pageSampleQt);
-    ui->lbSample->setText({});
+    fUi->stackSample->setCurrentWidget(fUi->pageSampleQt);
+    fUi->lbSample->setText({});
     headToTitle();
 }
 
 void WiSample::showCustom()
 {
-    ui->stackSample->setCurrentWidget(ui->pageSampleCustom);
+    fUi->stackSample->setCurrentWidget(fUi->pageSampleCustom);
 }
 
 namespace {
@@ -92,21 +92,21 @@ Flags<uc::FontGetFg> tofuFlags(const uc::Cp& cp)
 
 void WiSample::setQtFont(const uc::Font* font, const QFont& qfont)
 {
-    ui->lbSample->setFont(qfont);
-    ui->lbSample->setText(QStringLiteral(" "));
-    if (font != lastFont) {
-        ui->stackSample->setCurrentWidget(ui->pageSampleQt);
-        lastFont = font;
+    fUi->lbSample->setFont(qfont);
+    fUi->lbSample->setText(QStringLiteral(" "));
+    if (font != fLastFont) {
+        fUi->stackSample->setCurrentWidget(fUi->pageSampleQt);
+        fLastFont = font;
     }
 }
 
 const uc::Font* WiSample::drawWithQt(const uc::Cp& cp, uc::EmojiDraw emojiMode,
                                      const uc::GlyphStyleSets& sets, bool isGraphicAllowed)
 {
-    ui->pageSampleCustom->setNormal();
+    fUi->pageSampleCustom->setNormal();
     auto font = cp.font(match::Normal::INST);
     if (font) {
-        ui->lbSample->setFont(font->get(uc::FontPlace::SAMPLE, 50, tofuFlags(cp), &cp));
+        fUi->lbSample->setFont(font->get(uc::FontPlace::SAMPLE, 50, tofuFlags(cp), &cp));
         if (isGraphicAllowed && font->flags.have(uc::Ffg::GRAPHIC_SAMPLE)) {
             clearSample();
             return font;
@@ -114,11 +114,11 @@ const uc::Font* WiSample::drawWithQt(const uc::Cp& cp, uc::EmojiDraw emojiMode,
     } else {
         clearSample();
     }
-    ui->stackSample->setCurrentWidget(ui->pageSampleQt);
-    lastFont = font;
+    fUi->stackSample->setCurrentWidget(fUi->pageSampleQt);
+    fLastFont = font;
     auto proxy = cp.sampleProxy(uc::ProxyType::DRAW, emojiMode, sets);
-    ui->lbSample->setStyleSheet(proxy.styleSheet.toQ());
-    ui->lbSample->setText(proxy.text);
+    fUi->lbSample->setStyleSheet(proxy.styleSheet.toQ());
+    fUi->lbSample->setText(proxy.text);
     return nullptr;
 }
 
@@ -156,17 +156,17 @@ void WiSample::showCp(const uc::Cp& cp, uc::EmojiDraw emojiMode, const uc::Glyph
         QColor colour = palette.color(QPalette::WindowText);
         colour.setAlpha(70);
         palette.setBrush(QPalette::All, QPalette::WindowText, colour);
-        ui->lbSample->setPalette(palette);
+        fUi->lbSample->setPalette(palette);
     } else {
-        ui->lbSample->setPalette(palette());
+        fUi->lbSample->setPalette(palette());
     }
 
-    auto* custom = ui->pageSampleCustom;
+    auto* custom = fUi->pageSampleCustom;
     const char32_t code = cp.code;
     const auto method = cp.drawMethod(emojiMode, sets);
     switch (method) {
     case uc::DrawMethod::SAMPLE:
-        if (!isLib && cp.flags.have(uc::Cfg::VS15_EMOJI)) {
+        if (!fIsLib && cp.flags.have(uc::Cfg::VS15_EMOJI)) {
             showCustom();
             custom->setCharOverEmoji(code);
             headToLib(code);
@@ -240,13 +240,13 @@ void WiSample::showEmoji(std::u32string_view sequence, bool isEmojiNode)
             drawWithQt(*cp, uc::EmojiDraw::CONSERVATIVE, uc::GlyphStyleSets::EMPTY, false);
             QString text;
             str::append(text, sequence);
-            ui->lbSample->setText(text);
+            fUi->lbSample->setText(text);
             headToTitle();
             return;
         }
     }
     showCustom();
-    ui->pageSampleCustom->setEmoji(sequence);
+    fUi->pageSampleCustom->setEmoji(sequence);
     auto single = EmojiPainter::getCp(sequence);
     if (!isEmojiNode && single.isSingle()) {
         headToLib(single.cp);

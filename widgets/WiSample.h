@@ -33,10 +33,10 @@ public:
     void showNothing();
     void clearSample();
     void hideHead();
-    void switchToLib() { isLib = true; }
+    void switchToLib() { fIsLib = true; }
     void translateMe();
 
-    Ui::WiSample* form() const { return ui; }
+    Ui::WiSample* form() const { return fUi; }
 
 signals:
     void linkActivated(QWidget* initiator, QString link);
@@ -45,11 +45,11 @@ private slots:
     void labelLinkActivated(const QString& link);
 
 private:
-    Ui::WiSample* ui;
-    const uc::Font* lastFont = nullptr;
-    uint8_t headMode = 0; // 0 not written since retranslation, 1 title, 2 to-library link
-    QString titleText, toLibText;
-    bool isLib = false;
+    Ui::WiSample* fUi;
+    const uc::Font* fLastFont = nullptr;
+    uint8_t fHeadMode = 0; // 0 not written since retranslation, 1 title, 2 to-library link
+    QString fTitleText, fToLibText;
+    bool fIsLib = false;
 
     void headToTitle();
     void headToLib(char32_t code);

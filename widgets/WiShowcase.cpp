@@ -49,52 +49,52 @@ bool BangButton::eventFilter(QObject* watched, QEvent* event)
 
 ///// WiShowcase ///////////////////////////////////////////////////////////////////////////////
 
-WiShowcase::WiShowcase(QWidget* parent) : QWidget(parent), ui(new Ui::WiShowcase)
+WiShowcase::WiShowcase(QWidget* parent) : QWidget(parent), fUi(new Ui::WiShowcase)
 {
-    ui->setupUi(this);
-    connect(ui->wiSample, &WiSample::linkActivated, this, &WiShowcase::linkActivated);
-    connect(ui->wiOsStyle, &WiOsStyle::linkActivated, this, &WiShowcase::linkActivated);
-    connect(ui->lbCharCode, &QLabel::linkActivated, this, &WiShowcase::lbCharCodeLinkActivated);
-    connect(ui->lbStyleHelp, &QLabel::linkActivated, this, &WiShowcase::lbStyleHelpLinkActivated);
-    connect(ui->btCopy, &QPushButton::clicked, this, &WiShowcase::btCopyClicked);
-    connect(ui->btCopyEx, &QPushButton::clicked, this, &WiShowcase::btCopyExClicked);
+    fUi->setupUi(this);
+    connect(fUi->wiSample, &WiSample::linkActivated, this, &WiShowcase::linkActivated);
+    connect(fUi->wiOsStyle, &WiOsStyle::linkActivated, this, &WiShowcase::linkActivated);
+    connect(fUi->lbCharCode, &QLabel::linkActivated, this, &WiShowcase::lbCharCodeLinkActivated);
+    connect(fUi->lbStyleHelp, &QLabel::linkActivated, this, &WiShowcase::lbStyleHelpLinkActivated);
+    connect(fUi->btCopy, &QPushButton::clicked, this, &WiShowcase::btCopyClicked);
+    connect(fUi->btCopyEx, &QPushButton::clicked, this, &WiShowcase::btCopyExClicked);
 
-    QFontMetrics metrics(ui->btCopyEx->font());
-    ui->btCopyEx->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("+000000")));
-    ui->btMenu->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("0000")));
-    ui->btMenu->hide();
+    QFontMetrics metrics(fUi->btCopyEx->font());
+    fUi->btCopyEx->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("+000000")));
+    fUi->btMenu->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("0000")));
+    fUi->btMenu->hide();
 
-    styleRadios.setRadio(0, ui->radioStyle0);
-    styleRadios.setRadio(1, ui->radioStyle1);
-    connect(ui->radioStyle0, &QRadioButton::clicked, this, &WiShowcase::glyphStyleClicked);
-    connect(ui->radioStyle1, &QRadioButton::clicked, this, &WiShowcase::glyphStyleClicked);
-    ui->wiGlyphStyle->hide();
-    ui->btCopyEx->hide();
+    fStyleRadios.setRadio(0, fUi->radioStyle0);
+    fStyleRadios.setRadio(1, fUi->radioStyle1);
+    connect(fUi->radioStyle0, &QRadioButton::clicked, this, &WiShowcase::glyphStyleClicked);
+    connect(fUi->radioStyle1, &QRadioButton::clicked, this, &WiShowcase::glyphStyleClicked);
+    fUi->wiGlyphStyle->hide();
+    fUi->btCopyEx->hide();
 
     loc::man.add(*this);
 }
 
 WiShowcase::~WiShowcase()
 {
-    delete ui;
+    delete fUi;
 }
 
 void WiShowcase::translateMe()
 {
     loc::translateForm(this);
-    ui->wiSample->translateMe();
+    fUi->wiSample->translateMe();
 }
 
 void WiShowcase::switchToLib()
 {
-    ui->wiSample->switchToLib();
+    fUi->wiSample->switchToLib();
 }
 
 QToolBar* WiShowcase::toolbar()
 {
     if (!fToolbar) {
-        fToolbar = new QToolBar(ui->layToolbar->parentWidget());
-        ui->layToolbar->addWidget(fToolbar);
+        fToolbar = new QToolBar(fUi->layToolbar->parentWidget());
+        fUi->layToolbar->addWidget(fToolbar);
     }
     return fToolbar;
 }
@@ -104,38 +104,38 @@ void WiShowcase::setupGlyphStyle(const uc::Cp& cp)
     const auto channel = cp.ecStyleChannel();
     const auto& info = uc::glyphStyleChannelInfo[static_cast<int>(channel)];
     if (info.nSettings <= 0) {
-        ui->wiGlyphStyle->hide();
-        currentChannel = uc::EcGlyphStyleChannel::NONE;
+        fUi->wiGlyphStyle->hide();
+        fCurrentChannel = uc::EcGlyphStyleChannel::NONE;
         return;
     }
-    QFont normalFont = ui->wiGlyphStyle->font();
+    QFont normalFont = fUi->wiGlyphStyle->font();
     QFont struckFont = normalFont;
     struckFont.setStrikeOut(true);
     // Only as many settings as there are radios
-    const unsigned n = std::min<unsigned>(info.nSettings, styleRadios.size());
+    const unsigned n = std::min<unsigned>(info.nSettings, fStyleRadios.size());
     std::string key;
     for (unsigned i = 0; i < n; ++i) {
         key = "GlyphVar.";
         key += info.id;
         key += '.';
         key += char('0' + i);
-        auto radio = styleRadios.buttonAt(i);
+        auto radio = fStyleRadios.buttonAt(i);
         radio->setText(loc::dic.get(key).argQ());
         const bool hasVariant = cp.flags.numeric() & (uint16_t(uc::Cfg::STYLE_0) << i);
         radio->setFont(hasVariant ? normalFont : struckFont);
     }
-    currentChannel = channel;
+    fCurrentChannel = channel;
     auto target = "pgs:" + std::to_string(static_cast<int>(channel));
-    ui->lbStyleHelp->setText(qPopupLinkNoLoc(QStringLiteral("&nbsp;?&nbsp;"), target.c_str()));
-    ui->wiGlyphStyle->show();
+    fUi->lbStyleHelp->setText(qPopupLinkNoLoc(QStringLiteral("&nbsp;?&nbsp;"), target.c_str()));
+    fUi->wiGlyphStyle->show();
 }
 
 void WiShowcase::set(char32_t code, const EgypChecker& checker, QTextBrowser* viewer,
                      FontMatch& fontMatch, const uc::GlyphStyleSets& sets)
 {
-    shownObj.value = code;
+    fShownObj.value = code;
     const uc::Cp* cp = (code < 0x110000) ? uc::cpsByCode[code] : nullptr;
-    ui->btCopy->setEnabled(true);
+    fUi->btCopy->setEnabled(true);
 
     auto text = codetext::copyableCode(code);
     if (hasBacklink) {
@@ -145,25 +145,25 @@ void WiShowcase::set(char32_t code, const EgypChecker& checker, QTextBrowser* vi
         link(str::toU8(codetext::hex4(code)))(styleBigInet())(str::toU8(families));
         text += link.q();
     }
-    ui->lbCharCode->setText(text);
+    fUi->lbCharCode->setText(text);
 
     if (cp) {
         if (cp->isMark()) {
-            ui->btCopyEx->setText(QStringLiteral("+25CC"));
-            ui->btCopyEx->show();
+            fUi->btCopyEx->setText(QStringLiteral("+25CC"));
+            fUi->btCopyEx->show();
         } else if (cp->flags.have(uc::Cfg::VS15_EMOJI)) {
-            ui->btCopyEx->setText(QStringLiteral("+VS16"));
-            ui->btCopyEx->show();
+            fUi->btCopyEx->setText(QStringLiteral("+VS16"));
+            fUi->btCopyEx->show();
         } else {
-            ui->btCopyEx->hide();
+            fUi->btCopyEx->hide();
         }
-        ui->wiOsStyle->setCp(*cp, fontMatch);
+        fUi->wiOsStyle->setCp(*cp, fontMatch);
         setupGlyphStyle(*cp);
     } else {
-        ui->wiOsStyle->setEmptyCode(code);
-        ui->btCopyEx->hide();
-        ui->wiGlyphStyle->hide();
-        currentChannel = uc::EcGlyphStyleChannel::NONE;
+        fUi->wiOsStyle->setEmptyCode(code);
+        fUi->btCopyEx->hide();
+        fUi->wiGlyphStyle->hide();
+        fCurrentChannel = uc::EcGlyphStyleChannel::NONE;
     }
     if (favsAction)
         reenableFavs();
@@ -185,41 +185,41 @@ void WiShowcase::set(char32_t code, const EgypChecker& checker, QTextBrowser* vi
 
 void WiShowcase::redrawSampleChar(const uc::GlyphStyleSets& sets)
 {
-    if (shownObj.maybeNode())
+    if (fShownObj.maybeNode())
         return;
-    if (auto code = shownObj.maybeCp(); code && *code < 0x110000) {
+    if (auto code = fShownObj.maybeCp(); code && *code < 0x110000) {
         if (auto cp = uc::cpsByCode[*code]) {
-            ui->wiSample->showCp(*cp, uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
-            styleRadios.set(sets[currentChannel]);
+            fUi->wiSample->showCp(*cp, uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+            fStyleRadios.set(sets[fCurrentChannel]);
             return;
         }
     }
-    ui->wiSample->showNothing();
+    fUi->wiSample->showNothing();
 }
 
 void WiShowcase::set(const uc::LibNode& node, const EgypChecker& checker, QTextBrowser* viewer,
                      FontMatch& fontMatch)
 {
-    shownObj.value = &node;
-    ui->wiGlyphStyle->hide();
-    ui->btCopyEx->hide();
+    fShownObj.value = &node;
+    fUi->wiGlyphStyle->hide();
+    fUi->btCopyEx->hide();
     const bool isEmoji = node.flags.have(uc::Lfg::GRAPHIC_EMOJI);
     if (!node.value.empty()) {
         const auto mode = node.emojiDraw();
         if ((node.value.size() > 1 && mode != uc::EmojiDraw::TEXT) || isEmoji) {
-            ui->wiSample->showEmoji(node.value, isEmoji);
+            fUi->wiSample->showEmoji(node.value, isEmoji);
         } else {
             auto first = node.value[0];
             auto cp = (first < 0x110000) ? uc::cpsByCode[first] : nullptr;
             if (cp)
-                ui->wiSample->showCp(*cp, mode, uc::GlyphStyleSets::EMPTY, false);
+                fUi->wiSample->showCp(*cp, mode, uc::GlyphStyleSets::EMPTY, false);
             else
-                ui->wiSample->showNothing();
+                fUi->wiSample->showNothing();
         }
         if (isEmoji)
-            ui->wiOsStyle->setEmojiText(node.value, fontMatch);
+            fUi->wiOsStyle->setEmojiText(node.value, fontMatch);
         else
-            ui->wiOsStyle->setCustomText(node.value, fontMatch);
+            fUi->wiOsStyle->setCustomText(node.value, fontMatch);
 
         char full[150];
         uc::sprintPlus(full, std::size(full), node.value);
@@ -230,23 +230,23 @@ void WiShowcase::set(const uc::LibNode& node, const EgypChecker& checker, QTextB
             shown = full;
         }
         if (shown.empty()) {
-            ui->lbCharCode->clear();
+            fUi->lbCharCode->clear();
         } else {
             QString text = QStringLiteral("U+");
             mywiki::appendCopyableHt(
                 text, full,
                 std::u8string_view(reinterpret_cast<const char8_t*>(shown.data()), shown.size()),
                 codetext::COPY_STYLE_CLASS);
-            ui->lbCharCode->setText(text);
+            fUi->lbCharCode->setText(text);
         }
-        ui->btCopy->setEnabled(true);
+        fUi->btCopy->setEnabled(true);
     } else {
-        ui->wiSample->showNothing();
-        ui->lbCharCode->clear();
-        ui->btCopy->setEnabled(false);
-        ui->wiOsStyle->setNothing();
-        ui->wiGlyphStyle->hide();
-        currentChannel = uc::EcGlyphStyleChannel::NONE;
+        fUi->wiSample->showNothing();
+        fUi->lbCharCode->clear();
+        fUi->btCopy->setEnabled(false);
+        fUi->wiOsStyle->setNothing();
+        fUi->wiGlyphStyle->hide();
+        fCurrentChannel = uc::EcGlyphStyleChannel::NONE;
     }
     if (favsAction)
         reenableFavs();
@@ -265,20 +265,20 @@ void WiShowcase::set(const uc::LibNode& node, const EgypChecker& checker, QTextB
 
 void WiShowcase::reset()
 {
-    ui->wiSample->showNothing();
-    ui->lbCharCode->clear();
-    ui->btCopy->setEnabled(false);
-    ui->wiOsStyle->setNothing();
-    ui->wiGlyphStyle->hide();
-    currentChannel = uc::EcGlyphStyleChannel::NONE;
+    fUi->wiSample->showNothing();
+    fUi->lbCharCode->clear();
+    fUi->btCopy->setEnabled(false);
+    fUi->wiOsStyle->setNothing();
+    fUi->wiGlyphStyle->hide();
+    fCurrentChannel = uc::EcGlyphStyleChannel::NONE;
 }
 
 void WiShowcase::copyShown(uc::CopiedChannel channel, QWidget* initiator)
 {
-    if (auto code = shownObj.maybeCp()) {
+    if (auto code = fShownObj.maybeCp()) {
         uc::copyCp(*code, channel);
         emit copiedPopped(initiator);
-    } else if (auto node = shownObj.maybeNode()) {
+    } else if (auto node = fShownObj.maybeNode()) {
         if (uc::copyNode(*node))
             emit copiedPopped(initiator);
     }
@@ -286,34 +286,34 @@ void WiShowcase::copyShown(uc::CopiedChannel channel, QWidget* initiator)
 
 void WiShowcase::btCopyClicked()
 {
-    copyShown(uc::CopiedChannel::CHAR, ui->btCopy);
+    copyShown(uc::CopiedChannel::CHAR, fUi->btCopy);
 }
 
 void WiShowcase::btCopyExClicked()
 {
-    copyShown(uc::CopiedChannel::SAMPLE, ui->btCopyEx);
+    copyShown(uc::CopiedChannel::SAMPLE, fUi->btCopyEx);
 }
 
 void WiShowcase::lbCharCodeLinkActivated(const QString& link)
 {
-    emit linkActivated(ui->lbCharCode, link);
+    emit linkActivated(fUi->lbCharCode, link);
 }
 
 void WiShowcase::lbStyleHelpLinkActivated(const QString& link)
 {
-    emit linkActivated(ui->lbStyleHelp, link);
+    emit linkActivated(fUi->lbStyleHelp, link);
 }
 
 void WiShowcase::glyphStyleClicked()
 {
-    emit glyphStyleChanged(currentChannel, styleRadios.get(0));
+    emit glyphStyleChanged(fCurrentChannel, fStyleRadios.get(0));
 }
 
 void WiShowcase::syncGlyphStyle(const uc::GlyphStyleSets& sets, uc::EcGlyphStyleChannel channel)
 {
-    if (channel == uc::EcGlyphStyleChannel::NONE || channel != currentChannel)
+    if (channel == uc::EcGlyphStyleChannel::NONE || channel != fCurrentChannel)
         return;
-    styleRadios.set(sets[channel]);
+    fStyleRadios.set(sets[channel]);
     redrawSampleChar(sets);
 }
 
@@ -321,7 +321,7 @@ void WiShowcase::reenableFavs()
 {
     if (!favsAction)
         return;
-    auto c = shownObj.digCp();
+    auto c = fShownObj.digCp();
     if (!c) {
         favsAction->setEnabled(false);
         favsAction->setChecked(false);

@@ -77,7 +77,7 @@ public:
     void set(const uc::LibNode& node, const EgypChecker& checker, QTextBrowser* viewer,
              FontMatch& fontMatch);
     void reset();
-    void setSilent(char32_t code) { shownObj.value = code; }
+    void setSilent(char32_t code) { fShownObj.value = code; }
     void syncGlyphStyle(const uc::GlyphStyleSets& sets, uc::EcGlyphStyleChannel channel);
     void redrawSampleChar(const uc::GlyphStyleSets& sets);
     void reenableFavs();
@@ -85,9 +85,9 @@ public:
     void switchToLib();
     void translateMe() override;
 
-    const ShownObj& shown() const { return shownObj; }
-    uc::EcGlyphStyleChannel channel() const { return currentChannel; }
-    Ui::WiShowcase* form() const { return ui; }
+    const ShownObj& shown() const { return fShownObj; }
+    uc::EcGlyphStyleChannel channel() const { return fCurrentChannel; }
+    Ui::WiShowcase* form() const { return fUi; }
 
 signals:
     void linkActivated(QWidget* initiator, QString link);
@@ -102,11 +102,11 @@ private slots:
     void glyphStyleClicked();
 
 private:
-    Ui::WiShowcase* ui;
+    Ui::WiShowcase* fUi;
     QToolBar* fToolbar = nullptr;
-    ShownObj shownObj;
-    uc::EcGlyphStyleChannel currentChannel = uc::EcGlyphStyleChannel::NONE;
-    UintRadio<QAbstractButton> styleRadios;
+    ShownObj fShownObj;
+    uc::EcGlyphStyleChannel fCurrentChannel = uc::EcGlyphStyleChannel::NONE;
+    UintRadio<QAbstractButton> fStyleRadios;
 
     void copyShown(uc::CopiedChannel channel, QWidget* initiator);
     void setupGlyphStyle(const uc::Cp& cp);

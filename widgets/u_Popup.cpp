@@ -286,22 +286,22 @@ ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(te
 
 void ClickableLabel::onLinkActivated()
 {
-    isClicking = false;
+    fIsClicking = false;
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {
-    isClicking = (event->button() == Qt::LeftButton) && !hasSelectedText();
+    fIsClicking = (event->button() == Qt::LeftButton) && !hasSelectedText();
     QLabel::mousePressEvent(event);
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
-        isClicking = false;
+        fIsClicking = false;
     QLabel::mouseReleaseEvent(event);
-    if (isClicking && !hasSelectedText()) {
-        isClicking = false;
+    if (fIsClicking && !hasSelectedText()) {
+        fIsClicking = false;
         emit clicked();
     }
 }

@@ -128,5 +128,5 @@ private slots:
     void onLinkActivated();
 
 private:
-    bool isClicking = false;
+    bool fIsClicking = false;
 };

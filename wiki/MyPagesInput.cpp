@@ -46,50 +46,50 @@ const std::u8string& text(std::string_view key)
 class BigPrinter final : public myalt::Printer
 {
 public:
-    explicit BigPrinter(QString& html) : s(html) {}
+    explicit BigPrinter(QString& html) : fS(html) {}
 
     void startCombo(int code, char prefix, myalt::ComboMode mode) override
     {
-        s += "<p><a href='pt:altcode' class='popup'>";
-        str::append(s, text("Input.Alt"));
-        s += "</a>";
-        str::append(s, loc::active::punctuation.keyValueColon);
-        appendKeyCap(s, u8"Alt");
-        s += '+';
-        appendCodeCap(s, code, prefix);
-        s += "<br>";
+        fS += "<p><a href='pt:altcode' class='popup'>";
+        str::append(fS, text("Input.Alt"));
+        fS += "</a>";
+        str::append(fS, loc::active::punctuation.keyValueColon);
+        appendKeyCap(fS, u8"Alt");
+        fS += '+';
+        appendCodeCap(fS, code, prefix);
+        fS += "<br>";
         if (mode == myalt::ComboMode::ALL) {
-            str::append(s, text("Input.Most"));
+            str::append(fS, text("Input.Most"));
         } else {
-            str::append(s, text(prefix ? "Input.Lay" : "Input.Loc"));
-            scheme = prefix ? "srw" : "srd";
+            str::append(fS, text(prefix ? "Input.Lay" : "Input.Loc"));
+            fScheme = prefix ? "srw" : "srd";
         }
     }
 
     void continueList(bool, const uc::OneByteInfo& page) override
     {
-        s += "<br>";
-        str::append(s, mywiki::BULLET_PREFIX);
-        str::append(s, text(page.locKey));
-        mywiki::appendQuery(s, scheme, page.code, mywiki::fontRow::FUNKY, 0xE00A);
+        fS += "<br>";
+        str::append(fS, mywiki::BULLET_PREFIX);
+        str::append(fS, text(page.locKey));
+        mywiki::appendQuery(fS, fScheme, page.code, mywiki::fontRow::FUNKY, 0xE00A);
     }
 
     void endList() override {}
 
 private:
-    QString& s;
-    std::string_view scheme = "srd";
+    QString& fS;
+    std::string_view fScheme = "srd";
 };
 
 class SmallPrinter final : public myalt::Printer
 {
 public:
-    explicit SmallPrinter(str::QSep& sep) : sp(sep) {}
+    explicit SmallPrinter(str::QSep& sep) : fSp(sep) {}
 
     void startCombo(int code, char prefix, myalt::ComboMode mode) override
     {
-        sp.sep();
-        QString& s = *sp.target;
+        fSp.sep();
+        QString& s = *fSp.target;
         appendKeyCap(s, u8"<a href='pt:altcode' class='popkey'>Alt</a>");
         s += '+';
         appendCodeCap(s, code, prefix);
@@ -99,16 +99,16 @@ public:
 
     void continueList(bool first, const uc::OneByteInfo& page) override
     {
-        QString& s = *sp.target;
+        QString& s = *fSp.target;
         if (!first)
             s += '/';
         str::append(s, loc::currLang ? loc::currLang->renameAltCodeSv(page.code) : page.code);
     }
 
-    void endList() override { *sp.target += ')'; }
+    void endList() override { *fSp.target += ')'; }
 
 private:
-    str::QSep& sp;
+    str::QSep& fSp;
 };
 
 void printList(myalt::Printer& printer, std::span<const uint8_t> bytes, int code,

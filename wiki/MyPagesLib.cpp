@@ -34,15 +34,15 @@ template <size_t N> class FixedText
 public:
     void add(std::string_view x)
     {
-        const size_t n = std::min(x.size(), N - len);
-        std::memcpy(buf + len, x.data(), n);
-        len += n;
+        const size_t n = std::min(x.size(), N - fLen);
+        std::memcpy(fBuf + fLen, x.data(), n);
+        fLen += n;
     }
-    std::string_view sv() const { return {buf, len}; }
+    std::string_view sv() const { return {fBuf, fLen}; }
 
 private:
-    char buf[N];
-    size_t len = 0;
+    char fBuf[N];
+    size_t fLen = 0;
 };
 
 /// A folder's own article, "Lib.Text." + its key.

@@ -63,7 +63,7 @@ public:
     Eng(QString& out, const mywiki::Context& ctx) : s(out), context(ctx) {}
 
     std::string_view defaultLinkTextSv(std::string_view target) override;
-    void toggleWeight(Flags<wiki::Weight> flags) override { str::append(s, weight.toggle(flags)); }
+    void toggleWeight(Flags<wiki::Weight> flags) override { str::append(s, fWeight.toggle(flags)); }
     void appendPlain(std::string_view text) override { str::append(s, text); }
     void appendLink(const SafeVector<std::string_view>& params, bool hasRemainder,
                     bool isExplicitText) override;
@@ -75,11 +75,11 @@ public:
     void appendNSpeakers(Buf1d<const std::string_view> params, Flags<mywiki::Nspkf> flags);
 
 private:
-    std::string compNameBuf;
-    std::string cpTextBuf;
-    wiki::HtWeight weight;
-    bool inLinkText = false;
-    bool divOpen = false;
+    std::string fCompNameBuf;
+    std::string fCpTextBuf;
+    wiki::HtWeight fWeight;
+    bool fInLinkText = false;
+    bool fDivOpen = false;
 
     bool isNoAnchor(std::string_view target) const;
     LangRef findLang(std::string_view lang);
@@ -92,14 +92,14 @@ std::string_view Eng::defaultLinkTextSv(std::string_view target)
     if (target.starts_with("pc:"))
         return target.substr(3);
     if (target.starts_with("pu:")) {
-        cpTextBuf = "U+";
-        cpTextBuf += target.substr(3);
-        return cpTextBuf;
+        fCpTextBuf = "U+";
+        fCpTextBuf += target.substr(3);
+        return fCpTextBuf;
     }
     if (target.starts_with("po:")) {
         if (auto comp = uc::old::findComp(target.substr(3))) {
-            compNameBuf = str::asSv(comp->locName());
-            return compNameBuf;
+            fCompNameBuf = str::asSv(comp->locName());
+            return fCompNameBuf;
         }
     }
     return {};
@@ -145,33 +145,33 @@ void Eng::appendLink(const SafeVector<std::string_view>& params, bool hasRemaind
 
     // The link text continues the open weights. When it toggles one of them, the tags are
     // closed around the anchor and reopened inside, so that the HTML stays nested.
-    const bool wasInLinkText = inLinkText;
-    if (!inLinkText) {
+    const bool wasInLinkText = fInLinkText;
+    if (!fInLinkText) {
         const auto w = wiki::probeWeights(text.data(), text.data() + text.size());
-        if (w.have(weight.flags()))
-            str::append(s, weight.finishingTag());
+        if (w.have(fWeight.flags()))
+            str::append(s, fWeight.finishingTag());
         else
-            inLinkText = true;
+            fInLinkText = true;
     }
     openAnchor();
-    if (!inLinkText)
-        str::append(s, weight.restartingTag());
+    if (!fInLinkText)
+        str::append(s, fWeight.restartingTag());
     wiki::run(*this, text, wiki::Mode::INLINE);
     closeAnchor();
-    if (!inLinkText) {
+    if (!fInLinkText) {
         if (hasRemainder)
-            str::append(s, weight.restartingTag());
+            str::append(s, fWeight.restartingTag());
         else
-            weight.clear();
+            fWeight.clear();
     }
-    inLinkText = wasInLinkText;
+    fInLinkText = wasInLinkText;
 }
 
 void Eng::appendBreak(wiki::Strength strength, wiki::Feature feature, unsigned indent)
 {
-    if (divOpen) {
+    if (fDivOpen) {
         str::append(s, "</div>");
-        divOpen = false;
+        fDivOpen = false;
     }
     auto appendIndent = [this](unsigned n) {
         for (unsigned i = 0; i < n; ++i)
@@ -185,12 +185,12 @@ void Eng::appendBreak(wiki::Strength strength, wiki::Feature feature, unsigned i
             break;
         case wiki::Feature::INDENT:
             str::append(s, "<div>");
-            divOpen = true;
+            fDivOpen = true;
             appendIndent(indent);
             break;
         case wiki::Feature::NONE:
             str::append(s, "<div>");
-            divOpen = true;
+            fDivOpen = true;
             break;
         }
         return;
@@ -210,8 +210,8 @@ void Eng::appendBreak(wiki::Strength strength, wiki::Feature feature, unsigned i
 
 void Eng::finish()
 {
-    if (!inLinkText)
-        str::append(s, weight.finishingTag());
+    if (!fInLinkText)
+        str::append(s, fWeight.finishingTag());
 }
 
 ///// Templates ////////////////////////////////////////////////////////////////////////////////

@@ -327,8 +327,8 @@ const std::array<wiki::HtWeight::Transition, 20> wiki::HtWeight::machine{{
 
 std::string_view wiki::HtWeight::toggle(Flags<Weight> flags)
 {
-    const auto& t = machine[state * 4 + (flags.numeric() & 3)];
-    state = t.next;
+    const auto& t = machine[fState * 4 + (flags.numeric() & 3)];
+    fState = t.next;
     return t.tag;
 }
 

@@ -135,13 +135,13 @@ public:
 
     /// The tags to write; the state moves on.
     std::string_view toggle(Flags<Weight> flags);
-    std::string_view finishingTag() const { return states[state].finishResult; }
-    std::string_view restartingTag() const { return states[state].restartResult; }
-    Flags<Weight> flags() const { return states[state].flagsResult; }
-    void clear() { state = 0; }
+    std::string_view finishingTag() const { return states[fState].finishResult; }
+    std::string_view restartingTag() const { return states[fState].restartResult; }
+    Flags<Weight> flags() const { return states[fState].flagsResult; }
+    void clear() { fState = 0; }
 
 private:
-    uint8_t state = 0;
+    uint8_t fState = 0;
 };
 
 template <class Str> void append(Str& s, const char* begin, const char* end);

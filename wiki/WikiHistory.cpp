@@ -11,9 +11,9 @@
 std::optional<mywiki::History::Iterator> mywiki::History::findIt(const HistoryLink& link) const
 {
     const auto obj = link.obj();
-    auto it = std::find_if(entries.begin(), entries.end(),
+    auto it = std::find_if(fEntries.begin(), fEntries.end(),
                            [obj](const Entry& x) { return x->obj() == obj; });
-    if (it == entries.end())
+    if (it == fEntries.end())
         return std::nullopt;
     return it;
 }
@@ -24,40 +24,40 @@ void mywiki::History::push(const Entry& link)
         return;
     if (auto it = findIt(*link)) {
         // The stored entry goes last; the entries after it move down by one.
-        const auto i = *it - entries.cbegin();
-        std::rotate(entries.begin() + i, entries.begin() + i + 1, entries.end());
+        const auto i = *it - fEntries.cbegin();
+        std::rotate(fEntries.begin() + i, fEntries.begin() + i + 1, fEntries.end());
         return;
     }
     trimTo(MAX_SIZE - 1);
-    entries.push_back(link);
+    fEntries.push_back(link);
 }
 
 mywiki::HistoryPlace mywiki::History::back(TinyOpt<HistoryLink> current) const
 {
-    const size_t n = entries.size();
+    const size_t n = fEntries.size();
     if (n == 0)
         return {};
-    if (!current || entries.back()->obj() != current->obj())
-        return {entries.back(), static_cast<unsigned>(n - 1)};
+    if (!current || fEntries.back()->obj() != current->obj())
+        return {fEntries.back(), static_cast<unsigned>(n - 1)};
     // The most recent entry is the popup on screen: the back line leads to the one before.
-    if (n == 1 || entries[n - 2]->obj() == current->obj())
+    if (n == 1 || fEntries[n - 2]->obj() == current->obj())
         return {};
-    return {entries[n - 2], static_cast<unsigned>(n - 2)};
+    return {fEntries[n - 2], static_cast<unsigned>(n - 2)};
 }
 
 mywiki::History::Entry mywiki::History::extract(unsigned index)
 {
-    if (index >= entries.size())
+    if (index >= fEntries.size())
         return {};
-    Entry r = std::move(entries[index]);
-    entries.resize(index);
+    Entry r = std::move(fEntries[index]);
+    fEntries.resize(index);
     return r;
 }
 
 void mywiki::History::trimTo(size_t n)
 {
-    if (entries.size() > n)
-        entries.erase(entries.begin(), entries.end() - n);
+    if (fEntries.size() > n)
+        fEntries.erase(fEntries.begin(), fEntries.end() - n);
 }
 
 void mywiki::appendHistoryLink(QString& html, const HistoryPlace& place)

@@ -38,12 +38,12 @@ public:
     /// The entry of the link's object.
     std::optional<Iterator> findIt(const HistoryLink& link) const;
 
-    size_t size() const { return entries.size(); }
-    bool empty() const { return entries.empty(); }
-    const Entry& operator[](size_t i) const { return entries[i]; }
+    size_t size() const { return fEntries.size(); }
+    bool empty() const { return fEntries.empty(); }
+    const Entry& operator[](size_t i) const { return fEntries[i]; }
 
 private:
-    std::vector<Entry> entries;
+    std::vector<Entry> fEntries;
 };
 
 /// The back line of a popup: arrows pointing back and the header of the entry as a link.

@@ -32,10 +32,10 @@ namespace {
 class WindowQa : public EnglishLoaded
 {
 protected:
-    std::unique_ptr<FmMain> window;
-    std::vector<InfoBox> boxes;
-    QTemporaryDir tmp;
-    QString oldDir;
+    std::unique_ptr<FmMain> fWindow;
+    std::vector<InfoBox> fBoxes;
+    QTemporaryDir fTmp;
+    QString fOldDir;
 
     void SetUp() override
     {
@@ -47,39 +47,39 @@ protected:
             return true;
         }();
         (void)fonts;
-        window = std::make_unique<FmMain>();
-        window->showInfoBox = [this](const InfoBox& box) { boxes.push_back(box); };
-        loc::man.add(*window);
-        oldDir = QDir::currentPath();
-        QDir::setCurrent(tmp.path()); // the dumps land in the working folder
+        fWindow = std::make_unique<FmMain>();
+        fWindow->showInfoBox = [this](const InfoBox& box) { fBoxes.push_back(box); };
+        loc::man.add(*fWindow);
+        fOldDir = QDir::currentPath();
+        QDir::setCurrent(fTmp.path()); // the dumps land in the working folder
     }
 
     void TearDown() override
     {
-        QDir::setCurrent(oldDir);
-        window.reset();
+        QDir::setCurrent(fOldDir);
+        fWindow.reset();
     }
 
-    Ui_FmMain& ui() { return window->form(); }
+    Ui_FmMain& ui() { return fWindow->form(); }
 
     // Runs the shortcut's action and returns the box it showed
     InfoBox press(const char* key)
     {
-        boxes.clear();
-        for (auto s : window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+        fBoxes.clear();
+        for (auto s : fWindow->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
             if (s->key() == QKeySequence(key))
                 emit s->activated();
-        EXPECT_EQ(boxes.size(), 1u) << key;
-        return boxes.empty() ? InfoBox{} : boxes.back();
+        EXPECT_EQ(fBoxes.size(), 1u) << key;
+        return fBoxes.empty() ? InfoBox{} : fBoxes.back();
     }
 
     void selectChar(char32_t code)
     {
         ui().tabsMain->setCurrentIndex(0);
-        window->selectChar(code);
+        fWindow->selectChar(code);
     }
 
-    bool exists(const char* name) const { return QFileInfo::exists(tmp.path() + "/" + name); }
+    bool exists(const char* name) const { return QFileInfo::exists(fTmp.path() + "/" + name); }
 };
 
 struct Expect
@@ -137,8 +137,8 @@ TEST_F(WindowQa, BigFontNeedsLanguageThatAllowsIt)
     EXPECT_EQ(mywiki::allowBigFont, before);
 
     // A language whose design allows the big font
-    QDir(tmp.path()).mkpath("Big");
-    QFile ini(tmp.path() + "/Big/lang.ini"), xml(tmp.path() + "/Big/locale.xml");
+    QDir(fTmp.path()).mkpath("Big");
+    QFile ini(fTmp.path() + "/Big/lang.ini"), xml(fTmp.path() + "/Big/locale.xml");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly) && xml.open(QIODevice::WriteOnly));
     ini.write("[Update]\nHead=Big\n");
     xml.write(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -147,7 +147,7 @@ TEST_F(WindowQa, BigFontNeedsLanguageThatAllowsIt)
 </locale>)");
     ini.close(), xml.close();
     loc::Lang big;
-    ASSERT_TRUE(loc::parseLang(big, std::filesystem::path(tmp.path().toStdString()) / "Big"));
+    ASSERT_TRUE(loc::parseLang(big, std::filesystem::path(fTmp.path().toStdString()) / "Big"));
     const auto english = loc::currLang;
     big.forceLoad();
     ASSERT_TRUE(loc::active::design.hieroBigger);
@@ -184,7 +184,7 @@ TEST_F(WindowQa, DumpsIntoWorkingFolder)
           {"Hidden feature", "Font layout dumped to font_layout.txt!", INFORMATION});
     EXPECT_TRUE(exists("font_layout.txt"));
     // A folder in the way of the file: the test cannot create it (and asks nothing)
-    QDir(tmp.path()).mkdir("http_test.txt");
+    QDir(fTmp.path()).mkdir("http_test.txt");
     check(press("Ctrl+Shift+U"), {"Hidden feature", "Cannot create http_test.txt", INFORMATION});
 
     auto skin = press("Ctrl+Shift+Q");
@@ -203,20 +203,20 @@ TEST_F(WindowQa, DialogsMadeOnceAndRunModally)
         nColumns = tree->model()->columnCount();
         EXPECT_EQ(tree->model()->rowCount(), 102);
     });
-    boxes.clear();
-    for (auto s : window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+    fBoxes.clear();
+    for (auto s : fWindow->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
         if (s->key() == QKeySequence("Ctrl+Shift+P"))
             emit s->activated();
     EXPECT_EQ(nColumns, 2 + static_cast<int>(loc::currLang->ordChannels.size()));
 
     for (int i = 0; i < 2; ++i) {
         closeModalSoon([](QWidget* w) { EXPECT_EQ(w->windowTitle(), "Tofu statistics"); });
-        for (auto s : window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+        for (auto s : fWindow->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
             if (s->key() == QKeySequence("Ctrl+Shift+T"))
                 emit s->activated();
     }
-    ASSERT_NE(window->tofuStats(), nullptr);
-    EXPECT_EQ(window->tofuStats()->parent(), window.get());
+    ASSERT_NE(fWindow->tofuStats(), nullptr);
+    EXPECT_EQ(fWindow->tofuStats()->parent(), fWindow.get());
 }
 
 TEST_F(WindowQa, UpdateButtonChecksAndComesBack)
@@ -225,8 +225,8 @@ TEST_F(WindowQa, UpdateButtonChecksAndComesBack)
     qputenv("no_proxy", "*");
     updatever::apiHost = "127.0.0.1:" + std::to_string(closedPort());
     std::vector<upd::Box> shown;
-    window->updater().showBox = [&](QWidget* parent, const upd::Box& box) {
-        EXPECT_EQ(parent, window.get());
+    fWindow->updater().showBox = [&](QWidget* parent, const upd::Box& box) {
+        EXPECT_EQ(parent, fWindow.get());
         shown.push_back(box);
         return false;
     };
@@ -255,7 +255,7 @@ TEST_F(WindowQa, ClosingDuringCheckEndsAtOnce)
 
     QElapsedTimer timer;
     timer.start();
-    window.reset();
+    fWindow.reset();
     // The transfer's own time-out is a minute; the window must not wait for it
     EXPECT_LT(timer.elapsed(), myht::TOTAL_TIMEOUT_S * 1000 / 4);
     std::printf("closing the window during a check took %lld ms\n",

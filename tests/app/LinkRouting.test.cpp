@@ -68,54 +68,55 @@ public slots:
 class LinkRouting : public EnglishLoaded
 {
 protected:
-    QWidget window;
-    QTextBrowser* browser = nullptr;
-    NoFonts fonts;
-    RecordingWalker walker;
-    std::unique_ptr<MyGui> gui;
-    std::unique_ptr<PopupGui> popupGui;
-    UrlCatcher catcher;
+    QWidget fWindow;
+    QTextBrowser* fBrowser = nullptr;
+    NoFonts fFonts;
+    RecordingWalker fWalker;
+    std::unique_ptr<MyGui> fGui;
+    std::unique_ptr<PopupGui> fPopupGui;
+    UrlCatcher fCatcher;
 
     void SetUp() override
     {
         EnglishLoaded::SetUp();
-        window.resize(800, 600);
-        browser = new QTextBrowser(&window);
-        browser->setGeometry(10, 10, 500, 400);
-        browser->setOpenLinks(false);
-        window.show();
-        gui = std::make_unique<MyGui>(&window, fonts, walker);
-        popupGui = std::make_unique<PopupGui>(*gui);
-        QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
-                         [this](const QUrl& url) { links::followFromBrowser(browser, url, *gui); });
-        QObject::connect(gui.get(), &MyGui::linkActivated, gui.get(),
+        fWindow.resize(800, 600);
+        fBrowser = new QTextBrowser(&fWindow);
+        fBrowser->setGeometry(10, 10, 500, 400);
+        fBrowser->setOpenLinks(false);
+        fWindow.show();
+        fGui = std::make_unique<MyGui>(&fWindow, fFonts, fWalker);
+        fPopupGui = std::make_unique<PopupGui>(*fGui);
+        QObject::connect(fBrowser, &QTextBrowser::anchorClicked, fBrowser, [this](const QUrl& url) {
+            links::followFromBrowser(fBrowser, url, *fGui);
+        });
+        QObject::connect(fGui.get(), &MyGui::linkActivated, fGui.get(),
                          [this](QWidget* w, const QString& link) {
-                             links::followFromPopup(w, link, *popupGui);
+                             links::followFromPopup(w, link, *fPopupGui);
                          });
         for (const char* scheme : {"http", "https", "file", "mailto", "c"})
-            QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+            QDesktopServices::setUrlHandler(scheme, &fCatcher, "open");
     }
 
     void TearDown() override
     {
         for (const char* scheme : {"http", "https", "file", "mailto", "c"})
             QDesktopServices::unsetUrlHandler(scheme);
-        gui.reset();
+        fGui.reset();
     }
 
     // A real click on the first anchor of a page of the browser
     void clickAnchorOf(const QString& html)
     {
-        browser->setHtml(html);
-        QTextCursor cursor(browser->document());
+        fBrowser->setHtml(html);
+        QTextCursor cursor(fBrowser->document());
         cursor.setPosition(1);
-        auto r = browser->cursorRect(cursor);
+        auto r = fBrowser->cursorRect(cursor);
         QPoint p(r.left() + 2, r.center().y());
-        QCursor::setPos(browser->viewport()->mapToGlobal(p));
-        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, p);
+        QCursor::setPos(fBrowser->viewport()->mapToGlobal(p));
+        QTest::mouseClick(fBrowser->viewport(), Qt::LeftButton, {}, p);
     }
 
-    QString popupText() { return gui->textPopup()->label()->text(); }
+    QString popupText() { return fGui->textPopup()->label()->text(); }
 };
 
 TEST_F(LinkRouting, CopyLinksCopyTheAnchorsTextExactly)
@@ -130,14 +131,14 @@ TEST_F(LinkRouting, CopyLinksCopyTheAnchorsTextExactly)
         clickAnchorOf(html);
         EXPECT_EQ(QApplication::clipboard()->text(), text) << html.toStdString();
     }
-    ASSERT_NE(gui->message(), nullptr);
-    EXPECT_EQ(gui->message()->label()->text(), "Copied");
-    EXPECT_TRUE(catcher.urls.isEmpty());
+    ASSERT_NE(fGui->message(), nullptr);
+    EXPECT_EQ(fGui->message()->label()->text(), "Copied");
+    EXPECT_TRUE(fCatcher.urls.isEmpty());
 
     // Without the pointer on the anchor (activated from the keyboard, say) the URL is taken
     // fully decoded, which still gives "<" and a lone "%" back
     QUrl url(QString("c:a<b 100%"));
-    EXPECT_EQ(links::hrefOf(browser, url), "c:a<b 100%");
+    EXPECT_EQ(links::hrefOf(fBrowser, url), "c:a<b 100%");
 }
 
 TEST_F(LinkRouting, OnlyWebLinksLeaveTheProgram)
@@ -145,52 +146,52 @@ TEST_F(LinkRouting, OnlyWebLinksLeaveTheProgram)
     clickAnchorOf("<a href='https://example.org/a?b=1'>web</a>");
     clickAnchorOf("<a href='file:///etc/passwd'>file</a>");
     clickAnchorOf("<a href='mailto:x@example.org'>mail</a>");
-    gui->followUrl("file:///etc/passwd");
-    gui->followUrl("http://example.org/");
-    EXPECT_EQ(catcher.urls, (QStringList{"https://example.org/a?b=1", "http://example.org/"}));
-    EXPECT_TRUE(walker.calls.empty());
+    fGui->followUrl("file:///etc/passwd");
+    fGui->followUrl("http://example.org/");
+    EXPECT_EQ(fCatcher.urls, (QStringList{"https://example.org/a?b=1", "http://example.org/"}));
+    EXPECT_TRUE(fWalker.calls.empty());
 }
 
 TEST_F(LinkRouting, TermInsideTermPopupReplacesItWithBackLine)
 {
     clickAnchorOf("<a href='pt:abjad'>abjad</a>");
-    auto popup = gui->textPopup();
+    auto popup = fGui->textPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->isVisible());
     EXPECT_FALSE(popupText().contains("phi:")) << "the first popup has nowhere to go back";
-    const QRect anchor = gui->memory.absRect;
-    EXPECT_EQ(gui->memory.widget, browser);
+    const QRect anchor = fGui->memory.absRect;
+    EXPECT_EQ(fGui->memory.widget, fBrowser);
 
     emit popup->label()->linkActivated("pt:syllabic");
-    EXPECT_EQ(gui->textPopup(), popup) << "the same popup";
+    EXPECT_EQ(fGui->textPopup(), popup) << "the same popup";
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(popupText().contains("phi:0")) << popupText().toStdString();
     EXPECT_TRUE(popupText().contains("Abjad"));
-    EXPECT_EQ(gui->memory.absRect, anchor) << "where the first popup's anchor was";
-    EXPECT_EQ(gui->history().size(), 2u);
+    EXPECT_EQ(fGui->memory.absRect, anchor) << "where the first popup's anchor was";
+    EXPECT_EQ(fGui->history().size(), 2u);
 
     // Back to the first: the history gives it again
     emit popup->label()->linkActivated("phi:0");
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(popupText().contains("Abjad"));
-    EXPECT_EQ(gui->history().size(), 1u) << "the entry and the newer ones left and it came back";
+    EXPECT_EQ(fGui->history().size(), 1u) << "the entry and the newer ones left and it came back";
 }
 
 TEST_F(LinkRouting, CharacterLinkInTextPopupOpensTheCardThere)
 {
     clickAnchorOf("<a href='pt:abjad'>abjad</a>");
-    auto popup = gui->textPopup();
+    auto popup = fGui->textPopup();
     ASSERT_NE(popup, nullptr);
-    const QRect anchor = gui->memory.absRect;
+    const QRect anchor = fGui->memory.absRect;
     emit popup->label()->linkActivated("pc:41");
-    auto card = gui->charPopup();
+    auto card = fGui->charPopup();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isVisible());
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(card->code(), 0x41u);
-    EXPECT_EQ(gui->memory.widget, browser);
-    EXPECT_EQ(gui->memory.absRect, anchor);
-    EXPECT_EQ(gui->history().size(), 2u) << "the card enters the history";
+    EXPECT_EQ(fGui->memory.widget, fBrowser);
+    EXPECT_EQ(fGui->memory.absRect, anchor);
+    EXPECT_EQ(fGui->history().size(), 2u) << "the card enters the history";
 
     // The card's own labels
     emit card->lbCopy()->linkActivated("gi:xxx");
@@ -199,27 +200,27 @@ TEST_F(LinkRouting, CharacterLinkInTextPopupOpensTheCardThere)
     EXPECT_EQ(QApplication::clipboard()->text(), u"A\uFE0F");
     emit card->lbToBlocks()->linkActivated("gi:xxx");
     EXPECT_FALSE(card->isVisible());
-    EXPECT_EQ(walker.calls, (std::vector<std::string>{"gotoCp null 41"}));
+    EXPECT_EQ(fWalker.calls, (std::vector<std::string>{"gotoCp null 41"}));
 }
 
 TEST_F(LinkRouting, LabelsAndWalkerLinks)
 {
-    QLabel label("<a href='gc:263A'>x</a>", &window);
+    QLabel label("<a href='gc:263A'>x</a>", &fWindow);
     label.setGeometry(600, 10, 100, 30);
-    links::followFromLabel(&label, &window, "gc:263A", *gui);
-    links::followFromLabel(nullptr, &window, "pc:263A", *gui);
-    ASSERT_NE(gui->charPopup(), nullptr);
-    EXPECT_EQ(gui->memory.widget, &window) << "no widget: the window's centre";
-    EXPECT_EQ(gui->memory.absRect.size(), QSize(1, 1));
-    links::followFromPopup(&label, "nosuchscheme:1", *popupGui);
-    links::followFromPopup(&label, "gi:respect", *popupGui);
-    EXPECT_EQ(walker.calls, (std::vector<std::string>{"gotoCp widget 263A", "blinkRespect"}));
+    links::followFromLabel(&label, &fWindow, "gc:263A", *fGui);
+    links::followFromLabel(nullptr, &fWindow, "pc:263A", *fGui);
+    ASSERT_NE(fGui->charPopup(), nullptr);
+    EXPECT_EQ(fGui->memory.widget, &fWindow) << "no widget: the window's centre";
+    EXPECT_EQ(fGui->memory.absRect.size(), QSize(1, 1));
+    links::followFromPopup(&label, "nosuchscheme:1", *fPopupGui);
+    links::followFromPopup(&label, "gi:respect", *fPopupGui);
+    EXPECT_EQ(fWalker.calls, (std::vector<std::string>{"gotoCp widget 263A", "blinkRespect"}));
 
-    gui->closePopup();
-    EXPECT_FALSE(gui->charPopup()->isVisible());
+    fGui->closePopup();
+    EXPECT_FALSE(fGui->charPopup()->isVisible());
     for (int i = 0; i < 5; ++i)
-        gui->hasEgypI();
-    EXPECT_EQ(gui->nEgypChecks(), 1);
+        fGui->hasEgypI();
+    EXPECT_EQ(fGui->nEgypChecks(), 1);
 }
 
 } // namespace

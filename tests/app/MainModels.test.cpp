@@ -34,31 +34,31 @@ public:
 class Favourites : public EnglishLoaded
 {
 protected:
-    QWidget owner;
-    dumb::Sp<HighlightHost> host{new HighlightHost};
-    config::Favs store;
-    std::unique_ptr<FavsModel> model;
+    QWidget fOwner;
+    dumb::Sp<HighlightHost> fHost{new HighlightHost};
+    config::Favs fStore;
+    std::unique_ptr<FavsModel> fModel;
 
     void SetUp() override
     {
         EnglishLoaded::SetUp();
-        model = std::make_unique<FavsModel>(&owner, host, uc::GlyphStyleSets::EMPTY, store);
+        fModel = std::make_unique<FavsModel>(&fOwner, fHost, uc::GlyphStyleSets::EMPTY, fStore);
     }
 };
 
 TEST_F(Favourites, StoreKeepsCodeOrderAndRefuses)
 {
-    EXPECT_EQ(store.add(0x1F600), 0);
-    EXPECT_EQ(store.add(0x41), 0);
-    EXPECT_EQ(store.add(0x20AC), 1) << "between the two";
-    EXPECT_EQ(store.add(0x41), -1) << "a repeat";
-    EXPECT_EQ(store.add(0x378), -1) << "no record";
-    EXPECT_EQ(store.add(0x110000), -1);
-    EXPECT_EQ(store.codes(), (std::vector<char32_t>{0x41, 0x20AC, 0x1F600}));
-    EXPECT_EQ(store.set().size(), 3u);
-    EXPECT_EQ(store.erase(0x20AC), 1);
-    EXPECT_EQ(store.erase(0x20AC), -1);
-    EXPECT_FALSE(store.contains(0x20AC));
+    EXPECT_EQ(fStore.add(0x1F600), 0);
+    EXPECT_EQ(fStore.add(0x41), 0);
+    EXPECT_EQ(fStore.add(0x20AC), 1) << "between the two";
+    EXPECT_EQ(fStore.add(0x41), -1) << "a repeat";
+    EXPECT_EQ(fStore.add(0x378), -1) << "no record";
+    EXPECT_EQ(fStore.add(0x110000), -1);
+    EXPECT_EQ(fStore.codes(), (std::vector<char32_t>{0x41, 0x20AC, 0x1F600}));
+    EXPECT_EQ(fStore.set().size(), 3u);
+    EXPECT_EQ(fStore.erase(0x20AC), 1);
+    EXPECT_EQ(fStore.erase(0x20AC), -1);
+    EXPECT_FALSE(fStore.contains(0x20AC));
 }
 
 TEST_F(Favourites, RowsAnnouncedBeforeTheStoreChanges)
@@ -67,65 +67,65 @@ TEST_F(Favourites, RowsAnnouncedBeforeTheStoreChanges)
     // one after, and the announced row must exist in the count it belongs to
     std::vector<size_t> sizesSeenBeforeInsert, sizesSeenBeforeRemove;
     int rowsBefore = -1;
-    QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeInserted,
+    QObject::connect(fModel.get(), &QAbstractItemModel::rowsAboutToBeInserted,
                      [&](const QModelIndex&, int first, int last) {
-                         sizesSeenBeforeInsert.push_back(store.size());
-                         rowsBefore = model->rowCount();
+                         sizesSeenBeforeInsert.push_back(fStore.size());
+                         rowsBefore = fModel->rowCount();
                          EXPECT_EQ(first, last);
                          EXPECT_LE(first, rowsBefore);
                      });
-    QObject::connect(model.get(), &QAbstractItemModel::rowsInserted,
-                     [&] { EXPECT_EQ(model->rowCount(), rowsBefore + 1); });
-    QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeRemoved,
+    QObject::connect(fModel.get(), &QAbstractItemModel::rowsInserted,
+                     [&] { EXPECT_EQ(fModel->rowCount(), rowsBefore + 1); });
+    QObject::connect(fModel.get(), &QAbstractItemModel::rowsAboutToBeRemoved,
                      [&](const QModelIndex&, int first, int) {
-                         sizesSeenBeforeRemove.push_back(store.size());
-                         rowsBefore = model->rowCount();
+                         sizesSeenBeforeRemove.push_back(fStore.size());
+                         rowsBefore = fModel->rowCount();
                          EXPECT_LT(first, rowsBefore);
                      });
-    QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved,
-                     [&] { EXPECT_EQ(model->rowCount(), rowsBefore - 1); });
+    QObject::connect(fModel.get(), &QAbstractItemModel::rowsRemoved,
+                     [&] { EXPECT_EQ(fModel->rowCount(), rowsBefore - 1); });
 
     // Added in falling order: the table is still in code order
     for (char32_t c = 0x48; c >= 0x41; --c)
-        model->add(c);
-    EXPECT_EQ(model->rowCount(), 1);
-    EXPECT_EQ(model->add(0x40), 0) << "the ninth";
-    EXPECT_EQ(model->rowCount(), 2);
+        fModel->add(c);
+    EXPECT_EQ(fModel->rowCount(), 1);
+    EXPECT_EQ(fModel->add(0x40), 0) << "the ninth";
+    EXPECT_EQ(fModel->rowCount(), 2);
     EXPECT_EQ(sizesSeenBeforeInsert, (std::vector<size_t>{0, 8}));
-    EXPECT_EQ(model->charAt(model->index(0, 0)).code, 0x40u);
-    EXPECT_EQ(model->charAt(model->index(1, 0)).code, 0x48u);
-    EXPECT_FALSE(model->charAt(model->index(1, 1)).isInTable()) << "past the last";
-    EXPECT_EQ(model->toOrder(1, 1), -1);
-    EXPECT_EQ(model->add(0x40), -1);
+    EXPECT_EQ(fModel->charAt(fModel->index(0, 0)).code, 0x40u);
+    EXPECT_EQ(fModel->charAt(fModel->index(1, 0)).code, 0x48u);
+    EXPECT_FALSE(fModel->charAt(fModel->index(1, 1)).isInTable()) << "past the last";
+    EXPECT_EQ(fModel->toOrder(1, 1), -1);
+    EXPECT_EQ(fModel->add(0x40), -1);
 
-    EXPECT_EQ(model->erase(0x44), 4);
-    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(fModel->erase(0x44), 4);
+    EXPECT_EQ(fModel->rowCount(), 1);
     EXPECT_EQ(sizesSeenBeforeRemove, (std::vector<size_t>{9}));
-    EXPECT_EQ(model->charAt(model->index(0, 4)).code, 0x45u) << "the next moves up";
-    EXPECT_EQ(model->erase(0x44), -1);
+    EXPECT_EQ(fModel->charAt(fModel->index(0, 4)).code, 0x45u) << "the next moves up";
+    EXPECT_EQ(fModel->erase(0x44), -1);
 }
 
 TEST_F(Favourites, HeadersAndBackgrounds)
 {
-    model->add(0xE9);
+    fModel->add(0xE9);
     for (char32_t c = 0x1F600; c < 0x1F608; ++c)
-        model->add(c);
-    EXPECT_EQ(model->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), u"00e9\u2007");
-    EXPECT_EQ(model->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "1f607");
-    EXPECT_FALSE(model->headerData(2, Qt::Vertical, Qt::DisplayRole).isValid());
-    EXPECT_EQ(model->headerData(7, Qt::Horizontal, Qt::DisplayRole).toInt(), 8);
+        fModel->add(c);
+    EXPECT_EQ(fModel->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), u"00e9\u2007");
+    EXPECT_EQ(fModel->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "1f607");
+    EXPECT_FALSE(fModel->headerData(2, Qt::Vertical, Qt::DisplayRole).isValid());
+    EXPECT_EQ(fModel->headerData(7, Qt::Horizontal, Qt::DisplayRole).toInt(), 8);
 
-    EXPECT_FALSE(model->data(model->index(0, 0), Qt::BackgroundRole).isValid());
-    EXPECT_EQ(model->data(model->index(1, 1), Qt::BackgroundRole).value<QColor>(),
-              owner.palette().color(QPalette::AlternateBase))
+    EXPECT_FALSE(fModel->data(fModel->index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(fModel->data(fModel->index(1, 1), Qt::BackgroundRole).value<QColor>(),
+              fOwner.palette().color(QPalette::AlternateBase))
         << "cells after the last favourite are shaded";
     auto font = uc::cpsByCode[0xE9]->font(match::NullForTofu::INST);
     if (!font)
         GTEST_SKIP() << "no font draws U+00E9 here";
-    host->highlightFamily(font->family);
-    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+    fHost->highlightFamily(font->family);
+    EXPECT_EQ(fModel->data(fModel->index(0, 0), Qt::BackgroundRole).value<QColor>(),
               QColor(Qt::yellow));
-    host->highlightFamily({});
+    fHost->highlightFamily({});
 }
 
 ///// Library /////////////////////////////////////////////////////////////////////////////////
@@ -133,36 +133,36 @@ TEST_F(Favourites, HeadersAndBackgrounds)
 class Library : public EnglishLoaded
 {
 protected:
-    FixedPix pix;
-    LibModel model{pix};
+    FixedPix fPix;
+    LibModel fModel{fPix};
 };
 
 TEST_F(Library, EveryNodeFindsItsWayBack)
 {
-    QAbstractItemModelTester tester(&model,
+    QAbstractItemModelTester tester(&fModel,
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
-    ASSERT_GT(model.rowCount(), 0);
-    auto first = model.index(0, 0);
+    ASSERT_GT(fModel.rowCount(), 0);
+    auto first = fModel.index(0, 0);
     EXPECT_EQ(first.internalId(), 1u) << "the first top folder";
     EXPECT_TRUE(uc::libNodes[1].value.empty());
     for (int k = 1; k < uc::nLibNodes(); ++k) {
         const auto& node = uc::libNodes[k];
-        auto index = model.indexOf(node);
+        auto index = fModel.indexOf(node);
         ASSERT_TRUE(index.isValid()) << k;
         ASSERT_EQ(&LibModel::nodeAt(index), &node);
-        ASSERT_EQ(&LibModel::nodeAt(model.parent(index)), &uc::libNodes[node.iParent]) << k;
-        ASSERT_EQ(model.index(index.row(), 0, model.parent(index)), index);
+        ASSERT_EQ(&LibModel::nodeAt(fModel.parent(index)), &uc::libNodes[node.iParent]) << k;
+        ASSERT_EQ(fModel.index(index.row(), 0, fModel.parent(index)), index);
     }
-    EXPECT_FALSE(model.indexOf(uc::libNodes[0]).isValid()) << "the root";
+    EXPECT_FALSE(fModel.indexOf(uc::libNodes[0]).isValid()) << "the root";
     EXPECT_EQ(&LibModel::nodeAt({}), &uc::libNodes[0]);
-    EXPECT_EQ(model.rowCount(model.index(0, 0)), uc::libNodes[1].nChildren);
+    EXPECT_EQ(fModel.rowCount(fModel.index(0, 0)), uc::libNodes[1].nChildren);
 
-    auto title = model.data(first, Qt::DisplayRole).toString();
+    auto title = fModel.data(first, Qt::DisplayRole).toString();
     EXPECT_FALSE(title.isEmpty());
     EXPECT_FALSE(title.startsWith('[')) << title.toStdString();
-    auto icon = model.data(first, Qt::DecorationRole).value<QIcon>();
+    auto icon = fModel.data(first, Qt::DecorationRole).value<QIcon>();
     EXPECT_FALSE(icon.pixmap(24, 24).isNull());
-    EXPECT_EQ(model.sizeHint({}, first), QSize(26, 26));
+    EXPECT_EQ(fModel.sizeHint({}, first), QSize(26, 26));
 }
 
 ///// Search //////////////////////////////////////////////////////////////////////////////////
@@ -170,20 +170,20 @@ TEST_F(Library, EveryNodeFindsItsWayBack)
 class Search : public EnglishLoaded
 {
 protected:
-    FixedPix pix;
-    SearchModel model{pix, uc::GlyphStyleSets::EMPTY};
+    FixedPix fPix;
+    SearchModel fModel{fPix, uc::GlyphStyleSets::EMPTY};
 
     void show(uc::MultiResult&& r)
     {
-        model.set(r.style, r.ecVersion, r.primaryObj, std::move(r.groups));
+        fModel.set(r.style, r.ecVersion, r.primaryObj, std::move(r.groups));
     }
 
     // Every line text of a flat reply, or every group text of a grouped one
     std::vector<std::string> texts()
     {
         std::vector<std::string> r;
-        for (int i = 0; i < model.rowCount(); ++i)
-            r.push_back(model.data(model.index(i, 0), Qt::DisplayRole).toString().toStdString());
+        for (int i = 0; i < fModel.rowCount(); ++i)
+            r.push_back(fModel.data(fModel.index(i, 0), Qt::DisplayRole).toString().toStdString());
         return r;
     }
 
@@ -222,7 +222,7 @@ TEST_F(Search, QueriesShowAsTheUserReadsThem)
         auto all = texts();
         EXPECT_TRUE(anyStarts(all, c.lineStart))
             << c.query << " gave first " << (all.empty() ? "nothing" : all[0]);
-        auto icon = model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>();
+        auto icon = fModel.data(fModel.index(0, 0), Qt::DecorationRole).value<QIcon>();
         EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << c.query;
     }
     EXPECT_EQ(texts().at(0), "Unknown flag") << "nothing else is added";
@@ -244,21 +244,21 @@ TEST_F(Search, AltCodeListsCarryTheirSuffix)
 
 TEST_F(Search, VersionRequestsNameNewAndGrownBlocks)
 {
-    QAbstractItemModelTester tester(&model,
+    QAbstractItemModelTester tester(&fModel,
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     show(uc::doRequest(uc::CharFieldRequest(uc::EcVersion::V_16_0)));
-    ASSERT_EQ(model.replyStyle(), uc::ReplyStyle::GROUPED);
+    ASSERT_EQ(fModel.replyStyle(), uc::ReplyStyle::GROUPED);
     auto groups = texts();
     EXPECT_TRUE(anyHas(groups, "new block, new script")) << groups.at(0);
     EXPECT_FALSE(anyHas(groups, "[")) << "no missing dictionary key";
-    auto group0 = model.index(0, 0);
+    auto group0 = fModel.index(0, 0);
     EXPECT_TRUE(SearchModel::isGroup(group0));
-    auto line = model.index(0, 0, group0);
-    EXPECT_EQ(model.parent(line), group0);
-    ASSERT_NE(model.lineAt(line), nullptr);
-    EXPECT_EQ(model.lineAt(line)->cp, model.lineAt(0, 0).cp);
-    EXPECT_EQ(&model.lineAt(99999, 0), &uc::SearchLine::STUB);
-    EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
+    auto line = fModel.index(0, 0, group0);
+    EXPECT_EQ(fModel.parent(line), group0);
+    ASSERT_NE(fModel.lineAt(line), nullptr);
+    EXPECT_EQ(fModel.lineAt(line)->cp, fModel.lineAt(0, 0).cp);
+    EXPECT_EQ(&fModel.lineAt(99999, 0), &uc::SearchLine::STUB);
+    EXPECT_FALSE(fModel.data(fModel.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
 
     // A block grown in a later version, and one completed later
     const uc::Block *grown = nullptr, *completed = nullptr;

@@ -26,7 +26,7 @@ namespace {
 class MainTabs : public EnglishLoaded
 {
 protected:
-    std::unique_ptr<FmMain> window;
+    std::unique_ptr<FmMain> fWindow;
 
     void SetUp() override
     {
@@ -34,43 +34,43 @@ protected:
         static DataTexts dataTexts;
         loc::man.add(dataTexts);
         config::favs.clear();
-        window = std::make_unique<FmMain>();
-        window->showInfoBox = [](const InfoBox&) {};
-        window->resize(1100, 700);
-        loc::man.add(*window);
-        window->configLoaded();
-        window->show();
+        fWindow = std::make_unique<FmMain>();
+        fWindow->showInfoBox = [](const InfoBox&) {};
+        fWindow->resize(1100, 700);
+        loc::man.add(*fWindow);
+        fWindow->configLoaded();
+        fWindow->show();
         // Focus moves as for the user: the table's focus closes the search page
-        QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::setActiveWindow(fWindow.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
     }
 
     void TearDown() override
     {
-        window.reset();
+        fWindow.reset();
         config::favs.clear();
     }
 
-    Ui_FmMain& ui() { return window->form(); }
+    Ui_FmMain& ui() { return fWindow->form(); }
     char32_t currentChar()
     {
-        return window->charsModel().charAt(ui().tableChars->currentIndex()).code;
+        return fWindow->charsModel().charAt(ui().tableChars->currentIndex()).code;
     }
     QString messageText()
     {
-        auto m = window->linkGui().message();
+        auto m = fWindow->linkGui().message();
         return m ? m->label()->text() : QString();
     }
     void search(const QString& query)
     {
         ui().edSearch->setEditText(query);
-        window->startSearch();
+        fWindow->startSearch();
     }
     int visibleTiles()
     {
         int n = 0;
         for (int i = 0; i < 10; ++i)
-            n += window->libTile(i)->isHidden() ? 0 : 1;
+            n += fWindow->libTile(i)->isHidden() ? 0 : 1;
         return n;
     }
     static const uc::LibNode* nodeOfLength(size_t k)
@@ -84,7 +84,7 @@ protected:
     {
         QDir dir(GLYPHARY_SCREENSHOT_DIR);
         dir.mkpath(".");
-        window->grab().save(dir.filePath(QString("tabs_%1.png").arg(name)));
+        fWindow->grab().save(dir.filePath(QString("tabs_%1.png").arg(name)));
     }
 };
 
@@ -92,25 +92,25 @@ TEST_F(MainTabs, SearchPage)
 {
     search("heart");
     EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageSearch);
-    const int rows = window->searchResults().rowCount();
+    const int rows = fWindow->searchResults().rowCount();
     ASSERT_GT(rows, 1);
     EXPECT_EQ(ui().treeSearch->currentIndex().row(), 0);
     saveShot("search");
 
     search("qqqqzzzzxxxx");
     EXPECT_EQ(messageText(), "Nothing found");
-    EXPECT_EQ(window->searchResults().rowCount(), rows) << "the old result stays";
+    EXPECT_EQ(fWindow->searchResults().rowCount(), rows) << "the old result stays";
 
     search("U+0041");
     EXPECT_EQ(currentChar(), 0x41u);
     EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
-    EXPECT_EQ(window->searchResults().rowCount(), rows);
-    window->focusSearch();
+    EXPECT_EQ(fWindow->searchResults().rowCount(), rows);
+    fWindow->focusSearch();
     EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageSearch) << "the result comes back";
 
     // Enter on a line goes to its character
-    auto index = window->searchResults().index(0, 0);
-    auto line = window->searchResults().lineAt(index);
+    auto index = fWindow->searchResults().index(0, 0);
+    auto line = fWindow->searchResults().lineAt(index);
     ASSERT_NE(line, nullptr);
     ui().treeSearch->setFocus();
     ui().treeSearch->setCurrentIndex(index);
@@ -124,25 +124,25 @@ TEST_F(MainTabs, Favourites)
     EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (0)");
     EXPECT_TRUE(ui().vwFavs->toPlainText().contains("No favourites")) << "the empty-list page";
     for (char32_t c : {0x48, 0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41}) {
-        window->selectChar(c);
+        fWindow->selectChar(c);
         ui().acAddCpToFavs->trigger();
     }
     EXPECT_TRUE(ui().acAddCpToFavs->isChecked());
-    EXPECT_EQ(window->favourites().rowCount(), 1);
-    window->selectChar(0x263A);
+    EXPECT_EQ(fWindow->favourites().rowCount(), 1);
+    fWindow->selectChar(0x263A);
     ui().acAddCpToFavs->trigger();
     EXPECT_EQ(messageText(), "Added to favourites");
-    EXPECT_EQ(window->favourites().rowCount(), 2) << "the ninth";
+    EXPECT_EQ(fWindow->favourites().rowCount(), 2) << "the ninth";
     EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (9)");
     EXPECT_EQ(config::favs.codes().front(), 0x41u) << "code order whatever the adding order";
 
     // Toggling the heart on a favourite removes it
     ui().acAddCpToFavs->trigger();
     EXPECT_FALSE(config::favs.contains(0x263A));
-    EXPECT_EQ(window->favourites().rowCount(), 1);
+    EXPECT_EQ(fWindow->favourites().rowCount(), 1);
 
     // Removing the shown favourite makes the next current
-    ui().tableFavs->setCurrentIndex(window->favourites().index(0, 2));
+    ui().tableFavs->setCurrentIndex(fWindow->favourites().index(0, 2));
     EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x43u);
     ui().acRemoveFromFavs->trigger();
     EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x44u);
@@ -150,7 +150,7 @@ TEST_F(MainTabs, Favourites)
     saveShot("favs");
 
     // Empty cells: the remove action goes dark
-    ui().tableFavs->setCurrentIndex(window->favourites().index(0, 7));
+    ui().tableFavs->setCurrentIndex(fWindow->favourites().index(0, 7));
     EXPECT_FALSE(ui().acRemoveFromFavs->isEnabled());
 }
 
@@ -159,12 +159,12 @@ TEST_F(MainTabs, Library)
     auto first = ui().treeLibrary->currentIndex();
     EXPECT_EQ(first.internalId(), 1u) << "the first folder";
     EXPECT_EQ(visibleTiles(), 1);
-    EXPECT_EQ(window->libTile(0)->code(), -1) << "an empty tile";
+    EXPECT_EQ(fWindow->libTile(0)->code(), -1) << "an empty tile";
 
     for (size_t k : {10u, 3u}) {
         auto node = nodeOfLength(k);
         ASSERT_NE(node, nullptr) << k;
-        window->goToNode(*node);
+        fWindow->goToNode(*node);
         EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabLibrary);
         EXPECT_EQ(visibleTiles(), int(k));
     }
@@ -173,19 +173,19 @@ TEST_F(MainTabs, Library)
     // Menus: a single emoji with VS16, then a folder
     auto smile = uc::findEmoji(0x263A);
     ASSERT_NE(smile, nullptr);
-    window->goToNode(*smile);
-    window->libLocalMenuRequested({});
-    auto actions = window->libraryMenu()->actions();
-    window->libraryMenu()->hide();
+    fWindow->goToNode(*smile);
+    fWindow->libLocalMenuRequested({});
+    auto actions = fWindow->libraryMenu()->actions();
+    fWindow->libraryMenu()->hide();
     ASSERT_EQ(actions.size(), 5);
     EXPECT_TRUE(actions[0]->isEnabled());
     EXPECT_EQ(actions[1]->isVisible(), smile->value.size() > 1);
     EXPECT_TRUE(actions[2]->isVisible()) << "U+263A may be shown as text";
     EXPECT_TRUE(actions[4]->isEnabled());
     EXPECT_EQ(actions[4]->text(), "Add to favourites");
-    window->goToNode(uc::libNodes[1]);
-    window->libLocalMenuRequested({});
-    window->libraryMenu()->hide();
+    fWindow->goToNode(uc::libNodes[1]);
+    fWindow->libLocalMenuRequested({});
+    fWindow->libraryMenu()->hide();
     EXPECT_FALSE(actions[0]->isEnabled());
     EXPECT_FALSE(actions[1]->isVisible());
     EXPECT_FALSE(actions[2]->isVisible());
@@ -193,21 +193,21 @@ TEST_F(MainTabs, Library)
 
     // A code point that is no emoji of the library changes nothing
     ui().tabsMain->setCurrentWidget(ui().tabFavs);
-    window->gotoLibCp(nullptr, 0x41);
+    fWindow->gotoLibCp(nullptr, 0x41);
     EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabFavs);
     EXPECT_EQ(ui().treeLibrary->currentIndex().internalId(), 1u);
 }
 
 TEST_F(MainTabs, CardsAndTiles)
 {
-    auto tile = window->libTile(0);
-    window->popupCp(tile, 0x378);
-    EXPECT_EQ(window->linkGui().charPopup(), nullptr) << "no record: nothing";
-    window->popupCp(tile, 0x263A);
-    auto card = window->linkGui().charPopup();
+    auto tile = fWindow->libTile(0);
+    fWindow->popupCp(tile, 0x378);
+    EXPECT_EQ(fWindow->linkGui().charPopup(), nullptr) << "no record: nothing";
+    fWindow->popupCp(tile, 0x263A);
+    auto card = fWindow->linkGui().charPopup();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isVisible());
-    EXPECT_EQ(window->linkGui().history().size(), 1u);
+    EXPECT_EQ(fWindow->linkGui().history().size(), 1u);
 
     emit card->lbToBlocks()->linkActivated("gi:xxx");
     EXPECT_FALSE(card->isVisible());
@@ -223,19 +223,19 @@ namespace {
 TEST_F(MainTabs, FavouritesReadAtStartAreShown)
 {
     // What the settings file gave at the next start
-    window.reset();
+    fWindow.reset();
     config::favs.add(0x263A);
     config::favs.add(0x41);
-    window = std::make_unique<FmMain>();
-    window->showInfoBox = [](const InfoBox&) {};
-    loc::man.add(*window);
-    window->configLoaded();
+    fWindow = std::make_unique<FmMain>();
+    fWindow->showInfoBox = [](const InfoBox&) {};
+    loc::man.add(*fWindow);
+    fWindow->configLoaded();
     EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (2)");
-    EXPECT_EQ(ui().tableFavs->currentIndex(), window->favourites().index(0, 0));
+    EXPECT_EQ(ui().tableFavs->currentIndex(), fWindow->favourites().index(0, 0));
     ASSERT_NE(ui().wiFavsShowcase->shown().maybeCp(), nullptr);
     EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x41u);
     EXPECT_TRUE(ui().acRemoveFromFavs->isEnabled());
-    window->selectChar(0x263A);
+    fWindow->selectChar(0x263A);
     EXPECT_TRUE(ui().acAddCpToFavs->isChecked()) << "the Blocks heart knows it";
 }
 
@@ -245,30 +245,30 @@ namespace {
 
 TEST_F(MainTabs, SearchMenuFollowsTheRow)
 {
-    window->searchForRequest(uc::EmojiFieldRequest(uc::EmojiFields{uc::EcVersion::V_16_0}));
-    auto& results = window->searchResults();
+    fWindow->searchForRequest(uc::EmojiFieldRequest(uc::EmojiFields{uc::EcVersion::V_16_0}));
+    auto& results = fWindow->searchResults();
     ASSERT_EQ(results.replyStyle(), uc::ReplyStyle::GROUPED);
     auto group = results.index(0, 0);
     ASSERT_TRUE(SearchModel::isGroup(group));
-    auto actions = window->searchResultMenu()->actions();
+    auto actions = fWindow->searchResultMenu()->actions();
     ASSERT_EQ(actions.size(), 2);
 
     ui().treeSearch->setCurrentIndex(group);
-    window->searchLocalMenuRequested({});
-    window->searchResultMenu()->hide();
+    fWindow->searchLocalMenuRequested({});
+    fWindow->searchResultMenu()->hide();
     EXPECT_FALSE(actions[0]->isEnabled());
     EXPECT_FALSE(actions[1]->isEnabled());
 
     auto line = results.index(0, 0, group);
     ASSERT_NE(results.lineAt(line)->node, nullptr);
     ui().treeSearch->setCurrentIndex(line);
-    window->searchLocalMenuRequested({});
-    window->searchResultMenu()->hide();
+    fWindow->searchLocalMenuRequested({});
+    fWindow->searchResultMenu()->hide();
     EXPECT_TRUE(actions[0]->isEnabled());
     EXPECT_EQ(actions[0]->text(), "Find in library");
 
     // Enter on a library line shows it in the Library tab
-    window->searchEnterPressed(line);
+    fWindow->searchEnterPressed(line);
     EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabLibrary);
     EXPECT_EQ(&LibModel::nodeAt(ui().treeLibrary->currentIndex()), results.lineAt(line)->node);
 }
@@ -280,17 +280,17 @@ namespace {
 TEST_F(MainTabs, HiddenSearchesFillTheSearchPage)
 {
     std::vector<InfoBox> boxes;
-    window->showInfoBox = [&](const InfoBox& b) { boxes.push_back(b); };
+    fWindow->showInfoBox = [&](const InfoBox& b) { boxes.push_back(b); };
     auto press = [&](const char* key) {
-        QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(key)));
+        QTest::keySequence(fWindow.get(), QKeySequence(QString::fromLatin1(key)));
     };
     press("Ctrl+Shift+V");
     EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageSearch);
-    EXPECT_GT(window->searchResults().nGroups(), 0u) << "text-default emoji";
+    EXPECT_GT(fWindow->searchResults().nGroups(), 0u) << "text-default emoji";
 
-    window->selectChar(0x41);
+    fWindow->selectChar(0x41);
     press("Ctrl+Shift+M");
-    const auto& line = window->searchResults().lineAt(0, 0);
+    const auto& line = fWindow->searchResults().lineAt(0, 0);
     ASSERT_NE(line.cp, nullptr);
     EXPECT_EQ(line.cp->drawMethod(uc::EmojiDraw::MOSTLY_GRAPHIC, uc::GlyphStyleSets::EMPTY),
               uc::DrawMethod::SAMPLE);

@@ -35,18 +35,18 @@ namespace {
 class Session : public EnglishLoaded
 {
 protected:
-    QTemporaryDir tmp;
-    std::unique_ptr<FmMain> window;
-    int step = 0;
+    QTemporaryDir fTmp;
+    std::unique_ptr<FmMain> fWindow;
+    int fStep = 0;
 
     void SetUp() override
     {
         EnglishLoaded::SetUp();
         static DataTexts dataTexts;
         loc::man.add(dataTexts);
-        ASSERT_TRUE(tmp.isValid());
-        std::ofstream(tmp.filePath("Glyphary.xml").toStdString()) << "<program portable='1'/>";
-        config::init1(tmp.path().toStdString());
+        ASSERT_TRUE(fTmp.isValid());
+        std::ofstream(fTmp.filePath("Glyphary.xml").toStdString()) << "<program portable='1'/>";
+        config::init1(fTmp.path().toStdString());
         // The start-up's reading of the user settings, which also decides where they go
         config::window::State state;
         BlockOrder order = BlockOrder::CONTINENT;
@@ -56,19 +56,19 @@ protected:
 
     void start(bool isActive = true)
     {
-        window = std::make_unique<FmMain>();
-        window->showInfoBox = [](const InfoBox&) {};
-        window->resize(1100, 700);
-        loc::man.add(*window);
-        window->configLoaded();
-        window->show();
+        fWindow = std::make_unique<FmMain>();
+        fWindow->showInfoBox = [](const InfoBox&) {};
+        fWindow->resize(1100, 700);
+        loc::man.add(*fWindow);
+        fWindow->configLoaded();
+        fWindow->show();
         if (!isActive)
             return;
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        fWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
     }
 
-    Ui_FmMain& ui() { return window->form(); }
+    Ui_FmMain& ui() { return fWindow->form(); }
 
     // "[Main.Favs]" and the like: a key that the dictionary lacks
     static bool hasKeyOrPlaceholder(const QString& text)
@@ -81,7 +81,7 @@ protected:
     void look(const char* name, QWidget* extra = nullptr)
     {
         QApplication::processEvents();
-        std::vector<QWidget*> tops{window.get()};
+        std::vector<QWidget*> tops{fWindow.get()};
         if (extra)
             tops.push_back(extra);
         for (auto top : tops) {
@@ -106,8 +106,8 @@ protected:
             EXPECT_FALSE(hasKeyOrPlaceholder(ui().tabsMain->tabText(i))) << name;
         QDir dir(GLYPHARY_SCREENSHOT_DIR);
         dir.mkpath(".");
-        const auto prefix = QString("session_%1_%2").arg(++step).arg(name);
-        EXPECT_TRUE(window->grab().save(dir.filePath(prefix + ".png")));
+        const auto prefix = QString("session_%1_%2").arg(++fStep).arg(name);
+        EXPECT_TRUE(fWindow->grab().save(dir.filePath(prefix + ".png")));
         if (extra)
             extra->grab().save(dir.filePath(prefix + "_popup.png"));
     }
@@ -146,17 +146,17 @@ TEST_F(Session, SearchTermFavouriteAndTabs)
     look("search");
 
     // The first result
-    auto first = window->searchResults().lineAt(window->searchResults().index(0, 0));
+    auto first = fWindow->searchResults().lineAt(fWindow->searchResults().index(0, 0));
     ASSERT_NE(first, nullptr);
     const char32_t code = first->code;
     QTest::keyClick(ui().treeSearch, Qt::Key_Return);
-    EXPECT_EQ(window->charsModel().charAt(ui().tableChars->currentIndex()).code, code);
+    EXPECT_EQ(fWindow->charsModel().charAt(ui().tableChars->currentIndex()).code, code);
     EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
     look("result");
 
     // A term link of its description opens a popup
     ASSERT_TRUE(clickAnchor(ui().vwInfo, u"pt:")) << "the description has a term link";
-    auto popup = window->linkGui().textPopup();
+    auto popup = fWindow->linkGui().textPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
     look("term", popup);
@@ -164,7 +164,7 @@ TEST_F(Session, SearchTermFavouriteAndTabs)
 
     // The heart
     QToolButton* heart = nullptr;
-    for (auto b : window->findChildren<QToolButton*>())
+    for (auto b : fWindow->findChildren<QToolButton*>())
         if (b->defaultAction() == ui().acAddCpToFavs)
             heart = b;
     ASSERT_NE(heart, nullptr);
@@ -172,29 +172,29 @@ TEST_F(Session, SearchTermFavouriteAndTabs)
     EXPECT_TRUE(config::favs.contains(code));
     look("favourite");
 
-    QTest::keyClick(window.get(), Qt::Key_F2);
+    QTest::keyClick(fWindow.get(), Qt::Key_F2);
     EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabLibrary);
     look("library");
-    QTest::keyClick(window.get(), Qt::Key_F3);
+    QTest::keyClick(fWindow.get(), Qt::Key_F3);
     EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabFavs);
     EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (1)");
     look("favourites");
 
     // Closing writes the settings; the next start reads them
-    window->close();
-    config::save(config::window::State{}, window->blockOrder());
-    window.reset();
+    fWindow->close();
+    config::save(config::window::State{}, fWindow->blockOrder());
+    fWindow.reset();
     config::favs.clear();
     config::window::State state;
     BlockOrder order = BlockOrder::CONTINENT;
     config::init2(state, order);
-    EXPECT_EQ(fname::config.parent_path(), std::filesystem::path(tmp.path().toStdString()));
+    EXPECT_EQ(fname::config.parent_path(), std::filesystem::path(fTmp.path().toStdString()));
     start(false);
     ASSERT_NE(ui().wiFavsShowcase->shown().maybeCp(), nullptr);
     EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), code);
     ui().tabsMain->setCurrentWidget(ui().tabFavs);
     look("second_start");
-    window.reset();
+    fWindow.reset();
     config::favs.clear();
 }
 

@@ -39,8 +39,8 @@ std::string readFile(const fs::path& file)
 class Settings : public CompletedData
 {
 protected:
-    QTemporaryDir tmp;
-    fs::path dir;
+    QTemporaryDir fTmp;
+    fs::path fDir;
 
     void SetUp() override
     {
@@ -48,8 +48,8 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QString::fromUtf8(config::ORGANIZATION));
         QCoreApplication::setApplicationName(QString::fromUtf8(config::APPLICATION));
-        ASSERT_TRUE(tmp.isValid());
-        dir = tmp.path().toStdString();
+        ASSERT_TRUE(fTmp.isValid());
+        fDir = fTmp.path().toStdString();
         config::favs.clear();
         config::lang::wanted.clear();
         config::lang::savedStamp = 0;
@@ -60,14 +60,14 @@ protected:
 
     void progsets(std::string_view xml)
     {
-        writeFile(dir / "Glyphary.xml", xml);
-        config::init1(dir);
+        writeFile(fDir / "Glyphary.xml", xml);
+        config::init1(fDir);
     }
 
     BlockOrder readConfig(std::string_view xml)
     {
-        config::init1(dir);
-        writeFile(dir / "config.xml", xml);
+        config::init1(fDir);
+        writeFile(fDir / "config.xml", xml);
         config::window::State state;
         BlockOrder order = BlockOrder::CONTINENT;
         config::init2(state, order);
@@ -108,11 +108,11 @@ TEST_F(Settings, ProgramSettings)
         EXPECT_EQ(progsets::darkSetting, c.palette) << c.xml << " " << c.why;
         EXPECT_FALSE(updatever::isDebuggingVersion) << c.xml;
     }
-    EXPECT_EQ(fname::progsets, dir / "Glyphary.xml");
+    EXPECT_EQ(fname::progsets, fDir / "Glyphary.xml");
 
-    fs::remove(dir / "Glyphary.xml");
+    fs::remove(fDir / "Glyphary.xml");
     progsets::dirMode = DirMode::APPDATA;
-    config::init1(dir);
+    config::init1(fDir);
     EXPECT_EQ(progsets::dirMode, DirMode::PORTABLE) << "no file: portable";
 }
 
@@ -172,7 +172,7 @@ TEST_F(Settings, UserSettingsRead)
     EXPECT_EQ(config::lang::savedStamp, 7);
     EXPECT_EQ(config::favs.codes(), (std::vector<char32_t>{0x20, 0x41, 0x1F600}))
         << "U+0378 has no record; repeats, junk and too-big codes are dropped";
-    EXPECT_EQ(path::config, dir);
+    EXPECT_EQ(path::config, fDir);
 
     EXPECT_EQ(readConfig("<config><view sort='Code'/></config>"), BlockOrder::CONTINENT);
     EXPECT_EQ(readConfig("<config><view sort='tech'/></config>"), BlockOrder::TECH);
@@ -189,7 +189,7 @@ TEST_F(Settings, SaveWritesAscendingHex)
     config::window::State state;
     config::save(state, BlockOrder::TECH);
 
-    auto text = readFile(dir / "config.xml");
+    auto text = readFile(fDir / "config.xml");
     EXPECT_NE(text.find("<lang />"), std::string::npos) << "no language: empty lang\n" << text;
     EXPECT_NE(text.find("<view sort=\"tech\" />"), std::string::npos) << text;
     auto p41 = text.find("c=\"41\""), p20ac = text.find("c=\"20AC\""),
@@ -224,15 +224,15 @@ TEST_F(Settings, PerUserFolder)
 TEST_F(Settings, UnwritableFolderKeepsOldFile)
 {
     // A folder that cannot be made: nothing is thrown or written
-    writeFile(dir / "blocker", "x");
-    path::config = dir / "blocker" / "sub";
+    writeFile(fDir / "blocker", "x");
+    path::config = fDir / "blocker" / "sub";
     fname::config = path::config / "config.xml";
     config::window::State state;
     EXPECT_NO_THROW(config::save(state, BlockOrder::CODE));
     EXPECT_FALSE(fs::exists(fname::config));
 
     // A folder where nothing can be created: the old file stays whole
-    const fs::path locked = dir / "locked";
+    const fs::path locked = fDir / "locked";
     fs::create_directory(locked);
     const std::string old = "<config><favs><cp c='41'/></favs></config>";
     writeFile(locked / "config.xml", old);

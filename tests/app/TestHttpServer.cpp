@@ -47,13 +47,13 @@ class Server final : public QTcpServer
 public:
     Server(TestHttpServer::Tls aTls, std::map<std::string, std::string> aPages,
            std::atomic<int>& aSlowServed)
-        : tls(std::move(aTls)), pages(std::move(aPages)), slowServed(aSlowServed)
+        : fTls(std::move(aTls)), fPages(std::move(aPages)), fSlowServed(aSlowServed)
     {
-        if (!this->tls.certFile.isEmpty()) {
-            QFile certFile(this->tls.certFile), keyFile(this->tls.keyFile);
+        if (!fTls.certFile.isEmpty()) {
+            QFile certFile(fTls.certFile), keyFile(fTls.keyFile);
             if (certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly)) {
-                cert = QSslCertificate(certFile.readAll(), QSsl::Pem);
-                key = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
+                fCert = QSslCertificate(certFile.readAll(), QSsl::Pem);
+                fKey = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
             }
         }
     }
@@ -62,14 +62,14 @@ protected:
     void incomingConnection(qintptr descriptor) override
     {
         QTcpSocket* socket;
-        if (tls.certFile.isEmpty()) {
+        if (fTls.certFile.isEmpty()) {
             socket = new QTcpSocket(this);
             socket->setSocketDescriptor(descriptor);
         } else {
             auto ssl = new QSslSocket(this);
             ssl->setSocketDescriptor(descriptor);
-            ssl->setLocalCertificate(cert);
-            ssl->setPrivateKey(key);
+            ssl->setLocalCertificate(fCert);
+            ssl->setPrivateKey(fKey);
             ssl->startServerEncryption();
             socket = ssl;
         }
@@ -100,7 +100,7 @@ private:
         std::string target = parts.size() >= 2 ? parts[1].toStdString() : std::string();
         std::string_view t = target;
 
-        if (auto it = pages.find(target); it != pages.end()) {
+        if (auto it = fPages.find(target); it != fPages.end()) {
             send(socket, response(200, "OK", QByteArray::fromStdString(it->second)));
         } else if (t == "/ok") {
             send(socket, response(200, "OK", "hello"));
@@ -121,7 +121,7 @@ private:
             send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial");
         } else if (t == "/slow") {
             QTimer::singleShot(TestHttpServer::SLOW_MS, socket, [this, socket] {
-                ++slowServed; // before any byte can reach the client
+                ++fSlowServed; // before any byte can reach the client
                 send(socket, response(200, "OK", "late"));
             });
         } else if (t.starts_with("/size/")) {
@@ -134,21 +134,21 @@ private:
         }
     }
 
-    TestHttpServer::Tls tls;
-    std::map<std::string, std::string> pages;
-    std::atomic<int>& slowServed;
-    QSslCertificate cert;
-    QSslKey key;
+    TestHttpServer::Tls fTls;
+    std::map<std::string, std::string> fPages;
+    std::atomic<int>& fSlowServed;
+    QSslCertificate fCert;
+    QSslKey fKey;
 };
 
 } // namespace
 
 TestHttpServer::TestHttpServer(Tls tls, std::map<std::string, std::string> pages)
-    : isTls(!tls.certFile.isEmpty())
+    : fIsTls(!tls.certFile.isEmpty())
 {
     std::promise<int> portPromise;
     auto portFuture = portPromise.get_future();
-    thread.reset(QThread::create([this, tls = std::move(tls), pages = std::move(pages),
+    fThread.reset(QThread::create([this, tls = std::move(tls), pages = std::move(pages),
                                   portPromise = std::move(portPromise)]() mutable {
         Server server(std::move(tls), std::move(pages), fSlowServed);
         if (!server.listen(QHostAddress::LocalHost, 0)) {
@@ -160,19 +160,19 @@ TestHttpServer::TestHttpServer(Tls tls, std::map<std::string, std::string> pages
         QTimer::singleShot(LIFETIME_MS, &loop, &QEventLoop::quit);
         loop.exec();
     }));
-    thread->start();
+    fThread->start();
     fPort = portFuture.get();
 }
 
 TestHttpServer::~TestHttpServer()
 {
-    thread->quit(); // also when the loop has not begun yet
-    thread->wait();
+    fThread->quit(); // also when the loop has not begun yet
+    fThread->wait();
 }
 
 std::string TestHttpServer::url(std::string_view target) const
 {
-    return (isTls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(fPort) +
+    return (fIsTls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(fPort) +
            std::string(target);
 }
 
@@ -238,20 +238,20 @@ bool processEventsUntil(const std::function<bool()>& done, int limitMs)
 
 SilentServer::SilentServer()
 {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    fFd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof(addr);
     // Never accepted: the kernel completes the handshake, nobody answers
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 4) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    if (fFd < 0 || ::bind(fFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+        ::listen(fFd, 4) != 0 || ::getsockname(fFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         return;
     fPort = ntohs(addr.sin_port);
 }
 
 SilentServer::~SilentServer()
 {
-    if (fd >= 0)
-        ::close(fd);
+    if (fFd >= 0)
+        ::close(fFd);
 }

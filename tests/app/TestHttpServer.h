@@ -45,9 +45,9 @@ public:
     int slowServed() const { return fSlowServed; }
 
 private:
-    std::unique_ptr<QThread> thread;
+    std::unique_ptr<QThread> fThread;
     int fPort = 0;
-    bool isTls;
+    bool fIsTls;
     std::atomic<int> fSlowServed = 0;
 };
 
@@ -77,7 +77,7 @@ public:
     int port() const { return fPort; } // 0 when the socket could not be made
 
 private:
-    int fd = -1;
+    int fFd = -1;
     int fPort = 0;
 };
 

@@ -160,7 +160,7 @@ protected:
 
     static inline std::unique_ptr<QTemporaryDir> tmp;
     static inline TestCerts certs;
-    Restore restore;
+    Restore fRestore;
 };
 
 TEST_F(UpdateFlow, BusyStateEveryOutcomeAndOfferedPage)

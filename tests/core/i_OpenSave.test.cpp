@@ -31,8 +31,8 @@ void pick(QFileDialog& dlg, const QString& path)
 class OpenSave : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;
-    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir fDir;
+    QString file(const char* name) const { return fDir.filePath(QString::fromLatin1(name)); }
     void touch(const char* name) const { std::ofstream(file(name).toStdString()) << "x"; }
 };
 
@@ -88,5 +88,5 @@ TEST_F(OpenSave, BrowseFillsEditOnlyOnChoice)
     answerDialog([&](QFileDialog& dlg) { pick(dlg, file("b.txt")); });
     EXPECT_TRUE(
         filedlg::browseLineEdit(nullptr, {}, text, {}, filedlg::BrowseMode::DIRECTORY, &edit));
-    EXPECT_EQ(edit.text(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(edit.text(), QDir(fDir.path()).absolutePath());
 }

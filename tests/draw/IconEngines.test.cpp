@@ -71,13 +71,13 @@ public:
     {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(color);
-        auto path = dir.filePath(name);
+        auto path = fDir.filePath(name);
         image.save(path);
         return path;
     }
     QString svg(const char* name, const char* text)
     {
-        auto path = dir.filePath(name);
+        auto path = fDir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(text);
@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir fDir;
 };
 
 bool isNear(QRgb a, QRgb b)

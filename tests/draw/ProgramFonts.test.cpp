@@ -15,12 +15,12 @@ using uc::fontInfo;
 class ProgramFonts : public CompletedData
 {
 protected:
-    std::string oldPrefix;
+    std::string fOldPrefix;
 
     void SetUp() override
     {
         CompletedData::SetUp();
-        oldPrefix = std::exchange(tempPrefix, "37");
+        fOldPrefix = std::exchange(tempPrefix, "37");
         uc::unloadFonts();
         useProgramFonts();
     }
@@ -29,7 +29,7 @@ protected:
     {
         uc::unloadFonts();
         uc::setFontInstaller(nullptr);
-        tempPrefix = oldPrefix;
+        tempPrefix = fOldPrefix;
     }
 };
 

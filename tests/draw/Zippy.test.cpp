@@ -12,8 +12,8 @@ namespace {
 class ZippyTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;
-    QString path(const char* name) const { return dir.filePath(name); }
+    QTemporaryDir fDir;
+    QString path(const char* name) const { return fDir.filePath(name); }
 };
 
 TEST_F(ZippyTest, ReadsEntriesWhole)

@@ -217,9 +217,9 @@ TEST(EmojiNames, FlagClones)
 class EmojiArchive : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;
+    QTemporaryDir fDir;
 
-    QString path() const { return dir.filePath("emoji.zip"); }
+    QString path() const { return fDir.filePath("emoji.zip"); }
 
     // Files packed one after another into block 0, indexed in the order given.
     void write(const std::vector<std::pair<std::string, std::string>>& files)

@@ -26,16 +26,16 @@ void writeFile(const fs::path& path, std::string_view content)
 class LangTree : public ::testing::Test
 {
 protected:
-    QTemporaryDir tmp;
-    fs::path root;
-    loc::LangList langs;
+    QTemporaryDir fTmp;
+    fs::path fRoot;
+    loc::LangList fLangs;
 
     void SetUp() override
     {
-        root = fs::path(tmp.path().toStdString());
-        fs::copy(fs::path(GLYPHARY_TEST_FIXTURES) / "Languages", root / "Languages",
+        fRoot = fs::path(fTmp.path().toStdString());
+        fs::copy(fs::path(GLYPHARY_TEST_FIXTURES) / "Languages", fRoot / "Languages",
                  fs::copy_options::recursive);
-        fs::copy_file(GLYPHARY_ALPHA_QM, root / "Languages/Alpha/alpha.qm");
+        fs::copy_file(GLYPHARY_ALPHA_QM, fRoot / "Languages/Alpha/alpha.qm");
     }
 
     void TearDown() override
@@ -48,7 +48,7 @@ protected:
 
     const loc::Lang& lang(std::u8string_view code)
     {
-        for (auto& p : langs) {
+        for (auto& p : fLangs) {
             if (p->code == code)
                 return *p;
         }
@@ -76,47 +76,47 @@ TEST(LocList, BuiltInSettingsBeforeActivation)
 TEST_F(LangTree, CollectsValidFoldersSortedByFoldedName)
 {
     testing::internal::CaptureStdout();
-    langs.collect(root);
+    fLangs.collect(fRoot);
     auto out = testing::internal::GetCapturedStdout();
 
-    ASSERT_EQ(langs.size(), 2u);
+    ASSERT_EQ(fLangs.size(), 2u);
     // "alpha" sorts before "Beta" only when folded
-    EXPECT_EQ(langs[0]->code, u8"ALPHA");
-    EXPECT_EQ(langs[0]->international, u8"alpha");
-    EXPECT_EQ(langs[1]->code, u8"BETA");
-    EXPECT_EQ(langs[1]->native, u8"Bêta");
+    EXPECT_EQ(fLangs[0]->code, u8"ALPHA");
+    EXPECT_EQ(fLangs[0]->international, u8"alpha");
+    EXPECT_EQ(fLangs[1]->code, u8"BETA");
+    EXPECT_EQ(fLangs[1]->native, u8"Bêta");
     // One line per language read, in the order of the folder listing
     EXPECT_TRUE(out == "Loaded lang ALPHA\nLoaded lang BETA\n" ||
                 out == "Loaded lang BETA\nLoaded lang ALPHA\n")
         << out;
-    EXPECT_EQ(langs[0]->iniPath, root / "Languages/Alpha/lang.ini");
+    EXPECT_EQ(fLangs[0]->iniPath, fRoot / "Languages/Alpha/lang.ini");
     // Alpha's translation loads; Beta's file is broken, which leaves it without one
-    EXPECT_NE(langs[0]->translator, nullptr);
-    EXPECT_EQ(langs[1]->translator, nullptr);
+    EXPECT_NE(fLangs[0]->translator, nullptr);
+    EXPECT_EQ(fLangs[1]->translator, nullptr);
 
-    EXPECT_EQ(langs.byPtr(langs[1].get()), 1);
-    EXPECT_EQ(langs.byPtr(nullptr), -1);
+    EXPECT_EQ(fLangs.byPtr(fLangs[1].get()), 1);
+    EXPECT_EQ(fLangs.byPtr(nullptr), -1);
     loc::Lang stranger;
-    EXPECT_EQ(langs.byPtr(&stranger), -1);
-    EXPECT_EQ(langs.lastStamp(), 7);
+    EXPECT_EQ(fLangs.byPtr(&stranger), -1);
+    EXPECT_EQ(fLangs.lastStamp(), 7);
 }
 
 TEST_F(LangTree, OddFoldersAndMissingTree)
 {
     // Folder names differing in case are separate languages with one code
     for (auto name : {"ru", "Ru"}) {
-        writeFile(root / "Languages" / name / "lang.ini", "");
-        writeFile(root / "Languages" / name / "locale.xml", "<locale international='Russian'/>");
+        writeFile(fRoot / "Languages" / name / "lang.ini", "");
+        writeFile(fRoot / "Languages" / name / "locale.xml", "<locale international='Russian'/>");
     }
-    langs.collect(root);
+    fLangs.collect(fRoot);
     int nRu = 0;
-    for (auto& p : langs)
+    for (auto& p : fLangs)
         nRu += (p->code == u8"RU");
     EXPECT_EQ(nRu, 2);
-    EXPECT_EQ(langs.size(), 4u);
+    EXPECT_EQ(fLangs.size(), 4u);
 
     loc::LangList none;
-    none.collect(root / "nowhere");
+    none.collect(fRoot / "nowhere");
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.lastStamp(), 0);
     EXPECT_EQ(none.findStarting("aa", "aa", 0), nullptr);
@@ -126,7 +126,7 @@ TEST_F(LangTree, OddFoldersAndMissingTree)
 
 TEST_F(LangTree, FindStartingWithStamps)
 {
-    langs.collect(root);
+    fLangs.collect(fRoot);
     auto* alpha = &lang(u8"ALPHA"); // stamp 5, triggers aa, xx
     auto* beta = &lang(u8"BETA");   // stamp 7, trigger bb
     struct Case
@@ -143,11 +143,11 @@ TEST_F(LangTree, FindStartingWithStamps)
         {"zz", "zz", 0, alpha}, // no match, no "en": the first
     };
     for (auto& c : cases) {
-        EXPECT_EQ(langs.findStarting(c.system, c.wanted, c.stamp), c.expected)
+        EXPECT_EQ(fLangs.findStarting(c.system, c.wanted, c.stamp), c.expected)
             << c.system << ' ' << c.wanted << ' ' << c.stamp;
     }
-    EXPECT_EQ(langs.byIso("aa", 5), nullptr); // stamp must be strictly greater
-    EXPECT_EQ(langs.byIso("aa", 4), alpha);
+    EXPECT_EQ(fLangs.byIso("aa", 5), nullptr); // stamp must be strictly greater
+    EXPECT_EQ(fLangs.byIso("aa", 4), alpha);
     EXPECT_TRUE(alpha->hasMainLang("aa"));
     EXPECT_FALSE(alpha->hasMainLang("AA"));
     EXPECT_FALSE(alpha->hasMainLang("xx"));
@@ -288,7 +288,7 @@ QString hello()
 
 TEST_F(LangTree, ActivationSwapsLanguageState)
 {
-    langs.collect(root);
+    fLangs.collect(fRoot);
     auto& alpha = lang(u8"ALPHA");
     auto& beta = lang(u8"BETA");
     Counter counter;
@@ -327,18 +327,18 @@ TEST_F(LangTree, ActivationSwapsLanguageState)
 
     // At exit the translators go while the application object still exists
     alpha.load();
-    langs.releaseTranslators();
+    fLangs.releaseTranslators();
     EXPECT_EQ(alpha.translator, nullptr);
     EXPECT_EQ(hello(), "Hello");
 }
 
 TEST_F(LangTree, LoadOfCurrentDoesNothingForceLoadRereads)
 {
-    langs.collect(root);
+    fLangs.collect(fRoot);
     auto& alpha = lang(u8"ALPHA");
     Counter counter;
     alpha.load();
-    writeFile(root / "Languages/Alpha/lang.ini", "[Sample.Ui]\nbtGo=Go again\n");
+    writeFile(fRoot / "Languages/Alpha/lang.ini", "[Sample.Ui]\nbtGo=Go again\n");
     alpha.load();
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(textOf("Sample.Ui.btGo"), u8"Go");
@@ -350,14 +350,14 @@ TEST_F(LangTree, LoadOfCurrentDoesNothingForceLoadRereads)
 
 TEST_F(LangTree, DebugDictionaryIsFoundInLanguageFolder)
 {
-    auto dir = root / "Languages/Dbg";
+    auto dir = fRoot / "Languages/Dbg";
     writeFile(dir / "locale.xml", "<locale><debug ini='dbg.ini'/></locale>");
     writeFile(dir / "lang.ini", "K=main");
     writeFile(dir / "dbg.ini", "K=debug");
-    writeFile(root / "dbg.ini", "K=working folder");
+    writeFile(fRoot / "dbg.ini", "K=working folder");
     auto oldCwd = fs::current_path();
-    fs::current_path(root);
-    langs.collect(root);
+    fs::current_path(fRoot);
+    fLangs.collect(fRoot);
     lang(u8"DBG").forceLoad();
     fs::current_path(oldCwd);
     EXPECT_EQ(textOf("K"), u8"debug");
@@ -365,7 +365,7 @@ TEST_F(LangTree, DebugDictionaryIsFoundInLanguageFolder)
 
 TEST_F(LangTree, RetranslatesFormsBackAndForth)
 {
-    langs.collect(root);
+    fLangs.collect(fRoot);
     auto& alpha = lang(u8"ALPHA");
     auto& beta = lang(u8"BETA");
     FmSample form;
@@ -429,7 +429,7 @@ TEST(LocList, ShippedEnglishFolder)
 TEST_F(LangTree, ProgramListKeepsTranslatorsUntilApplicationEnds)
 {
     // The application object of the test main removes and deletes them when it goes
-    loc::allLangs.collect(root);
+    loc::allLangs.collect(fRoot);
     auto* alpha = loc::allLangs.findStarting("zz", "aa", 0);
     ASSERT_NE(alpha, nullptr);
     alpha->load();

@@ -18,8 +18,8 @@ namespace {
 class SkinToneQa : public DrawFixture
 {
 protected:
-    QTemporaryDir tmp;
-    fs::path root() const { return fs::path(tmp.path().toStdString()); }
+    QTemporaryDir fTmp;
+    fs::path root() const { return fs::path(fTmp.path().toStdString()); }
 };
 
 void touch(const fs::path& p)

@@ -38,10 +38,10 @@ std::string nameOf(const uc::Block& block)
 class QaDumps : public DrawFixture
 {
 protected:
-    QTemporaryDir tmp;
+    QTemporaryDir fTmp;
     std::filesystem::path file(const char* name) const
     {
-        return std::filesystem::path(tmp.path().toStdString()) / name;
+        return std::filesystem::path(fTmp.path().toStdString()) / name;
     }
 };
 

@@ -394,13 +394,14 @@ protected:
     void SetUp() override
     {
         CompletedData::SetUp();
-        ASSERT_TRUE(loc::parseLang(lang, ENGLISH));
-        lang.forceLoad();
-        uc::finishTranslation(lang.alphaSort, lang.engTerms, lang.ellipsis.blocks, lang.alphaFixup);
+        ASSERT_TRUE(loc::parseLang(fLang, ENGLISH));
+        fLang.forceLoad();
+        uc::finishTranslation(fLang.alphaSort, fLang.engTerms, fLang.ellipsis.blocks,
+                              fLang.alphaFixup);
     }
-    void TearDown() override { lang.unload(); }
+    void TearDown() override { fLang.unload(); }
 
-    loc::Lang lang;
+    loc::Lang fLang;
 };
 
 TEST_F(EnglishTexts, EveryBuiltKeyIsThereAndNoneIsLeftOver)

@@ -51,13 +51,13 @@ private:
 class Fonts : public CompletedData
 {
 protected:
-    FakeInstaller installer;
+    FakeInstaller fInstaller;
 
     void SetUp() override
     {
         CompletedData::SetUp();
         uc::unloadFonts();
-        uc::setFontInstaller(&installer);
+        uc::setFontInstaller(&fInstaller);
     }
 
     void TearDown() override
@@ -248,17 +248,17 @@ TEST(FontRecord, PlaneBits)
 
 TEST_F(Fonts, OneInstallPerFile)
 {
-    installer.files["NotoSerif-Regular.ttf"].coverage = {U'A'};
+    fInstaller.files["NotoSerif-Regular.ttf"].coverage = {U'A'};
     // Rows 2 and 8 name the same file
     EXPECT_TRUE(fontInfo[2].doesSupportChar(U'A'));
     EXPECT_TRUE(fontInfo[8].doesSupportChar(U'A'));
     EXPECT_FALSE(fontInfo[8].doesSupportChar(U'B'));
     EXPECT_EQ(fontInfo[2].loaded, fontInfo[8].loaded);
     // The first program font brings rows 62 and 228 first, with trigger 0
-    ASSERT_EQ(installer.installs.size(), 2u);
-    EXPECT_EQ(installer.installs[0],
+    ASSERT_EQ(fInstaller.installs.size(), 2u);
+    EXPECT_EQ(fInstaller.installs[0],
               std::make_pair(std::string("NotoSansTamilSupplement-Regular.ttf"), char32_t(0)));
-    EXPECT_EQ(installer.installs[1],
+    EXPECT_EQ(fInstaller.installs[1],
               std::make_pair(std::string("NotoSerif-Regular.ttf"), char32_t('A')));
     EXPECT_TRUE(fontInfo[62].loaded);
     EXPECT_TRUE(fontInfo[228].failed);
@@ -268,7 +268,7 @@ TEST_F(Fonts, OneInstallPerFile)
     EXPECT_TRUE(fontInfo[57].failed);
     fontInfo[100].load(uc::NO_TRIGGER);
     EXPECT_TRUE(fontInfo[100].failed);
-    EXPECT_EQ(installer.installs.size(), 3u);
+    EXPECT_EQ(fInstaller.installs.size(), 3u);
 }
 
 TEST_F(Fonts, RecodeNeedsNoLoad)
@@ -276,7 +276,7 @@ TEST_F(Fonts, RecodeNeedsNoLoad)
     EXPECT_TRUE(fontInfo[1].doesSupportChar(0x05C8));
     EXPECT_TRUE(fontInfo[1].doesSupportChar(0x05C9));
     EXPECT_FALSE(fontInfo[1].loaded);
-    EXPECT_TRUE(installer.installs.empty());
+    EXPECT_TRUE(fInstaller.installs.empty());
     // Plane bits refuse without loading too
     EXPECT_FALSE(fontInfo[72].doesSupportChar(0xE0100));
     EXPECT_FALSE(fontInfo[72].loaded);
@@ -297,7 +297,7 @@ TEST_F(Fonts, SystemFamilyLists)
 
 TEST_F(Fonts, FailedRecords)
 {
-    installer.files["NotoSansBhaiksuki-Regular.ttf"] = {};
+    fInstaller.files["NotoSansBhaiksuki-Regular.ttf"] = {};
     // Row 244 (120 %) and row 226 (100 %) name absent files
     for (auto [row, size] : {std::pair{244, 60}, std::pair{226, 50}}) {
         auto font = fontInfo[row].get(uc::FontPlace::SAMPLE, 50, {}, nullptr);
@@ -315,7 +315,7 @@ TEST_F(Fonts, FailedRecords)
 
 TEST_F(Fonts, KnownTofu)
 {
-    installer.files["NotoSerifHebrew-Regular.ttf"].coverage = {0x05D0};
+    fInstaller.files["NotoSerifHebrew-Regular.ttf"].coverage = {0x05D0};
     auto& f = fontInfo[134];
     auto strategyFor = [&](char32_t c) {
         return f.get(uc::FontPlace::CELL, 15, uc::FontGetFg::KNOWN_TOFU, &cp(c)).styleStrategy();
@@ -397,13 +397,13 @@ TEST_F(Fonts, RowsTheWalkTries)
         EXPECT_EQ(c.c.font(rec), nullptr) << c.why;
         EXPECT_EQ(rec.rows, c.tried) << c.why;
     }
-    EXPECT_TRUE(installer.installs.empty());
+    EXPECT_TRUE(fInstaller.installs.empty());
 }
 
 TEST_F(Fonts, Strategies)
 {
-    installer.files["BabelStoneHanExtra.ttf"].coverage = {0x20000};
-    installer.files["NotoSansBrahmi-Regular.ttf"].coverage = {0x11005, 0x11075};
+    fInstaller.files["BabelStoneHanExtra.ttf"].coverage = {0x20000};
+    fInstaller.files["NotoSansBrahmi-Regular.ttf"].coverage = {0x11005, 0x11075};
 
     // Plane-2 ideograph: rows 72 and 74 refuse it unloaded, row 73 takes it
     EXPECT_EQ(rowOf(cp(0x20000).font(match::NullForTofu::INST)), 73);

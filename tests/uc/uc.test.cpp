@@ -215,13 +215,14 @@ protected:
     {
         CompletedData::SetUp();
         ASSERT_TRUE(
-            loc::parseLang(lang, std::filesystem::path(GLYPHARY_LANGUAGES_DIR) / "English"));
-        lang.forceLoad();
-        uc::finishTranslation(lang.alphaSort, lang.engTerms, lang.ellipsis.blocks, lang.alphaFixup);
+            loc::parseLang(fLang, std::filesystem::path(GLYPHARY_LANGUAGES_DIR) / "English"));
+        fLang.forceLoad();
+        uc::finishTranslation(fLang.alphaSort, fLang.engTerms, fLang.ellipsis.blocks,
+                              fLang.alphaFixup);
     }
-    void TearDown() override { lang.unload(); }
+    void TearDown() override { fLang.unload(); }
 
-    loc::Lang lang;
+    loc::Lang fLang;
 };
 
 TEST_F(English, EveryRowHasItsTexts)

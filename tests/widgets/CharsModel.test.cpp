@@ -17,26 +17,26 @@ namespace {
 class CharsModelTest : public DrawFixture
 {
 protected:
-    QWidget owner;
-    uc::GlyphStyleSets sets;
-    dumb::Sp<HighlightHost> host{new HighlightHost};
-    std::unique_ptr<CharsModel> model;
+    QWidget fOwner;
+    uc::GlyphStyleSets fSets;
+    dumb::Sp<HighlightHost> fHost{new HighlightHost};
+    std::unique_ptr<CharsModel> fModel;
 
     void SetUp() override
     {
         DrawFixture::SetUp();
         if (IsSkipped())
             return;
-        model = std::make_unique<CharsModel>(&owner, host, sets);
-        model->build();
+        fModel = std::make_unique<CharsModel>(&fOwner, fHost, fSets);
+        fModel->build();
     }
 
     void TearDown() override { dark::forceOff(); }
 
     QModelIndex at(char32_t code) const
     {
-        auto index = model->indexOf(code);
-        EXPECT_EQ(model->charAt(index).code, code) << std::hex << unsigned(code);
+        auto index = fModel->indexOf(code);
+        EXPECT_EQ(fModel->charAt(index).code, code) << std::hex << unsigned(code);
         return index;
     }
 
@@ -47,57 +47,57 @@ TEST_F(CharsModelTest, Headers)
 {
     const char* columns[]{"08", "19", "2a", "3b", "4c", "5d", "6e", "7f"};
     for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), columns[c]);
-    EXPECT_FALSE(model->headerData(8, Qt::Horizontal, Qt::DisplayRole).isValid());
-    EXPECT_FALSE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+        EXPECT_EQ(fModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), columns[c]);
+    EXPECT_FALSE(fModel->headerData(8, Qt::Horizontal, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(fModel->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
 
-    EXPECT_EQ(model->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "0000");
-    EXPECT_EQ(model->headerData(at(0x1F600).row(), Qt::Vertical, Qt::DisplayRole).toString(),
+    EXPECT_EQ(fModel->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "0000");
+    EXPECT_EQ(fModel->headerData(at(0x1F600).row(), Qt::Vertical, Qt::DisplayRole).toString(),
               "1f600");
-    EXPECT_FALSE(model->headerData(model->rowCount(), Qt::Vertical, Qt::DisplayRole).isValid());
-    EXPECT_FALSE(model->headerData(-1, Qt::Vertical, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(fModel->headerData(fModel->rowCount(), Qt::Vertical, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(fModel->headerData(-1, Qt::Vertical, Qt::DisplayRole).isValid());
 }
 
 // Collapsed, the count follows which blocks our block table marks collapsible (26 of them)
 TEST_F(CharsModelTest, RowCounts)
 {
-    EXPECT_EQ(model->rowCount(), 4'300);
-    model->isCjkCollapsed = false;
-    model->build();
-    EXPECT_EQ(model->rowCount(), 21'863);
-    EXPECT_EQ(model->columnCount(), 8);
+    EXPECT_EQ(fModel->rowCount(), 4'300);
+    fModel->isCjkCollapsed = false;
+    fModel->build();
+    EXPECT_EQ(fModel->rowCount(), 21'863);
+    EXPECT_EQ(fModel->columnCount(), 8);
 }
 
 TEST_F(CharsModelTest, CollapsedBlocks)
 {
     // CJK Unified Ideographs keep U+4E00..U+4E07
-    EXPECT_EQ(model->indexOf(0x4E50), model->indexOf(0x4E00));
-    EXPECT_EQ(model->indexOf(0x4E00).column(), 0);
-    EXPECT_TRUE(model->isCharCollapsed(0x4E50));
-    EXPECT_FALSE(model->isCharCollapsed(0x4E03));
-    EXPECT_FALSE(model->isCharCollapsed(0x0041));
-    EXPECT_FALSE(model->isCharCollapsed(0x10FFFF + 1)); // outside every block
-    auto row = model->indexOf(0x4E00).row();
+    EXPECT_EQ(fModel->indexOf(0x4E50), fModel->indexOf(0x4E00));
+    EXPECT_EQ(fModel->indexOf(0x4E00).column(), 0);
+    EXPECT_TRUE(fModel->isCharCollapsed(0x4E50));
+    EXPECT_FALSE(fModel->isCharCollapsed(0x4E03));
+    EXPECT_FALSE(fModel->isCharCollapsed(0x0041));
+    EXPECT_FALSE(fModel->isCharCollapsed(0x10FFFF + 1)); // outside every block
+    auto row = fModel->indexOf(0x4E00).row();
     // The next row is Yi's, not U+4E08's
-    EXPECT_EQ(model->charAt(model->index(row + 1, 0)).code, 0xA000u);
+    EXPECT_EQ(fModel->charAt(fModel->index(row + 1, 0)).code, 0xA000u);
 
-    model->isCjkCollapsed = false;
-    model->build();
-    EXPECT_FALSE(model->isCharCollapsed(0x4E50));
-    EXPECT_EQ(model->charAt(model->indexOf(0x4E50)).code, 0x4E50u);
+    fModel->isCjkCollapsed = false;
+    fModel->build();
+    EXPECT_FALSE(fModel->isCharCollapsed(0x4E50));
+    EXPECT_EQ(fModel->charAt(fModel->indexOf(0x4E50)).code, 0x4E50u);
 }
 
 TEST_F(CharsModelTest, CellsOutsideTheTable)
 {
-    for (auto index : {QModelIndex(), model->index(-1, 0), model->index(0, 8),
-                       model->index(model->rowCount(), 0)}) {
-        auto c = model->charAt(index);
+    for (auto index : {QModelIndex(), fModel->index(-1, 0), fModel->index(0, 8),
+                       fModel->index(fModel->rowCount(), 0)}) {
+        auto c = fModel->charAt(index);
         EXPECT_EQ(c.code, MaybeChar::NO_CODE);
         EXPECT_EQ(c.cp, nullptr);
-        EXPECT_FALSE(model->data(index, Qt::DisplayRole).isValid());
+        EXPECT_FALSE(fModel->data(index, Qt::DisplayRole).isValid());
     }
     // An empty model has no row for any code
-    CharsModel empty(&owner, nullptr, sets);
+    CharsModel empty(&fOwner, nullptr, fSets);
     EXPECT_FALSE(empty.indexOf(0x41).isValid());
 }
 
@@ -117,7 +117,7 @@ TEST_F(CharsModelTest, DataRoles)
     EXPECT_FALSE(zwsp.data(Qt::FontRole).isValid());
 
     auto vacant = at(0x0378);
-    EXPECT_EQ(model->charAt(vacant).cp, nullptr);
+    EXPECT_EQ(fModel->charAt(vacant).cp, nullptr);
     EXPECT_FALSE(vacant.data(Qt::DisplayRole).isValid());
     EXPECT_FALSE(vacant.data(Qt::FontRole).isValid());
 }
@@ -125,14 +125,14 @@ TEST_F(CharsModelTest, DataRoles)
 TEST_F(CharsModelTest, Backgrounds)
 {
     // Vacant cells: the alternate base; noncharacters and cells outside the table: cross-hatched
-    EXPECT_EQ(background(0x0378).value<QColor>(), owner.palette().color(QPalette::AlternateBase));
-    EXPECT_EQ(background(0xFFF8).value<QColor>(), owner.palette().color(QPalette::AlternateBase));
+    EXPECT_EQ(background(0x0378).value<QColor>(), fOwner.palette().color(QPalette::AlternateBase));
+    EXPECT_EQ(background(0xFFF8).value<QColor>(), fOwner.palette().color(QPalette::AlternateBase));
     for (char32_t code : {0xFFFEu, 0xFFFFu}) {
         auto brush = background(code).value<QBrush>();
         EXPECT_EQ(brush.style(), Qt::DiagCrossPattern) << std::hex << unsigned(code);
-        EXPECT_EQ(brush.color(), owner.palette().color(QPalette::WindowText));
+        EXPECT_EQ(brush.color(), fOwner.palette().color(QPalette::WindowText));
     }
-    EXPECT_EQ(model->data(QModelIndex(), Qt::BackgroundRole).value<QBrush>().style(),
+    EXPECT_EQ(fModel->data(QModelIndex(), Qt::BackgroundRole).value<QBrush>().style(),
               Qt::DiagCrossPattern);
 
     // Collapsed CJK: the continent's colours; expanded: the plain ones
@@ -142,8 +142,8 @@ TEST_F(CharsModelTest, Backgrounds)
     EXPECT_EQ(background(0x4E00).value<QColor>(), QColor(0x5C3566));
     EXPECT_EQ(at(0x4E00).data(Qt::ForegroundRole).value<QColor>(), QColor(0xAD7FA8));
     dark::forceOff();
-    model->isCjkCollapsed = false;
-    model->build();
+    fModel->isCjkCollapsed = false;
+    fModel->build();
     EXPECT_FALSE(background(0x4E00).isValid());
     EXPECT_FALSE(at(0x4E00).data(Qt::ForegroundRole).isValid());
 }
@@ -166,11 +166,11 @@ TEST_F(CharsModelTest, CollapsibleBlocksHaveColours)
 
 TEST_F(CharsModelTest, Highlight)
 {
-    CharsModel second(&owner, host, sets);
+    CharsModel second(&fOwner, fHost, fSets);
     second.build();
     std::vector<const void*> order;
-    for (auto m :
-         {static_cast<QAbstractItemModel*>(model.get()), static_cast<QAbstractItemModel*>(&second)})
+    for (auto m : {static_cast<QAbstractItemModel*>(fModel.get()),
+                   static_cast<QAbstractItemModel*>(&second)})
         QObject::connect(
             m, &QAbstractItemModel::dataChanged,
             [&order, m](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
@@ -181,10 +181,10 @@ TEST_F(CharsModelTest, Highlight)
             });
 
     const auto& latin = cp(0x41).font(match::NullForTofu::INST)->family;
-    host->highlightFamily(latin);
+    fHost->highlightFamily(latin);
     ASSERT_EQ(order.size(), 2u);
-    EXPECT_EQ(order[0], model.get());
-    host->highlightFamily(std::string(latin)); // same bytes: nothing
+    EXPECT_EQ(order[0], fModel.get());
+    fHost->highlightFamily(std::string(latin)); // same bytes: nothing
     EXPECT_EQ(order.size(), 2u);
 
     EXPECT_EQ(background(0x41).value<QColor>(), QColor(0xFFFF00));
@@ -195,9 +195,9 @@ TEST_F(CharsModelTest, Highlight)
     dark::forceOff();
     // Another font, and a character the program draws itself
     EXPECT_FALSE(background(0x0627).isValid());
-    EXPECT_FALSE(host->isHighlighted(cp(0x200B)));
+    EXPECT_FALSE(fHost->isHighlighted(cp(0x200B)));
 
-    host->highlightFamily("");
+    fHost->highlightFamily("");
     EXPECT_EQ(order.size(), 4u);
     EXPECT_FALSE(background(0x41).isValid());
 }
@@ -205,24 +205,24 @@ TEST_F(CharsModelTest, Highlight)
 TEST_F(CharsModelTest, FifthClientThrows)
 {
     // The fixture's model is the first client
-    CharsModel m2(&owner, host, sets), m3(&owner, host, sets);
+    CharsModel m2(&fOwner, fHost, fSets), m3(&fOwner, fHost, fSets);
     {
-        CharsModel m4(&owner, host, sets);
-        EXPECT_EQ(host->nClients(), 4);
+        CharsModel m4(&fOwner, fHost, fSets);
+        EXPECT_EQ(fHost->nClients(), 4);
         try {
-            CharsModel m5(&owner, host, sets);
+            CharsModel m5(&fOwner, fHost, fSets);
             FAIL() << "no throw";
         } catch (const std::logic_error& e) {
             EXPECT_STREQ(e.what(), "# of clients exceeded!");
         }
-        EXPECT_EQ(host->nClients(), 4);
+        EXPECT_EQ(fHost->nClients(), 4);
     }
     // A model that went leaves the host; the highlight reaches the others
-    EXPECT_EQ(host->nClients(), 3);
+    EXPECT_EQ(fHost->nClients(), 3);
     int changes = 0;
-    for (QAbstractItemModel* m : {static_cast<CharsModel*>(model.get()), &m2, &m3})
+    for (QAbstractItemModel* m : {static_cast<CharsModel*>(fModel.get()), &m2, &m3})
         QObject::connect(m, &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
-    host->highlightFamily("Some family");
+    fHost->highlightFamily("Some family");
     EXPECT_EQ(changes, 3);
 
     HighlightHost alone;

@@ -19,8 +19,8 @@ const bool platformSet = [] {
 class PopupScreens : public ::testing::Test
 {
 protected:
-    pop::ClickMemory memory;
-    QWidget owner;
+    pop::ClickMemory fMemory;
+    QWidget fOwner;
 
     QScreen* screenNamed(const char* name)
     {
@@ -46,13 +46,13 @@ TEST_F(PopupScreens, StayOnTheirScreen)
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         EXPECT_EQ(QGuiApplication::screens()[1]->devicePixelRatio(), 2.0);
     }
-    FmPopup popup(&owner, memory, "LightYellow", "black");
+    FmPopup popup(&fOwner, fMemory, "LightYellow", "black");
     for (const char* name : {"main", "left", "below"}) {
         auto screen = screenNamed(name);
         ASSERT_TRUE(screen);
         const QRect g = screen->availableGeometry();
-        owner.setGeometry(g.adjusted(50, 50, -50, -50));
-        owner.show();
+        fOwner.setGeometry(g.adjusted(50, 50, -50, -50));
+        fOwner.show();
         const QRect anchors[]{
             {g.left(), g.top(), 30, 20},
             {g.right() - 30, g.top(), 30, 20},
@@ -63,15 +63,15 @@ TEST_F(PopupScreens, StayOnTheirScreen)
         for (int nWords : {5, 200, 400}) {
             popup.setText(longText(nWords));
             for (auto& anchor : anchors) {
-                popup.popupAtAbs(&owner, anchor);
+                popup.popupAtAbs(&fOwner, anchor);
                 EXPECT_TRUE(popup.isVisible());
                 EXPECT_TRUE(g.contains(popup.geometry()))
                     << name << " dpr " << screen->devicePixelRatio() << " words " << nWords
                     << " anchor " << anchor.x() << "," << anchor.y() << " popup "
                     << popup.geometry().x() << "," << popup.geometry().y() << " " << popup.width()
                     << "x" << popup.height();
-                EXPECT_EQ(memory.widget, &owner);
-                EXPECT_EQ(memory.absRect, anchor);
+                EXPECT_EQ(fMemory.widget, &fOwner);
+                EXPECT_EQ(fMemory.absRect, anchor);
             }
         }
     }
@@ -82,9 +82,9 @@ TEST_F(PopupScreens, AnchorOnAnotherScreen)
 {
     auto main = screenNamed("main");
     ASSERT_TRUE(main);
-    owner.setGeometry(main->availableGeometry().adjusted(50, 50, -50, -50));
-    owner.show();
-    FmPopup popup(&owner, memory, "LightYellow", "black");
+    fOwner.setGeometry(main->availableGeometry().adjusted(50, 50, -50, -50));
+    fOwner.show();
+    FmPopup popup(&fOwner, fMemory, "LightYellow", "black");
     popup.setText(longText(100));
     for (const char* name : {"left", "below"}) {
         auto screen = screenNamed(name);
@@ -92,7 +92,7 @@ TEST_F(PopupScreens, AnchorOnAnotherScreen)
         const QRect g = screen->availableGeometry();
         for (QRect anchor : {QRect(g.left() + 10, g.top() + 5, 30, 20),
                              QRect(g.right() - 40, g.bottom() - 30, 30, 20)}) {
-            popup.popupAtAbs(&owner, anchor);
+            popup.popupAtAbs(&fOwner, anchor);
             EXPECT_TRUE(g.contains(popup.geometry()))
                 << name << " " << popup.geometry().x() << "," << popup.geometry().y();
         }
@@ -101,11 +101,11 @@ TEST_F(PopupScreens, AnchorOnAnotherScreen)
 
 TEST_F(PopupScreens, SmallKeepsNaturalSize)
 {
-    FmPopup popup(&owner, memory, "LightYellow", "black");
+    FmPopup popup(&fOwner, fMemory, "LightYellow", "black");
     popup.setText(QStringLiteral("Short"));
-    owner.setGeometry(100, 100, 800, 600);
-    owner.show();
-    popup.popupAtAbs(&owner, {200, 200, 30, 20});
+    fOwner.setGeometry(100, 100, 800, 600);
+    fOwner.show();
+    popup.popupAtAbs(&fOwner, {200, 200, 30, 20});
     EXPECT_EQ(popup.size(), popup.sizeHint());
     EXPECT_EQ(popup.pos(), QPoint(200, 219)) << "below the anchor, from its last row";
 

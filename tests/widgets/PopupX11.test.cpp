@@ -12,25 +12,25 @@ namespace {
 class PopupX11 : public ::testing::Test
 {
 protected:
-    pop::ClickMemory memory;
-    QWidget owner;
-    std::unique_ptr<FmPopup> popup;
+    pop::ClickMemory fMemory;
+    QWidget fOwner;
+    std::unique_ptr<FmPopup> fPopup;
 
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (xvfb-run)";
-        owner.setGeometry(100, 100, 600, 400);
-        owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
-        popup = std::make_unique<FmPopup>(&owner, memory, "LightYellow", "black");
-        popup->setText(QStringLiteral("Some text of a popup, long enough to select a word."));
+        fOwner.setGeometry(100, 100, 600, 400);
+        fOwner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fOwner));
+        fPopup = std::make_unique<FmPopup>(&fOwner, fMemory, "LightYellow", "black");
+        fPopup->setText(QStringLiteral("Some text of a popup, long enough to select a word."));
     }
 
     void showPopup()
     {
-        popup->popupAtAbs(&owner, QRect(owner.mapToGlobal(QPoint(20, 20)), QSize(30, 20)));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.get()));
+        fPopup->popupAtAbs(&fOwner, QRect(fOwner.mapToGlobal(QPoint(20, 20)), QSize(30, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fPopup.get()));
         QTest::qWait(50);
     }
 };
@@ -38,29 +38,29 @@ protected:
 TEST_F(PopupX11, ClickOutsideCloses)
 {
     showPopup();
-    ASSERT_TRUE(popup->isVisible());
-    EXPECT_TRUE(popup->label()->hasFocus());
-    QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, QPoint(500, 350));
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 2000);
-    EXPECT_FALSE(popup->isVisible());
+    ASSERT_TRUE(fPopup->isVisible());
+    EXPECT_TRUE(fPopup->label()->hasFocus());
+    QTest::mouseClick(fOwner.windowHandle(), Qt::LeftButton, {}, QPoint(500, 350));
+    QTRY_VERIFY_WITH_TIMEOUT(!fPopup->isVisible(), 2000);
+    EXPECT_FALSE(fPopup->isVisible());
 }
 
 TEST_F(PopupX11, FocusLossCloses)
 {
     showPopup();
-    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(fPopup->isVisible());
     QWidget other;
     other.setGeometry(800, 100, 200, 200);
     other.show();
     other.activateWindow();
     other.setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 2000);
-    EXPECT_FALSE(popup->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!fPopup->isVisible(), 2000);
+    EXPECT_FALSE(fPopup->isVisible());
 }
 
 TEST_F(PopupX11, PlainClickClosesSelectionKeeps)
 {
-    auto label = popup->label();
+    auto label = fPopup->label();
     // As the link GUI makes its text popups
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     showPopup();
@@ -70,12 +70,12 @@ TEST_F(PopupX11, PlainClickClosesSelectionKeeps)
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(90, y));
     QTest::qWait(50);
     EXPECT_TRUE(label->hasSelectedText());
-    EXPECT_TRUE(popup->isVisible()) << "selecting text keeps the popup";
+    EXPECT_TRUE(fPopup->isVisible()) << "selecting text keeps the popup";
 
     label->setSelection(0, 0);
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(15, y));
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 2000);
-    EXPECT_FALSE(popup->isVisible()) << "a plain click closes it";
+    QTRY_VERIFY_WITH_TIMEOUT(!fPopup->isVisible(), 2000);
+    EXPECT_FALSE(fPopup->isVisible()) << "a plain click closes it";
 }
 
 } // namespace

@@ -14,14 +14,14 @@ namespace {
 class WrapTest : public ::testing::Test
 {
 protected:
-    QStandardItemModel model{3, 8};
-    CharsTable table;
+    QStandardItemModel fModel{3, 8};
+    CharsTable fTable;
 
     void SetUp() override
     {
-        table.setModel(&model);
-        table.resize(600, 300);
-        table.show();
+        fTable.setModel(&fModel);
+        fTable.resize(600, 300);
+        fTable.show();
     }
 };
 
@@ -44,14 +44,14 @@ TEST_F(WrapTest, ArrowsWrapAtRowEnds)
         {0, 0, Qt::Key_Left, Qt::NoModifier, 0, 0, "first cell keeps"},
     };
     for (auto& c : cases) {
-        table.setCurrentIndex(model.index(c.row, c.column));
-        QTest::keyClick(&table, c.key, c.modifiers);
-        EXPECT_EQ(table.currentIndex(), model.index(c.toRow, c.toColumn)) << c.what;
+        fTable.setCurrentIndex(fModel.index(c.row, c.column));
+        QTest::keyClick(&fTable, c.key, c.modifiers);
+        EXPECT_EQ(fTable.currentIndex(), fModel.index(c.toRow, c.toColumn)) << c.what;
     }
     // Shift+Right extends the selection the ordinary way
-    table.setCurrentIndex(model.index(0, 6));
-    QTest::keyClick(&table, Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(table.selectionModel()->selectedIndexes().size(), 2);
+    fTable.setCurrentIndex(fModel.index(0, 6));
+    QTest::keyClick(&fTable, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(fTable.selectionModel()->selectedIndexes().size(), 2);
 }
 
 TEST(SearchCombo, History)

@@ -93,23 +93,23 @@ protected:
         static FontMatch match(QStringLiteral("DejaVu Serif"));
         return match;
     }
-    uc::GlyphStyleSets sets;
-    QTextBrowser viewer;
-    std::unique_ptr<WiShowcase> panel;
+    uc::GlyphStyleSets fSets;
+    QTextBrowser fViewer;
+    std::unique_ptr<WiShowcase> fPanel;
 
     void SetUp() override
     {
         ShowcaseFixture::SetUp();
         if (IsSkipped())
             return;
-        panel = std::make_unique<WiShowcase>();
-        panel->translateMe();
+        fPanel = std::make_unique<WiShowcase>();
+        fPanel->translateMe();
     }
 
-    void TearDown() override { panel.reset(); }
+    void TearDown() override { fPanel.reset(); }
 
-    void show(char32_t code) { panel->set(code, checker, &viewer, fontMatch(), sets); }
-    Ui::WiShowcase& ui() { return *panel->form(); }
+    void show(char32_t code) { fPanel->set(code, checker, &fViewer, fontMatch(), fSets); }
+    Ui::WiShowcase& ui() { return *fPanel->form(); }
     Ui::WiSample& sampleUi() { return *ui().wiSample->form(); }
     Ui::WiOsStyle& osUi() { return *ui().wiOsStyle->form(); }
     bool isCustom()
@@ -139,11 +139,11 @@ TEST_F(Showcase, EnglishTexts)
     // card show characters with every row visible (the description page has texts of its own)
     show(0x1820);
     pop::ClickMemory memory;
-    FmPopupChar card(panel.get(), memory);
-    card.setCp(cp(0x263A), sets, checker, {});
+    FmPopupChar card(fPanel.get(), memory);
+    card.setCp(cp(0x263A), fSets, checker, {});
     // "{Copy}", "[lbCode]", "[Prop.Os.Tofu]"; not style blocks ("p { margin: 0 }")
     const QRegularExpression placeholder(QStringLiteral(R"(\{\w[\w ]*\}|\[\w[\w.:+]*\])"));
-    for (QWidget* root : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(&card)}) {
+    for (QWidget* root : {static_cast<QWidget*>(fPanel.get()), static_cast<QWidget*>(&card)}) {
         for (auto label : root->findChildren<QLabel*>()) {
             if (label->isVisibleTo(root) && label->objectName() != "lbText") {
                 EXPECT_FALSE(label->text().contains(placeholder))
@@ -167,7 +167,7 @@ TEST_F(Showcase, SampleByMethod)
     sample.translateMe();
     auto& s = *sample.form();
     auto show = [&](char32_t c) {
-        sample.showCp(cp(c), uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+        sample.showCp(cp(c), uc::EmojiDraw::MOSTLY_GRAPHIC, fSets, false);
     };
     auto custom = [&] { return s.stackSample->currentWidget() == s.pageSampleCustom; };
 
@@ -211,20 +211,20 @@ TEST_F(Showcase, SamplePaletteAndHead)
     WiSample sample;
     sample.translateMe();
     auto& s = *sample.form();
-    sample.showCp(cp(0x20), uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+    sample.showCp(cp(0x20), uc::EmojiDraw::MOSTLY_GRAPHIC, fSets, false);
     EXPECT_EQ(s.lbSample->text(), " ");
     EXPECT_EQ(s.lbSample->palette().color(QPalette::WindowText).alpha(), 70) << "a faint space";
     EXPECT_EQ(s.stackSample->currentWidget(), s.pageSampleCustom);
-    sample.showCp(cp(0x1680), uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+    sample.showCp(cp(0x1680), uc::EmojiDraw::MOSTLY_GRAPHIC, fSets, false);
     EXPECT_EQ(s.lbSample->palette().color(QPalette::WindowText).alpha(), 255)
         << "the Ogham space mark is visible";
 
     // After a language change the head is written again though the mode stays "title"
     s.lbSampleTitle->setText("old language");
-    sample.showCp(cp(0x41), uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+    sample.showCp(cp(0x41), uc::EmojiDraw::MOSTLY_GRAPHIC, fSets, false);
     EXPECT_EQ(s.lbSampleTitle->text(), "old language") << "the mode did not change";
     sample.translateMe();
-    sample.showCp(cp(0x41), uc::EmojiDraw::MOSTLY_GRAPHIC, sets, false);
+    sample.showCp(cp(0x41), uc::EmojiDraw::MOSTLY_GRAPHIC, fSets, false);
     EXPECT_EQ(s.lbSampleTitle->text(), dicText("Sample.Sample"));
 
     // Emoji nodes keep the title; a single code point with VS16 links to the library
@@ -303,12 +303,12 @@ TEST_F(Showcase, CodeLabel)
         EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
         EXPECT_TRUE(text.contains("text-decoration:none")) << "the style closes the class";
     }
-    QSignalSpy links(panel.get(), &WiShowcase::linkActivated);
+    QSignalSpy links(fPanel.get(), &WiShowcase::linkActivated);
     emit ui().lbCharCode->linkActivated("c:1F600");
     ASSERT_EQ(links.count(), 1);
     EXPECT_EQ(links[0][0].value<QWidget*>(), ui().lbCharCode);
 
-    panel->hasBacklink = true;
+    fPanel->hasBacklink = true;
     show(0x41);
     EXPECT_TRUE(ui().lbCharCode->text().contains("href='gc:0041'"));
     EXPECT_TRUE(ui().lbCharCode->text().contains(QString::fromUtf8("↪</a>")));
@@ -316,16 +316,16 @@ TEST_F(Showcase, CodeLabel)
 
 TEST_F(Showcase, CopyButtons)
 {
-    QSignalSpy copied(panel.get(), &WiShowcase::copiedPopped);
+    QSignalSpy copied(fPanel.get(), &WiShowcase::copiedPopped);
     show(0x41);
-    EXPECT_FALSE(ui().btCopyEx->isVisibleTo(panel.get()));
+    EXPECT_FALSE(ui().btCopyEx->isVisibleTo(fPanel.get()));
     ui().btCopy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "A");
     ASSERT_EQ(copied.count(), 1);
     EXPECT_EQ(copied[0][0].value<QWidget*>(), ui().btCopy);
 
     show(0x301);
-    ASSERT_TRUE(ui().btCopyEx->isVisibleTo(panel.get()));
+    ASSERT_TRUE(ui().btCopyEx->isVisibleTo(fPanel.get()));
     EXPECT_EQ(ui().btCopyEx->text(), "+25CC");
     ui().btCopyEx->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUcs4(U"\u25CC\u0301", 2));
@@ -344,7 +344,7 @@ TEST_F(Showcase, WithoutRecord)
         const char* osTitle;
         QString page;
     };
-    const QColor disabled = panel->palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor disabled = fPanel->palette().color(QPalette::Disabled, QPalette::WindowText);
     const Case cases[]{
         {0xFDD0, "Prop.Os.NonChar", mywiki::buildNonCharHtml(0xFDD0)},
         {0x1FFFE, "Prop.Os.NonChar", mywiki::buildNonCharHtml(0x1FFFE)},
@@ -352,14 +352,14 @@ TEST_F(Showcase, WithoutRecord)
     };
     for (auto& c : cases) {
         show(c.code);
-        EXPECT_EQ(viewer.toPlainText(), plainOf(c.page)) << std::hex << unsigned(c.code);
+        EXPECT_EQ(fViewer.toPlainText(), plainOf(c.page)) << std::hex << unsigned(c.code);
         EXPECT_EQ(osUi().lbOsTitle->text(), dicText(c.osTitle));
         EXPECT_TRUE(ui().btCopy->isEnabled());
-        EXPECT_FALSE(ui().btCopyEx->isVisibleTo(panel.get()));
+        EXPECT_FALSE(ui().btCopyEx->isVisibleTo(fPanel.get()));
         EXPECT_EQ(sampleUi().lbSample->text(), "");
     }
     show(0x41);
-    EXPECT_EQ(viewer.toPlainText(),
+    EXPECT_EQ(fViewer.toPlainText(),
               plainOf(mywiki::buildHtml(cp(0x41), checker, mywiki::HtmlVariant::DFLT)));
 }
 
@@ -367,8 +367,8 @@ TEST_F(Showcase, GlyphStyle)
 {
     show(0x1820); // Mongolian letter a
     auto row = ui().wiGlyphStyle;
-    ASSERT_TRUE(row->isVisibleTo(panel.get()));
-    EXPECT_EQ(panel->channel(), uc::EcGlyphStyleChannel::VERT);
+    ASSERT_TRUE(row->isVisibleTo(fPanel.get()));
+    EXPECT_EQ(fPanel->channel(), uc::EcGlyphStyleChannel::VERT);
     EXPECT_EQ(ui().radioStyle0->text(), dicText("GlyphVar.Vert.0"));
     EXPECT_EQ(ui().radioStyle1->text(), dicText("GlyphVar.Vert.1"));
     const auto flags = cp(0x1820).flags.numeric();
@@ -377,22 +377,22 @@ TEST_F(Showcase, GlyphStyle)
     EXPECT_TRUE(ui().radioStyle0->isChecked()) << "setting 0";
     EXPECT_TRUE(ui().lbStyleHelp->text().contains("href='pgs:2'"));
 
-    QSignalSpy changed(panel.get(), &WiShowcase::glyphStyleChanged);
+    QSignalSpy changed(fPanel.get(), &WiShowcase::glyphStyleChanged);
     ui().radioStyle1->click();
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<uc::EcGlyphStyleChannel>(), uc::EcGlyphStyleChannel::VERT);
     EXPECT_EQ(changed[0][1].toUInt(), 1u);
 
     // The owner records the setting and syncs its panels: the sample turns
-    sets[uc::EcGlyphStyleChannel::VERT] = 1;
-    panel->syncGlyphStyle(sets, uc::EcGlyphStyleChannel::VERT);
+    fSets[uc::EcGlyphStyleChannel::VERT] = 1;
+    fPanel->syncGlyphStyle(fSets, uc::EcGlyphStyleChannel::VERT);
     EXPECT_TRUE(ui().radioStyle1->isChecked());
     EXPECT_EQ(customMode(), WiCustomDraw::Mode::VERTICAL);
-    sets = {};
+    fSets = {};
 
     show(0x41);
-    EXPECT_FALSE(row->isVisibleTo(panel.get()));
-    EXPECT_EQ(panel->channel(), uc::EcGlyphStyleChannel::NONE);
+    EXPECT_FALSE(row->isVisibleTo(fPanel.get()));
+    EXPECT_EQ(fPanel->channel(), uc::EcGlyphStyleChannel::NONE);
 
     // A channel of four settings (no block has one yet) fills the two radios; a setting
     // beyond them checks neither
@@ -402,11 +402,11 @@ TEST_F(Showcase, GlyphStyle)
     const auto oldChannel = block.ecStyleChannel;
     a.flags |= Flags<uc::Cfg>(uint16_t(0x100 | 0x800));
     block.ecStyleChannel = uc::EcGlyphStyleChannel::ARAB;
-    sets[uc::EcGlyphStyleChannel::ARAB] = 3;
+    fSets[uc::EcGlyphStyleChannel::ARAB] = 3;
     show(0x41);
     a.flags = oldFlags;
     block.ecStyleChannel = oldChannel;
-    EXPECT_TRUE(row->isVisibleTo(panel.get()));
+    EXPECT_TRUE(row->isVisibleTo(fPanel.get()));
     EXPECT_EQ(ui().radioStyle0->text(), dicText("GlyphVar.Arab.0"));
     EXPECT_EQ(ui().radioStyle1->text(), dicText("GlyphVar.Arab.1"));
     EXPECT_TRUE(ui().radioStyle1->font().strikeOut());
@@ -417,8 +417,8 @@ TEST_F(Showcase, LibraryNodes)
 {
     auto family = findNode(FAMILY);
     ASSERT_TRUE(family);
-    QSignalSpy copied(panel.get(), &WiShowcase::copiedPopped);
-    panel->set(*family, checker, &viewer, fontMatch());
+    QSignalSpy copied(fPanel.get(), &WiShowcase::copiedPopped);
+    fPanel->set(*family, checker, &fViewer, fontMatch());
     auto text = ui().lbCharCode->text();
     EXPECT_TRUE(text.contains(QString::fromUtf8(">1F468+…</a>"))) << text.toStdString();
     EXPECT_TRUE(text.contains("c:1F468+200D+1F469+200D+1F467")) << "copies every code";
@@ -429,7 +429,7 @@ TEST_F(Showcase, LibraryNodes)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QString::fromUcs4(FAMILY.data(), qsizetype(FAMILY.size())));
     EXPECT_EQ(copied.count(), 1);
-    EXPECT_FALSE(viewer.toPlainText().isEmpty());
+    EXPECT_FALSE(fViewer.toPlainText().isEmpty());
 
     const uc::LibNode* folder = nullptr;
     for (auto& node : uc::allLibNodes())
@@ -438,13 +438,13 @@ TEST_F(Showcase, LibraryNodes)
             break;
         }
     ASSERT_TRUE(folder);
-    panel->set(*folder, checker, &viewer, fontMatch());
+    fPanel->set(*folder, checker, &fViewer, fontMatch());
     EXPECT_FALSE(ui().btCopy->isEnabled());
     EXPECT_TRUE(ui().lbCharCode->text().isEmpty());
     EXPECT_EQ(osUi().lbOsTitle->text(), dicText("Prop.Os.Style"));
-    EXPECT_EQ(viewer.toPlainText(),
+    EXPECT_EQ(fViewer.toPlainText(),
               plainOf(mywiki::buildLibFolderHtml(
-                  *folder, panel->palette().color(QPalette::Disabled, QPalette::WindowText))));
+                  *folder, fPanel->palette().color(QPalette::Disabled, QPalette::WindowText))));
     ui().btCopy->click(); // disabled: nothing
     EXPECT_EQ(copied.count(), 1);
 }
@@ -454,8 +454,8 @@ TEST_F(Showcase, FavouritesAndToolbar)
     QAction favs;
     favs.setCheckable(true);
     std::unordered_set<char32_t> set{0x41};
-    panel->favsAction = &favs;
-    panel->favsSet = &set;
+    fPanel->favsAction = &favs;
+    fPanel->favsSet = &set;
     show(0x41);
     EXPECT_TRUE(favs.isEnabled());
     EXPECT_TRUE(favs.isChecked());
@@ -464,14 +464,14 @@ TEST_F(Showcase, FavouritesAndToolbar)
     EXPECT_FALSE(favs.isChecked());
     show(0x378);
     EXPECT_FALSE(favs.isEnabled()) << "no record";
-    panel->set(*findNode(U"\u2764\uFE0F"), checker, &viewer, fontMatch());
+    fPanel->set(*findNode(U"\u2764\uFE0F"), checker, &fViewer, fontMatch());
     EXPECT_TRUE(favs.isEnabled()) << "a node of one code point";
-    panel->set(*findNode(FAMILY), checker, &viewer, fontMatch());
+    fPanel->set(*findNode(FAMILY), checker, &fViewer, fontMatch());
     EXPECT_FALSE(favs.isEnabled());
     EXPECT_FALSE(favs.isChecked());
 
-    auto bar = panel->toolbar();
-    EXPECT_EQ(panel->toolbar(), bar);
+    auto bar = fPanel->toolbar();
+    EXPECT_EQ(fPanel->toolbar(), bar);
     EXPECT_EQ(bar->parentWidget(), ui().layToolbar->parentWidget());
 
     BangButton bang;
@@ -514,7 +514,7 @@ TEST_F(Showcase, LibraryTile)
     auto& t = *tile.form();
     QSignalSpy goes(&tile, &WiLibCp::goToCp);
 
-    tile.setCp(0x378, sets);
+    tile.setCp(0x378, fSets);
     EXPECT_TRUE(t.lbCode->text().contains(">0378</a>"));
     EXPECT_EQ(t.wiImage->cursor().shape(), Qt::ArrowCursor);
     emit t.lbCode->linkActivated("g");
@@ -522,7 +522,7 @@ TEST_F(Showcase, LibraryTile)
     EXPECT_EQ(goes[0][0].value<QWidget*>(), t.lbCode);
     EXPECT_EQ(goes[0][1].value<char32_t>(), 0x378u);
 
-    tile.setCp(0x41, sets);
+    tile.setCp(0x41, fSets);
     EXPECT_EQ(t.wiImage->cursor().shape(), Qt::PointingHandCursor);
     const QPoint inside = t.wiImage->rect().center();
     QTest::mouseClick(t.wiImage, Qt::LeftButton, {}, inside);
@@ -590,7 +590,7 @@ TEST_F(Showcase, CharCard)
     QWidget owner;
     pop::ClickMemory memory;
     FmPopupChar card(&owner, memory);
-    card.setCp(cp(0x41), sets, checker, {});
+    card.setCp(cp(0x41), fSets, checker, {});
     EXPECT_EQ(card.code(), 0x41u);
     EXPECT_FALSE(card.lbCopyVs16()->isVisibleTo(&card));
     EXPECT_FALSE(card.form()->wiSample->form()->lbSampleTitle->isVisibleTo(&card));
@@ -598,12 +598,12 @@ TEST_F(Showcase, CharCard)
     EXPECT_TRUE(card.lbToBlocks()->text().contains(dicText("Main.Local.FindBlk")));
     EXPECT_TRUE(card.lbCopy()->text().contains(dicText("Main.Local.Copy")));
 
-    card.setCp(cp(0x263A), sets, checker, {});
+    card.setCp(cp(0x263A), fSets, checker, {});
     EXPECT_TRUE(card.lbCopyVs16()->isVisibleTo(&card));
     EXPECT_TRUE(card.lbCopyVs16()->text().contains(dicText("Main.Popup.CopyVs16")));
     EXPECT_FALSE(card.form()->wiSample->form()->lbSampleTitle->isVisibleTo(&card))
         << "no to-library link";
-    card.setCp(cp(0x41), sets, checker, {});
+    card.setCp(cp(0x41), fSets, checker, {});
     EXPECT_FALSE(card.lbCopyVs16()->isVisibleTo(&card));
 
     // A plain click on the description closes the card
@@ -663,7 +663,7 @@ TEST_F(Showcase, Screenshots)
             showcase->translateMe();
             for (auto& item : items) {
                 if (item.value.size() == 1)
-                    showcase->set(item.value[0], checker, browser, fontMatch(), sets);
+                    showcase->set(item.value[0], checker, browser, fontMatch(), fSets);
                 else
                     showcase->set(*findNode(item.value), checker, browser, fontMatch());
                 saveAtDpr2(page, QStringLiteral("showcase-%1-%2").arg(item.name, look));
@@ -674,7 +674,7 @@ TEST_F(Showcase, Screenshots)
             owner.resize(800, 800);
             pop::ClickMemory memory;
             FmPopupChar card(&owner, memory);
-            card.setCp(cp(0x263A), sets, checker, {});
+            card.setCp(cp(0x263A), fSets, checker, {});
             card.adjustSize();
             saveAtDpr2(card, QStringLiteral("card-263A-%1").arg(look));
         }

@@ -18,30 +18,30 @@ namespace {
 class TableLocalMenuTest : public DrawFixture
 {
 protected:
-    QWidget owner;
-    uc::GlyphStyleSets sets;
-    std::unique_ptr<CharsModel> model;
-    CharsTable table;
-    TableLocalMenu menu;
+    QWidget fOwner;
+    uc::GlyphStyleSets fSets;
+    std::unique_ptr<CharsModel> fModel;
+    CharsTable fTable;
+    TableLocalMenu fMenu;
 
     void SetUp() override
     {
         DrawFixture::SetUp();
         if (IsSkipped())
             return;
-        model = std::make_unique<CharsModel>(&owner, nullptr, sets);
-        model->build();
-        table.setModel(model.get());
-        table.setContextMenuPolicy(Qt::CustomContextMenu);
-        table.resize(400, 300);
-        table.show();
-        menu.init(&table, model.get());
+        fModel = std::make_unique<CharsModel>(&fOwner, nullptr, fSets);
+        fModel->build();
+        fTable.setModel(fModel.get());
+        fTable.setContextMenuPolicy(Qt::CustomContextMenu);
+        fTable.resize(400, 300);
+        fTable.show();
+        fMenu.init(&fTable, fModel.get());
     }
 
     void TearDown() override
     {
-        if (menu.menu())
-            menu.menu()->hide();
+        if (fMenu.menu())
+            fMenu.menu()->hide();
     }
 };
 
@@ -60,38 +60,38 @@ TEST_F(TableLocalMenuTest, EntriesByCharacter)
         {0x0301, true, false, false, true, "combining mark"},
     };
     for (auto& c : cases) {
-        table.setCurrentIndex(model->indexOf(c.code));
-        ASSERT_EQ(model->charAt(table.currentIndex()).code, c.code);
-        menu.popup(table.viewport(), QPoint(10, 10));
-        EXPECT_TRUE(menu.menu()->isVisible()) << c.what;
-        EXPECT_EQ(menu.copyAction()->isEnabled(), c.copy) << c.what;
-        EXPECT_EQ(menu.copyVs15Action()->isVisible(), c.vs15) << c.what;
-        EXPECT_EQ(menu.copyVs16Action()->isVisible(), c.vs16) << c.what;
-        EXPECT_EQ(menu.copyDotcAction()->isVisible(), c.dotc) << c.what;
-        menu.menu()->hide();
+        fTable.setCurrentIndex(fModel->indexOf(c.code));
+        ASSERT_EQ(fModel->charAt(fTable.currentIndex()).code, c.code);
+        fMenu.popup(fTable.viewport(), QPoint(10, 10));
+        EXPECT_TRUE(fMenu.menu()->isVisible()) << c.what;
+        EXPECT_EQ(fMenu.copyAction()->isEnabled(), c.copy) << c.what;
+        EXPECT_EQ(fMenu.copyVs15Action()->isVisible(), c.vs15) << c.what;
+        EXPECT_EQ(fMenu.copyVs16Action()->isVisible(), c.vs16) << c.what;
+        EXPECT_EQ(fMenu.copyDotcAction()->isVisible(), c.dotc) << c.what;
+        fMenu.menu()->hide();
     }
     // No current cell: nothing to copy
-    table.setCurrentIndex({});
-    menu.popup(table.viewport(), QPoint(10, 10));
-    EXPECT_FALSE(menu.copyAction()->isEnabled());
+    fTable.setCurrentIndex({});
+    fMenu.popup(fTable.viewport(), QPoint(10, 10));
+    EXPECT_FALSE(fMenu.copyAction()->isEnabled());
 }
 
 TEST_F(TableLocalMenuTest, SignalsAndTexts)
 {
-    QSignalSpy activated(&menu, &TableLocalMenu::menuActivated);
-    QSignalSpy copied(&menu, &TableLocalMenu::thingCopied);
-    table.setCurrentIndex(model->indexOf(0x41));
-    emit table.customContextMenuRequested(QPoint(5, 5));
+    QSignalSpy activated(&fMenu, &TableLocalMenu::menuActivated);
+    QSignalSpy copied(&fMenu, &TableLocalMenu::thingCopied);
+    fTable.setCurrentIndex(fModel->indexOf(0x41));
+    emit fTable.customContextMenuRequested(QPoint(5, 5));
     EXPECT_EQ(activated.count(), 1);
 
     struct Case
     {
         QAction* action;
         uc::CopiedChannel channel;
-    } cases[]{{menu.copyAction(), uc::CopiedChannel::CHAR},
-              {menu.copyVs15Action(), uc::CopiedChannel::VS15},
-              {menu.copyVs16Action(), uc::CopiedChannel::VS16},
-              {menu.copyDotcAction(), uc::CopiedChannel::SAMPLE}};
+    } cases[]{{fMenu.copyAction(), uc::CopiedChannel::CHAR},
+              {fMenu.copyVs15Action(), uc::CopiedChannel::VS15},
+              {fMenu.copyVs16Action(), uc::CopiedChannel::VS16},
+              {fMenu.copyDotcAction(), uc::CopiedChannel::SAMPLE}};
     for (auto& c : cases) {
         c.action->trigger();
         ASSERT_FALSE(copied.isEmpty());
@@ -99,20 +99,20 @@ TEST_F(TableLocalMenuTest, SignalsAndTexts)
         EXPECT_EQ(args[0].value<uc::CopiedChannel>(), c.channel);
         EXPECT_EQ(args[1].value<QWidget*>(), nullptr);
     }
-    EXPECT_EQ(menu.menu()->defaultAction(), menu.copyAction());
-    EXPECT_EQ(menu.copyAction()->text(), "[Copy]");
+    EXPECT_EQ(fMenu.menu()->defaultAction(), fMenu.copyAction());
+    EXPECT_EQ(fMenu.copyAction()->text(), "[Copy]");
 
-    auto own = menu.addCustomAction({});
+    auto own = fMenu.addCustomAction({});
     own->setText("Mine");
-    auto keyed = menu.addCustomAction("Main.Local.CopyVs16");
+    auto keyed = fMenu.addCustomAction("Main.Local.CopyVs16");
     EXPECT_EQ(keyed->text(), "[Custom favs]");
     ASSERT_TRUE(loc::loadIni(loc::dic, QCoreApplication::applicationDirPath().toStdString() +
                                            "/Languages/English/lang.ini"));
-    menu.translate();
-    EXPECT_EQ(menu.copyAction()->text(), "Copy");
-    for (auto action : menu.menu()->actions())
+    fMenu.translate();
+    EXPECT_EQ(fMenu.copyAction()->text(), "Copy");
+    for (auto action : fMenu.menu()->actions())
         EXPECT_FALSE(action->text().startsWith('[')) << action->text().toStdString();
-    EXPECT_EQ(keyed->text(), menu.copyVs16Action()->text());
+    EXPECT_EQ(keyed->text(), fMenu.copyVs16Action()->text());
     EXPECT_EQ(own->text(), "Mine");
     loc::dic.clear();
 }
@@ -134,7 +134,7 @@ TEST(EnglishTexts, TableMenuKeys)
 
 TEST_F(TableLocalMenuTest, PointIsClampedIntoTheWidget)
 {
-    auto viewport = table.viewport();
+    auto viewport = fTable.viewport();
     const QRect r = viewport->contentsRect();
     struct Case
     {

@@ -38,28 +38,28 @@ class TableScreenshot : public DrawFixture
 {
 protected:
     // The window whose palette the cells use, with the table in it
-    QWidget owner;
-    uc::GlyphStyleSets sets;
-    std::unique_ptr<CharsModel> model;
-    CharsTable* table = nullptr;
+    QWidget fOwner;
+    uc::GlyphStyleSets fSets;
+    std::unique_ptr<CharsModel> fModel;
+    CharsTable* fTable = nullptr;
 
     void SetUp() override
     {
         DrawFixture::SetUp();
         if (IsSkipped())
             return;
-        model = std::make_unique<CharsModel>(&owner, nullptr, sets);
-        model->build();
-        table = new CharsTable(&owner);
-        table->setModel(model.get());
-        table->setItemDelegate(model->delegate());
-        for (auto header : {table->horizontalHeader(), table->verticalHeader()}) {
+        fModel = std::make_unique<CharsModel>(&fOwner, nullptr, fSets);
+        fModel->build();
+        fTable = new CharsTable(&fOwner);
+        fTable->setModel(fModel.get());
+        fTable->setItemDelegate(fModel->delegate());
+        for (auto header : {fTable->horizontalHeader(), fTable->verticalHeader()}) {
             header->setMinimumSectionSize(CELL);
             header->setDefaultSectionSize(CELL);
             header->setSectionResizeMode(QHeaderView::Fixed);
         }
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
     void TearDown() override
@@ -71,33 +71,33 @@ protected:
     // Every section stacked, each a grab of the table scrolled to it
     QImage shoot(const QString& look)
     {
-        table->resize(table->verticalHeader()->width() + 8 * CELL + 2 * table->frameWidth(),
-                      table->horizontalHeader()->height() + ROWS_SHOWN * CELL +
-                          2 * table->frameWidth());
-        owner.resize(table->size());
-        owner.show();
+        fTable->resize(fTable->verticalHeader()->width() + 8 * CELL + 2 * fTable->frameWidth(),
+                      fTable->horizontalHeader()->height() + ROWS_SHOWN * CELL +
+                          2 * fTable->frameWidth());
+        fOwner.resize(fTable->size());
+        fOwner.show();
         // The current cell is drawn as a selected list item, a selected one with a frame
-        owner.activateWindow();
-        QApplication::setActiveWindow(&owner);
-        table->setFocus();
-        table->setCurrentIndex(model->indexOf(0x41));
-        table->selectionModel()->select(model->indexOf(0x43), QItemSelectionModel::Select);
+        fOwner.activateWindow();
+        QApplication::setActiveWindow(&fOwner);
+        fTable->setFocus();
+        fTable->setCurrentIndex(fModel->indexOf(0x41));
+        fTable->selectionModel()->select(fModel->indexOf(0x43), QItemSelectionModel::Select);
 
-        const double ratio = table->devicePixelRatioF();
+        const double ratio = fTable->devicePixelRatioF();
         constexpr int LABEL = 18;
-        const QSize one = table->size();
+        const QSize one = fTable->size();
         QImage image(QSize(one.width(), int(std::size(SECTIONS)) * (one.height() + LABEL)) * ratio,
                      QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
-        image.fill(table->palette().color(QPalette::Window));
+        image.fill(fTable->palette().color(QPalette::Window));
         QPainter painter(&image);
-        painter.setPen(table->palette().color(QPalette::WindowText));
+        painter.setPen(fTable->palette().color(QPalette::WindowText));
         int y = 0;
         for (auto& section : SECTIONS) {
             painter.drawText(QRect(4, y, one.width(), LABEL), Qt::AlignVCenter,
                              QString("%1 (%2)").arg(section.label, look));
-            table->verticalScrollBar()->setValue(model->indexOf(section.firstRow).row());
-            painter.drawPixmap(0, y + LABEL, table->grab());
+            fTable->verticalScrollBar()->setValue(fModel->indexOf(section.firstRow).row());
+            painter.drawPixmap(0, y + LABEL, fTable->grab());
             y += one.height() + LABEL;
         }
         painter.end();
@@ -111,12 +111,12 @@ protected:
     // A pixel inside the cell of the code, as the table shows it now
     QRgb cellPixel(char32_t code, QPoint inside = {3, 3})
     {
-        auto index = model->indexOf(code);
-        table->verticalScrollBar()->setValue(index.row());
-        const QImage grab = table->grab().toImage();
+        auto index = fModel->indexOf(code);
+        fTable->verticalScrollBar()->setValue(index.row());
+        const QImage grab = fTable->grab().toImage();
         const QPoint p =
-            table->viewport()->geometry().topLeft() + table->visualRect(index).topLeft() + inside;
-        return grab.pixel(p * table->devicePixelRatioF());
+            fTable->viewport()->geometry().topLeft() + fTable->visualRect(index).topLeft() + inside;
+        return grab.pixel(p * fTable->devicePixelRatioF());
     }
 
     // The colours in a cell
@@ -133,12 +133,12 @@ protected:
 TEST_F(TableScreenshot, LightAndDark)
 {
     shoot("light");
-    EXPECT_TRUE(table->hasFocus());
+    EXPECT_TRUE(fTable->hasFocus());
     // The focused cell looks like a selected list item; a merely selected one has a frame only
     EXPECT_EQ(QColor(cellPixel(0x41)), QApplication::palette().color(QPalette::Highlight));
-    EXPECT_EQ(QColor(cellPixel(0x43, {CELL / 2, 4})), owner.palette().color(QPalette::Base));
+    EXPECT_EQ(QColor(cellPixel(0x43, {CELL / 2, 4})), fOwner.palette().color(QPalette::Base));
     EXPECT_EQ(QColor(cellPixel(0x4E00)), QColor(0xFFF0F5)) << "collapsed block";
-    EXPECT_EQ(QColor(cellPixel(0x0378)), owner.palette().color(QPalette::AlternateBase));
+    EXPECT_EQ(QColor(cellPixel(0x0378)), fOwner.palette().color(QPalette::AlternateBase));
     EXPECT_EQ(cellColours(0xFFFF).size(), 2u) << "cross-hatched noncharacter";
     EXPECT_GT(cellColours(0x1F600).size(), 5u) << "emoji picture";
     EXPECT_GT(cellColours(0x0041).size(), 2u) << "glyph";
@@ -146,7 +146,7 @@ TEST_F(TableScreenshot, LightAndDark)
     dark::init1(dark::Setting::DARK);
     dark::init2(":/Dark.qss");
     ASSERT_TRUE(dark::isActuallyOn());
-    model->build(); // colours are chosen when a cell is drawn: start afresh
+    fModel->build(); // colours are chosen when a cell is drawn: start afresh
     shoot("dark");
     EXPECT_EQ(QColor(cellPixel(0x4E00)), QColor(0x5C3566));
     EXPECT_EQ(QColor(cellPixel(0x0378)), QColor(0x3C3C3C));

@@ -18,11 +18,11 @@ namespace {
 class WindowGeometry : public ::testing::Test
 {
 protected:
-    QRect desktop;
+    QRect fDesktop;
 
     void SetUp() override
     {
-        desktop = QGuiApplication::screens().first()->availableVirtualGeometry();
+        fDesktop = QGuiApplication::screens().first()->availableVirtualGeometry();
         cw::actualDesktopSize = QSize(-1, -1);
         cw::requestedDesktopSize = QSize(0, 0);
     }
@@ -47,7 +47,7 @@ protected:
 
     QString sizeText() const
     {
-        return QString(R"(<desktop w="%1" h="%2" />)").arg(desktop.width()).arg(desktop.height());
+        return QString(R"(<desktop w="%1" h="%2" />)").arg(fDesktop.width()).arg(fDesktop.height());
     }
 };
 
@@ -99,7 +99,7 @@ TEST_F(WindowGeometry, Save)
 TEST_F(WindowGeometry, Apply)
 {
     const QRect start(100, 100, 200, 150); // where the system put the new window
-    const int L = desktop.left(), T = desktop.top(), R = desktop.right(), B = desktop.bottom();
+    const int L = fDesktop.left(), T = fDesktop.top(), R = fDesktop.right(), B = fDesktop.bottom();
     struct Case
     {
         QRect saved;
@@ -118,18 +118,18 @@ TEST_F(WindowGeometry, Apply)
         {{L - 1000, T + 20, 300, 200}, true, false, {L + 80 - 300, T + 20, 300, 200}, "far left"},
         {{L, B, 300, 200}, true, false, {L, B - 40, 300, 200}, "below the bottom"},
         {{L, T - 50, 300, 200}, true, false, {L, T, 300, 200}, "above the top"},
-        {{L, T, desktop.width() + 500, desktop.height() + 9},
+        {{L, T, fDesktop.width() + 500, fDesktop.height() + 9},
          true,
          false,
-         {L, T, desktop.width(), desktop.height()},
+         {L, T, fDesktop.width(), fDesktop.height()},
          "larger than the desktop"},
     };
     for (auto& c : cases) {
         QWidget window;
         window.setGeometry(start);
-        cw::requestedDesktopSize = c.sameDesktop ? desktop.size() : desktop.size() + QSize(1, 0);
+        cw::requestedDesktopSize = c.sameDesktop ? fDesktop.size() : fDesktop.size() + QSize(1, 0);
         cw::setGeometry(window, {c.saved, c.isMaximized});
-        EXPECT_EQ(cw::actualDesktopSize, desktop.size());
+        EXPECT_EQ(cw::actualDesktopSize, fDesktop.size());
         EXPECT_EQ(window.normalGeometry(), c.expected) << c.what;
         EXPECT_EQ(window.windowState().testFlag(Qt::WindowMaximized), c.isMaximized) << c.what;
     }
@@ -139,7 +139,7 @@ TEST_F(WindowGeometry, RoundTripThroughConfigText)
 {
     for (bool maximized : {false, true}) {
         QWidget before;
-        before.setGeometry(desktop.left() + 30, desktop.top() + 40, 320, 240);
+        before.setGeometry(fDesktop.left() + 30, fDesktop.top() + 40, 320, 240);
         cw::setGeometry(before, {before.geometry(), maximized}); // finds the desktop
         cw::State taken;
         taken.takeFrom(before);

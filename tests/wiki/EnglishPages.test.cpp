@@ -82,10 +82,10 @@ protected:
         auto fault = faultOf(html);
         if (fault.empty())
             return;
-        if (++nFaults <= 20)
+        if (++fNFaults <= 20)
             ADD_FAILURE() << what << ": " << fault;
     }
-    int nFaults = 0;
+    int fNFaults = 0;
 };
 
 TEST_F(EnglishPages, EveryCharacterAndInputPage)
@@ -104,7 +104,7 @@ TEST_F(EnglishPages, EveryCharacterAndInputPage)
     const auto secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << nPages << " characters, two pages each, in " << secs << " s\n";
-    EXPECT_EQ(nFaults, 0);
+    EXPECT_EQ(fNFaults, 0);
 }
 
 TEST_F(EnglishPages, EveryScriptAndVersionPage)
@@ -115,7 +115,7 @@ TEST_F(EnglishPages, EveryScriptAndVersionPage)
         if (!v.name.empty() || !v.emojiName.empty())
             check(mywiki::buildHtml(v), v.techName());
     }
-    EXPECT_EQ(nFaults, 0);
+    EXPECT_EQ(fNFaults, 0);
 }
 
 TEST_F(EnglishPages, EveryPageOfTheOtherTables)
@@ -155,7 +155,7 @@ TEST_F(EnglishPages, EveryPageOfTheOtherTables)
         else
             check(mywiki::buildHtml(n, parent, checker), "node " + str(n.text));
     }
-    EXPECT_EQ(nFaults, 0);
+    EXPECT_EQ(fNFaults, 0);
 }
 
 TEST_F(EnglishPages, Screenshots)

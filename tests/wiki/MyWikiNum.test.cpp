@@ -14,8 +14,8 @@ class NumFormat : public testing::Test
 protected:
     void SetUp() override
     {
-        saved = loc::active::numfmt;
-        savedHelp = loc::active::numfmtHelp;
+        fSaved = loc::active::numfmt;
+        fSavedHelp = loc::active::numfmtHelp;
         auto& f = loc::active::numfmt;
         f.thouPoint = u' ';
         f.decPoint = u',';
@@ -25,12 +25,12 @@ protected:
     }
     void TearDown() override
     {
-        loc::active::numfmt = saved;
-        loc::active::numfmtHelp = savedHelp;
+        loc::active::numfmt = fSaved;
+        loc::active::numfmtHelp = fSavedHelp;
     }
 
-    loc::NumFmt saved;
-    loc::NumFmtHelp savedHelp;
+    loc::NumFmt fSaved;
+    loc::NumFmtHelp fSavedHelp;
 };
 
 std::string s8(const std::u8string& x)
