@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/u_Bytes.h"
@@ -341,7 +342,7 @@ srh::Needle::Needle(std::u8string_view query)
             addCandidate(pairs[i].second);
         pairSpan[key] = closeGroup();
     }
-    // A one-byte word alone, before any other next byte and at the end of the text.
+    // A one-byte word alone, before any other next byte and at the end of a word.
     for (uint32_t b = 0; b < 256; ++b) {
         if (oneByteWord[b] == NONE)
             continue;
@@ -379,6 +380,27 @@ std::u8string_view lastWord(std::u8string_view text)
 
 } // namespace
 
+inline srh::HaystackCache::ComparatorKind srh::HaystackCache::kindOf(const Comparator& c)
+{
+    if (&c == &DefaultComparator::INST)
+        return ComparatorKind::DEFAULT;
+    if (&c == &NonAsciiComparator::INST)
+        return ComparatorKind::NON_ASCII;
+    return ComparatorKind::OTHER;
+}
+
+void srh::HaystackCache::loadRole(const RoleInfo& info, Flags<HaystackClass> newClasses,
+                                  const Comparator& newComparator)
+{
+    rolePrio = info.rolePrio;
+    indexKind = info.indexKind;
+    classes = newClasses;
+    comparator = &newComparator;
+    kind = kindOf(newComparator);
+    hay = {};
+    hasText = false;
+}
+
 void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
                               Flags<HaystackClass> newClasses, const Comparator& newComparator)
 {
@@ -386,12 +408,8 @@ void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
     indexKind = info.indexKind;
     classes = newClasses;
     comparator = &newComparator;
-    if (&newComparator == &DefaultComparator::INST)
-        kind = ComparatorKind::DEFAULT;
-    else if (&newComparator == &NonAsciiComparator::INST)
-        kind = ComparatorKind::NON_ASCII;
-    else
-        kind = ComparatorKind::OTHER;
+    kind = kindOf(newComparator);
+    hasText = true;
 
     // The buffer only grows: resizing a string for every text would clear its new bytes.
     auto need = newText.size() + FIND_PADDING;
@@ -462,25 +480,32 @@ std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
     return {start, end};
 }
 
-srh::Grade srh::HaystackCache::gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
-                                       bool isAtIndexPlace) const
+namespace {
+
+// `hayLoPrio` gives the classes in which the text's word is demoted; `classes` are the text's.
+template <class HayLoPrio>
+srh::Grade gradeOf(srh::Hit hit, const HayLoPrio& hayLoPrio, const srh::NeedleWord& w,
+                   bool isAtIndexPlace, Flags<srh::HaystackClass> classes)
 {
+    using srh::Grade;
     switch (hit) {
-    case Hit::WHOLE:
+    case srh::Hit::WHOLE:
         return w.loPrioClasses.have(classes) ? Grade::WHOLE_LOPRIO : Grade::WHOLE;
-    case Hit::START_SUFFIXED:
+    case srh::Hit::START_SUFFIXED:
         if (isAtIndexPlace)
             return Grade::INDEX;
         [[fallthrough]];
-    case Hit::START:
-        return srh::loPrioClasses(hayWord).have(classes) ? Grade::START_LOPRIO : Grade::START;
-    case Hit::INSIDE:
+    case srh::Hit::START:
+        return hayLoPrio().have(classes) ? Grade::START_LOPRIO : Grade::START;
+    case srh::Hit::INSIDE:
         return Grade::INSIDE;
-    case Hit::NO:
+    case srh::Hit::NO:
         break;
     }
     return Grade::NONE;
 }
+
+} // namespace
 
 inline size_t srh::HaystackCache::firstAt(std::u8string_view form) const
 {
@@ -526,7 +551,9 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
                      (lat::isLetter(hay[after]) || hay[after] == '-'))
                 hit = Hit::START_SUFFIXED;
             bool isIndex = hit == Hit::START_SUFFIXED && isIndexPlace(isNoWordFrom(hay, end));
-            auto g = gradeOf(hit, hay.substr(start, end - start), w, isIndex);
+            auto hayWord = hay.substr(start, end - start);
+            auto g = gradeOf(
+                hit, [hayWord] { return srh::loPrioClasses(hayWord); }, w, isIndex, classes);
             if (g >= Grade::WHOLE_LOPRIO)
                 return g;
             best = std::max(best, g);
@@ -538,7 +565,9 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
     for (auto hayWord = nextWord(hay, pos); !hayWord.empty();) {
         auto next = nextWord(hay, pos);
         auto hit = rate(hayWord, w.word, w.isShortIndex);
-        auto g = gradeOf(hit, hayWord, w, hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()));
+        auto g = gradeOf(
+            hit, [hayWord] { return srh::loPrioClasses(hayWord); }, w,
+            hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()), classes);
         if (g >= Grade::WHOLE_LOPRIO)
             return g;
         best = std::max(best, g);
@@ -603,96 +632,227 @@ inline void add(uint16_t& count, uint32_t n)
     count = static_cast<uint16_t>(std::min<uint32_t>(UINT16_MAX, count + n));
 }
 
-} // namespace
-
-srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
+// The rank of a text, counted word by word.
+struct Tally
 {
-    Prio r{.rolePrio = rolePrio};
-    bool isStrong = false;
-    auto rateAndCount = [&](const NeedleWord& w, size_t at) {
-        auto n = w.nRepeats;
-        switch (rateWord(w, at)) {
-        case Grade::NONE:
+    srh::Prio r;
+    bool isStrong = false; // a word hit whole or as an index
+
+    // Out of line: most words of a query are not in a given text, and the rank then stays in
+    // memory instead of taking a register a count.
+    [[gnu::noinline]] void count(srh::Grade g, uint32_t n)
+    {
+        using enum srh::Grade;
+        switch (g) {
+        case NONE:
             break;
-        case Grade::INSIDE:
+        case INSIDE:
             add(r.nInside, n);
             break;
-        case Grade::START_LOPRIO:
+        case START_LOPRIO:
             add(r.nStartLoPrio, n);
             break;
-        case Grade::START:
+        case START:
             add(r.nStart, n);
             break;
-        case Grade::INDEX:
+        case INDEX:
             add(r.nStart, n);
             add(r.nIndex, n);
             isStrong = true;
             break;
-        case Grade::WHOLE_LOPRIO:
+        case WHOLE_LOPRIO:
             add(r.nWholeLoPrio, n);
             isStrong = true;
             break;
-        case Grade::WHOLE:
+        case WHOLE:
             add(r.nWhole, n);
             isStrong = true;
             break;
         }
-    };
-    auto rateIfThere = [&](const NeedleWord& w) {
-        auto at = firstAt(w.word);
-        // Most words of a query are not in a given text at all, nor their padded index forms.
-        if (at == NPOS && (indexKind == IndexKind::NONE ||
-                           (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
-            return;
-        rateAndCount(w, at);
-    };
-    if (!needle.isOnePass() || kind == ComparatorKind::OTHER) {
-        for (auto& w : needle.words)
-            rateIfThere(w);
-    } else {
-        for (auto i : needle.oneByOne)
-            rateIfThere(needle.words[i]);
-        // Each word where it first occurs, marked so that its later occurrences are passed over.
-        if (metAt.size() < needle.words.size())
-            metAt.resize(needle.words.size(), metMark);
-        if (++metMark == 0) {
-            std::fill(metAt.begin(), metAt.end(), 0);
-            metMark = 1;
-        }
-        const auto* candidates = needle.candidates.data();
-        const auto* pairSpan = needle.pairSpan.data();
-        auto* met = metAt.data();
-        auto mark = metMark;
-        // Reads up to 8 bytes at a byte of the text: the text is followed by padding (`text`).
-        const char8_t* data = hay.data();
-        size_t size = hay.size();
-        auto visit = [&](uint64_t span, size_t pos) {
-            uint64_t head;
-            std::memcpy(&head, data + pos, sizeof head);
-            for (auto c = candidates + static_cast<uint32_t>(span), end = candidates + (span >> 32);
-                 c != end; ++c) {
-                if (met[c->word] == mark || c->size > size - pos ||
-                    (head & c->mask) != c->prefix)
-                    continue;
-                if (c->size > sizeof head &&
-                    !std::equal(data + pos + sizeof head, data + pos + c->size,
-                                needle.words[c->word].word.data() + sizeof head))
-                    continue;
-                met[c->word] = mark;
-                rateAndCount(needle.words[c->word], pos);
-            }
-        };
-        if (size != 0) {
-            for (size_t pos = 0; pos + 1 < size; ++pos)
-                if (auto span = pairSpan[data[pos] | uint32_t{data[pos + 1]} << 8])
-                    visit(span, pos);
-            if (auto span = needle.lastSpan[data[size - 1]])
-                visit(span, size - 1);
+    }
+
+    // Counts every grade `n` times, as count does; n[0] is for NONE.
+    void countAll(const std::array<uint32_t, 7>& n)
+    {
+        using enum srh::Grade;
+        auto at = [&n](srh::Grade g) { return n[static_cast<size_t>(g)]; };
+        add(r.nInside, at(INSIDE));
+        add(r.nStartLoPrio, at(START_LOPRIO));
+        add(r.nStart, at(START) + at(INDEX));
+        add(r.nIndex, at(INDEX));
+        add(r.nWholeLoPrio, at(WHOLE_LOPRIO));
+        add(r.nWhole, at(WHOLE));
+        isStrong = isStrong || at(INDEX) != 0 || at(WHOLE_LOPRIO) != 0 || at(WHOLE) != 0;
+    }
+
+    srh::Prio done(const srh::Needle& needle, srh::IndexKind indexKind) const
+    {
+        auto result = r;
+        // A lone sign-list index such as "A1" outranks names that merely contain it.
+        if (isStrong && indexKind != srh::IndexKind::NONE && needle.nWords == 1 &&
+            needle.words[0].isShortIndex)
+            result.high = srh::Prio::HIGH_LONE_INDEX;
+        return result;
+    }
+};
+
+} // namespace
+
+inline srh::Grade srh::HaystackCache::rateIfThere(const NeedleWord& w) const
+{
+    auto at = firstAt(w.word);
+    // Most words of a query are not in a given text at all, nor their padded index forms.
+    if (at == NPOS &&
+        (indexKind == IndexKind::NONE || (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
+        return Grade::NONE;
+    return rateWord(w, at);
+}
+
+srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
+{
+    Tally t{.r{.rolePrio = rolePrio}};
+    for (auto& w : needle.words)
+        if (auto g = rateIfThere(w); g != Grade::NONE)
+            t.count(g, w.nRepeats);
+    return t.done(needle, indexKind);
+}
+
+srh::Prio srh::HaystackCache::findNeedle(const Needle& needle, const WordHits& hits,
+                                         std::span<const uint32_t> textWords) const
+{
+    // The table's words were rated by our find.
+    if (kind == ComparatorKind::OTHER || (!hasText && !needle.oneByOne.empty()))
+        throw std::logic_error("[HaystackCache::findNeedle] Text or comparator missing");
+    Tally t{.r{.rolePrio = rolePrio}};
+    for (auto i : needle.oneByOne)
+        t.count(rateIfThere(needle.words[i]), needle.words[i].nRepeats);
+    // A needle word's grade is its best over the text's words, as when each word is rated.
+    // Between texts every bestOf is NONE.
+    if (bestOf.size() < needle.words.size()) {
+        bestOf.resize(needle.words.size(), Grade::NONE);
+        metWords.resize(needle.words.size() + 1); // written one ahead
+    }
+    // The text's words are many and their hits few: the loop is kept free of branches that
+    // depend on the data.
+    size_t nMet = 0;
+    bool isIndexInside = isIndexPlace(false), isIndexLast = isIndexPlace(true);
+    for (size_t k = 0; k < textWords.size(); ++k) {
+        bool isIndexHere = (k + 1 == textWords.size()) ? isIndexLast : isIndexInside;
+        for (auto& e : hits.of(textWords[k])) {
+            auto g = e.demotedIn.have(classes) ? e.demoted : e.grade;
+            if (e.isSuffixed && isIndexHere)
+                g = Grade::INDEX;
+            auto& best = bestOf[e.word];
+            metWords[nMet] = e.word;
+            nMet += (best == Grade::NONE);
+            best = std::max(best, g);
         }
     }
-    // A lone sign-list index such as "A1" outranks names that merely contain it.
-    if (isStrong && indexKind != IndexKind::NONE && needle.nWords == 1 &&
-        needle.words[0].isShortIndex)
-        r.high = Prio::HIGH_LONE_INDEX;
-    return r;
+    // Summed by grade first, which gives the same counts: they only saturate.
+    std::array<uint32_t, 7> nOfGrade{};
+    for (size_t m = 0; m < nMet; ++m) {
+        auto i = metWords[m];
+        nOfGrade[static_cast<size_t>(bestOf[i])] += needle.words[i].nRepeats;
+        bestOf[i] = Grade::NONE;
+    }
+    t.countAll(nOfGrade);
+    return t.done(needle, indexKind);
+}
+
+///// Word table ///////////////////////////////////////////////////////////////////////////////
+
+uint32_t srh::WordTable::add(std::u8string_view prepared)
+{
+    if (isFinished)
+        throw std::logic_error("[WordTable::add] Table finished");
+    size_t pos = 0;
+    for (auto w = nextWord(prepared, pos); !w.empty(); w = nextWord(prepared, pos)) {
+        // At most half full, so that a probe meets an empty slot soon.
+        if (2 * (words.size() + 1) > lookup.size()) {
+            lookup.assign(std::max<size_t>(1024, 2 * lookup.size()), 0);
+            for (uint32_t id = 0; id < words.size(); ++id)
+                lookup[freeSlot(word(id))] = id + 1;
+        }
+        auto slot = freeSlot(w);
+        if (lookup[slot] == 0) {
+            auto offset = chars.size() - PADDING;
+            words.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(w.size()),
+                             srh::loPrioClasses(w)});
+            chars.insert(offset, w);
+            lookup[slot] = static_cast<uint32_t>(words.size());
+        }
+        textWords.push_back(lookup[slot] - 1);
+    }
+    textEnds.push_back(static_cast<uint32_t>(textWords.size()));
+    return static_cast<uint32_t>(textEnds.size() - 1);
+}
+
+size_t srh::WordTable::freeSlot(std::u8string_view w) const
+{
+    auto mask = lookup.size() - 1;
+    for (auto i = std::hash<std::u8string_view>{}(w)&mask;; i = (i + 1) & mask)
+        if (lookup[i] == 0 || word(lookup[i] - 1) == w)
+            return i;
+}
+
+void srh::WordTable::finish()
+{
+    lookup = {};
+    chars.shrink_to_fit();
+    words.shrink_to_fit();
+    textWords.shrink_to_fit();
+    textEnds.shrink_to_fit();
+    isFinished = true;
+}
+
+std::span<const uint32_t> srh::WordTable::wordsOf(uint32_t text) const
+{
+    auto start = text == 0 ? 0 : textEnds[text - 1];
+    return {textWords.data() + start, textWords.data() + textEnds[text]};
+}
+
+srh::WordHits::WordHits(const Needle& needle, const WordTable& table)
+{
+    // The needle's table of two-byte starts picks the needle words worth rating in each word.
+    std::vector<uint32_t> metIn(needle.words.size(), UINT32_MAX); // the table word rated last
+    starts.reserve(table.nWords() + 1);
+    for (uint32_t id = 0; id < table.nWords(); ++id) {
+        starts.push_back(static_cast<uint32_t>(entries.size()));
+        auto hayWord = table.word(id);
+        auto hayLoPrio = table.loPrioOf(id);
+        for (size_t pos = 0; pos < hayWord.size(); ++pos) {
+            auto span = pos + 1 < hayWord.size()
+                            ? needle.pairSpan[hayWord[pos] | uint32_t{hayWord[pos + 1]} << 8]
+                            : needle.lastSpan[hayWord[pos]];
+            if (span == 0)
+                continue;
+            uint64_t head; // the table pads its words
+            std::memcpy(&head, hayWord.data() + pos, sizeof head);
+            for (auto c = needle.candidates.data() + static_cast<uint32_t>(span),
+                      end = needle.candidates.data() + (span >> 32);
+                 c != end; ++c) {
+                // Rated where it first occurs.
+                if (metIn[c->word] == id || c->size > hayWord.size() - pos ||
+                    (head & c->mask) != c->prefix)
+                    continue;
+                auto& w = needle.words[c->word];
+                if (c->size > sizeof head && !std::equal(w.word.begin() + sizeof head, w.word.end(),
+                                                         hayWord.begin() + pos + sizeof head))
+                    continue;
+                metIn[c->word] = id;
+                auto hit = DefaultComparator::INST.DefaultComparator::find(hayWord, w.word,
+                                                                           w.isShortIndex);
+                if (hit == Hit::NO)
+                    continue;
+                // What a text's classes are tested against: the needle word's for a whole word,
+                // the table word's for a start.
+                auto demotedIn = hit == Hit::WHOLE ? w.loPrioClasses : hayLoPrio;
+                auto lo = [demotedIn] { return demotedIn; };
+                entries.push_back({c->word, hit == Hit::START_SUFFIXED,
+                                   gradeOf(hit, lo, w, false, {}),
+                                   gradeOf(hit, lo, w, false, HaystackClass::ALL), demotedIn});
+            }
+        }
+    }
+    starts.push_back(static_cast<uint32_t>(entries.size()));
 }

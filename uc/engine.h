@@ -132,10 +132,11 @@ struct Needle
     std::vector<NeedleWord> words;
     size_t nWords = 0; // with repeats
 
-    // A long query, such as a pasted text, is looked for in a text in one pass over the text
-    // instead of one pass a word: at each byte, the words that may start there are picked by
-    // the byte and the next one (a one-byte word by its byte alone), apart from the words with
-    // padded index forms, which are rated one by one. Empty for a short query.
+    // A long query, such as a pasted text, is rated through a word table (WordHits), and each
+    // word of the table is searched for the query's words in one pass: at each byte, the words
+    // that may start there are picked by the byte and the next one (a one-byte word by its byte
+    // alone). The words with padded index forms are left out, to be rated one by one in each
+    // text. Empty for a short query.
     struct Candidate
     {
         uint64_t prefix; // the first 8 bytes of the word, zero-padded
@@ -143,16 +144,85 @@ struct Needle
         uint32_t word;   // index in `words`
         uint32_t size;
     };
-    std::vector<Candidate> candidates; // grouped by the two bytes they may start at
+    std::vector<Candidate> candidates; // grouped by the two bytes they may start with
     // The words that may start at bytes b0 b1 (index b0 | b1 << 8), as where they begin in
     // `candidates` | where they end << 32; 0 for none.
     std::vector<uint64_t> pairSpan;
-    // The one-byte word of a byte, likewise: the last byte of a text has no next.
+    // The one-byte word of a byte, likewise: the last byte of a word has no next.
     std::array<uint64_t, 256> lastSpan{};
-    std::vector<uint32_t> oneByOne;
+    std::vector<uint32_t> oneByOne; // the words rated one by one in each text
 
     explicit Needle(std::u8string_view query);
     bool isOnePass() const { return !pairSpan.empty(); }
+};
+
+// The prepared texts of a set, split into words, each distinct word kept once. Names reuse a
+// small vocabulary: a query of many words, such as a pasted text, rates each distinct word once
+// per search (WordHits) instead of looking for each of its words in every text, which more than
+// halves the search for 30 KB of common words.
+class WordTable
+{
+public:
+    // Adds the words of a text as HaystackCache::prepared gives it; returns the text's index.
+    uint32_t add(std::u8string_view prepared);
+    // Frees what only adding needs; nothing can be added after.
+    void finish();
+    size_t nTexts() const { return textEnds.size(); }
+    // The words of a text in order, as indexes for word().
+    std::span<const uint32_t> wordsOf(uint32_t text) const;
+    size_t nWords() const { return words.size(); }
+    std::u8string_view word(uint32_t id) const
+    {
+        return {chars.data() + words[id].offset, words[id].size};
+    }
+    Flags<HaystackClass> loPrioOf(uint32_t id) const { return words[id].loPrio; }
+
+private:
+    struct Word
+    {
+        uint32_t offset, size; // in `chars`
+        Flags<HaystackClass> loPrio;
+    };
+    // The slot of a word in `lookup`, or of the empty slot where it would go.
+    size_t freeSlot(std::u8string_view w) const;
+
+    // While adding: open addressing by the word's hash, each slot a word's id + 1 or 0 for none.
+    std::vector<uint32_t> lookup;
+    bool isFinished = false;
+    // The distinct words back to back, read in turn by WordHits, then zero bytes so that 8 bytes
+    // can be read at any byte of a word.
+    std::u8string chars = std::u8string(PADDING, u8'\0');
+    static constexpr size_t PADDING = 8;
+    std::vector<Word> words;
+    std::vector<uint32_t> textWords; // the words of every text in turn
+    std::vector<uint32_t> textEnds;  // where each text's words end in textWords
+};
+
+// How each word of a table holds the words of a long needle: every needle word that occurs in
+// it, with the hit. Built once per search; the needle's words rated one by one are left out.
+class WordHits
+{
+public:
+    // A hit, graded as far as it goes without the text: `demoted` where the text has a class of
+    // `demotedIn`, else `grade`; INDEX instead where suffixed and the text takes an index there.
+    struct Entry
+    {
+        uint32_t word : 31;      // index in Needle::words
+        uint32_t isSuffixed : 1; // Hit::START_SUFFIXED
+        Grade grade, demoted;    // never NONE
+        Flags<HaystackClass> demotedIn;
+    };
+    // For a needle that isOnePass.
+    WordHits(const Needle& needle, const WordTable& table);
+    // The hits in a word of the table.
+    std::span<const Entry> of(uint32_t id) const
+    {
+        return {entries.data() + starts[id], entries.data() + starts[id + 1]};
+    }
+
+private:
+    std::vector<uint32_t> starts; // where each word's entries start, and one past the last
+    std::vector<Entry> entries;
 };
 
 // Rank of a text for a query; compared member by member, higher is better.
@@ -201,8 +271,19 @@ public:
     // Prepares a new text; the previous one is discarded.
     void load(std::u8string_view text, const RoleInfo& info, Flags<HaystackClass> classes,
               const Comparator& comparator);
+    // Loads the weight and strategy of a text without the text: preparing it is the dearest part
+    // of load, and findNeedle with a word table reads the text only for the needle's words rated
+    // one by one.
+    void loadRole(const RoleInfo& info, Flags<HaystackClass> classes, const Comparator& comparator);
     // The rank of the loaded text.
     Prio findNeedle(const Needle& needle) const;
+    // The same for a needle looked for in one pass, from the words of the loaded text in `hits`'
+    // table: no pass over the text unless the needle has words rated one by one (Needle::oneByOne),
+    // and only then must the text itself be loaded. The comparator must be one of ours.
+    Prio findNeedle(const Needle& needle, const WordHits& hits,
+                    std::span<const uint32_t> textWords) const;
+    // The loaded text as matching sees it.
+    std::u8string_view prepared() const { return hay; }
 
     Grade findWord(const NeedleWord& w) const;
     Grade findNormalWord(const NeedleWord& w) const;
@@ -218,6 +299,7 @@ private:
         NON_ASCII,
         OTHER, // rates every word of the text through its own find
     };
+    static ComparatorKind kindOf(const Comparator& comparator);
 
     // Where a word first occurs in the text; npos when absent, 0 ("maybe") for OTHER.
     size_t firstAt(std::u8string_view form) const;
@@ -226,22 +308,23 @@ private:
     Grade rateIndexWord(std::u8string_view indexForm, bool isShortIndex) const;
     // Where the word holding the byte at `pos` starts and ends.
     std::pair<size_t, size_t> wordAround(size_t pos) const;
-    Grade gradeOf(Hit hit, std::u8string_view hayWord, const NeedleWord& w,
-                  bool isAtIndexPlace) const;
+    // The word's grade, NONE at once when neither it nor an index form of it is in the text.
+    Grade rateIfThere(const NeedleWord& w) const;
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
     bool isIndexPlace(bool isLastWord) const;
 
     std::u8string text;     // buffer: the prepared text, then zero bytes for a block-wise search
     std::u8string_view hay; // the prepared text alone
+    bool hasText = false;   // false after loadRole
     uint8_t rolePrio = 0;
     IndexKind indexKind = IndexKind::NONE;
     ComparatorKind kind = ComparatorKind::DEFAULT;
     Flags<HaystackClass> classes;
     const Comparator* comparator = &DefaultComparator::INST;
-    // Scratch of the one-pass search, reused from text to text: a word's entry equals
-    // `metMark` once it has been rated in the current text.
-    mutable std::vector<uint32_t> metAt;
-    mutable uint32_t metMark = 0;
+    // Scratch of the word-table search, reused from text to text: the best grade so far of each
+    // needle word in the current text, and the words met in it.
+    mutable std::vector<Grade> bestOf;
+    mutable std::vector<uint32_t> metWords;
 };
 
 // Splits at the separators of names and queries: space, comma, parentheses, colon, slash.

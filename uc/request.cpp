@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -369,6 +370,55 @@ const RoleRule* roleRule(uc::TextRole role)
     }
 }
 
+// The words of every text the scan rates, so that a query of many words rates each distinct word
+// once (srh::WordTable). Built on the first such query, not at start-up: it splits some 70,000
+// texts.
+struct ScanWords
+{
+    srh::WordTable table;
+    std::vector<const char8_t*> texts; // where the database holds each table text
+    std::vector<uint32_t> firstOfCp;   // a record's first text in the table, by cpInfo index
+    uint32_t firstOfNodes = 0;         // the searchable library nodes' texts follow in turn
+
+    static const ScanWords& get();
+};
+
+const ScanWords& ScanWords::get()
+{
+    static const ScanWords all = [] {
+        ScanWords r;
+        srh::HaystackCache cache;
+        auto add = [&](std::u8string_view text, const srh::RoleInfo& info,
+                       const srh::Comparator& comparator) {
+            cache.load(text, info, {}, comparator);
+            r.table.add(cache.prepared());
+            r.texts.push_back(text.data());
+        };
+        r.firstOfCp.resize(uc::N_CPS);
+        for (size_t i = 0; i < uc::N_CPS; ++i) {
+            r.firstOfCp[i] = static_cast<uint32_t>(r.table.nTexts());
+            auto& cp = uc::cpInfo[i];
+            if (!cp.hasPoolTexts())
+                continue;
+            auto sink = [&](uc::TextRole role, std::u8string_view text) {
+                if (role != uc::TextRole::HTML)
+                    if (auto rule = roleRule(role))
+                        add(text, rule->info, *rule->comparator);
+                return false;
+            };
+            cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
+        }
+        r.firstOfNodes = static_cast<uint32_t>(r.table.nTexts());
+        for (auto& node : uc::allLibNodes())
+            if (node.flags.have(uc::Lfg::SEARCHABLE))
+                add(node.text, srh::RoleInfo::EMOJI, srh::NonAsciiComparator::INST);
+        r.table.finish();
+        r.texts.shrink_to_fit();
+        return r;
+    }();
+    return all;
+}
+
 // A hit of the scan, kept small: a search for one letter finds tens of thousands.
 struct WordHit
 {
@@ -385,8 +435,40 @@ struct WordQuery
     srh::Needle needle;
     std::vector<bool> numerics; ///< rows of allNumerics asked for
     bool hasNumerics = false;
+    // A needle looked for in one pass is rated by the words of the texts.
+    const ScanWords* words = nullptr;
+    std::optional<srh::WordHits> hits;
 
-    explicit WordQuery(std::u8string aText) : text(std::move(aText)), needle(text) {}
+    explicit WordQuery(std::u8string aText) : text(std::move(aText)), needle(text)
+    {
+        if (needle.isOnePass()) {
+            words = &ScanWords::get();
+            hits.emplace(needle, words->table);
+        }
+    }
+
+    // Loads a text into `cache` and ranks it.
+    srh::Prio rank(srh::HaystackCache& cache, std::u8string_view haystack,
+                   const srh::RoleInfo& info, Flags<HaystackClass> classes,
+                   const srh::Comparator& comparator) const
+    {
+        cache.load(haystack, info, classes, comparator);
+        return cache.findNeedle(needle);
+    }
+
+    // The same with the word table, where the text is the `slot`-th: for `words` only.
+    srh::Prio rankByWords(srh::HaystackCache& cache, uint32_t slot, std::u8string_view haystack,
+                          const srh::RoleInfo& info, Flags<HaystackClass> classes,
+                          const srh::Comparator& comparator) const
+    {
+        if (slot >= words->texts.size() || words->texts[slot] != haystack.data())
+            return rank(cache, haystack, info, classes, comparator);
+        if (needle.oneByOne.empty())
+            cache.loadRole(info, classes, comparator);
+        else
+            cache.load(haystack, info, classes, comparator);
+        return cache.findNeedle(needle, *hits, words->table.wordsOf(slot));
+    }
 };
 
 // The entity name between "&" and ";" equals the query: 2 exactly, 1 but for ASCII case.
@@ -416,6 +498,8 @@ public:
         cur.block = nullptr;
         cur.bestKey = srh::Prio::EMPTY.key();
         cur.htmlGrade = 0;
+        if (q.words)
+            cur.slot = q.words->firstOfCp[&cp - uc::cpInfo];
         // One pointer to copy into the sink: a scan visits tens of thousands of records.
         auto sink = [this](uc::TextRole role, std::u8string_view text) {
             return onText(role, text);
@@ -443,6 +527,7 @@ private:
         bool bestIsMain = false;
         int htmlGrade = 0;
         std::u8string_view htmlText;
+        uint32_t slot = 0; // the next text's in the word table
     };
 
     bool onText(uc::TextRole role, std::u8string_view text)
@@ -466,8 +551,9 @@ private:
         auto textClasses = cur.classes;
         if (rule->isEgyptDesc)
             textClasses.set(HaystackClass::EGYPT_DESC);
-        cache.load(text, info, textClasses, *rule->comparator);
-        auto prio = cache.findNeedle(q.needle);
+        auto prio =
+            q.words ? q.rankByWords(cache, cur.slot++, text, info, textClasses, *rule->comparator)
+                    : q.rank(cache, text, info, textClasses, *rule->comparator);
         if (auto key = prio.key(); key > cur.bestKey) {
             cur.best = prio;
             cur.bestKey = key;
@@ -652,11 +738,14 @@ uc::MultiResult searchWords(QStringView trimmed)
 
     const Flags<HaystackClass> nodeClasses =
         HaystackClass::EMOJI | HaystackClass::PREPOSITION | HaystackClass::ON;
+    uint32_t slot = q.words ? q.words->firstOfNodes : 0;
     for (auto& node : uc::allLibNodes()) {
         if (!node.flags.have(uc::Lfg::SEARCHABLE))
             continue;
-        cache.load(node.text, srh::RoleInfo::EMOJI, nodeClasses, srh::NonAsciiComparator::INST);
-        auto prio = cache.findNeedle(q.needle);
+        const auto& info = srh::RoleInfo::EMOJI;
+        const auto& comparator = srh::NonAsciiComparator::INST;
+        auto prio = q.words ? q.rankByWords(cache, slot++, node.text, info, nodeClasses, comparator)
+                            : q.rank(cache, node.text, info, nodeClasses, comparator);
         if (prio.key() > srh::Prio::EMPTY.key())
             hits.push_back({nullptr, &node, {}, prio});
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "core/u_Strings.h"
 
@@ -313,36 +314,81 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
         u8"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi "
         u8"rho sigma tau upsilon phi chi psi omega one two three four five six seven eight nine "
         u8"ten eleven twelve thirteen fourteen letterforms syllabics-x ideographic a1",
+        // Repeated words, the last one alone; words longer than eight bytes; non-ASCII words.
+        u8"sign sign-a a sign letterforms ideographic-x a",
+        u8"Caf\u00e9 na\u00efve \u00c6R\u00d8 cafe ideographics",
+        // A short index with no padded forms, suffixed inside a text and at its end.
+        u8"a100a sign",
+        u8"sign a100-b",
+        // Every word of a long needle, and then again.
+        u8"h g f e d c b a a b",
     };
-    // The last three are long enough to be looked for in one pass over each text.
-    const std::u8string_view queries[]{u8"a",
-                                       u8"a1",
-                                       u8"a01",
-                                       u8"A1 b",
-                                       u8"sign",
-                                       u8"man a",
-                                       u8"a\x01b",
-                                       u8"letter a",
-                                       u8"a b sign a1 letter man woman x a-b ab ba a sign bab",
-                                       u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c",
-                                       u8"omega alpha beta gamma delta epsilon zeta eta theta iota "
-                                       u8"kappa lambda mu nu xi omicron pi rho sigma tau upsilon phi "
-                                       u8"chi psi one two three four five six seven eight nine ten "
-                                       u8"eleven twelve thirteen fourteen letterform letterforms "
-                                       u8"syllabics syllabicsx ideograph ideographic ideographics "
-                                       u8"thirteenth a a1 ab"};
+    // The last five are long enough to be rated through a table of the texts' words.
+    const std::u8string_view queries[]{
+        u8"a",
+        u8"a1",
+        u8"a01",
+        u8"A1 b",
+        u8"sign",
+        u8"man a",
+        u8"a\x01b",
+        u8"letter a",
+        u8"a b sign a1 letter man woman x a-b ab ba a sign bab",
+        u8"x/y:z(w) a1a aa1 ly AN WO LETTER-A -a \x01 a01 b1c",
+        u8"omega alpha beta gamma delta epsilon zeta eta theta iota "
+        u8"kappa lambda mu nu xi omicron pi rho sigma tau upsilon phi "
+        u8"chi psi one two three four five six seven eight nine ten "
+        u8"eleven twelve thirteen fourteen letterform letterforms "
+        u8"syllabics syllabicsx ideograph ideographic ideographics "
+        u8"thirteenth a a1 ab",
+        u8"caf\u00e9 na\u00efve sign sign a a letterforms "
+        u8"ideographic x \u00c6R\u00d8 cafe b c d e f ideographics a100",
+        u8"a b c d e f g h"};
     const SplittingComparator splitting;
     srh::HaystackCache fast, plain;
-    for (auto text : texts) {
-        for (auto query : queries) {
+    // A long needle is rated through the words of all texts, once per comparator of ours.
+    const srh::Comparator* ours[]{&srh::DefaultComparator::INST, &srh::NonAsciiComparator::INST};
+    srh::WordTable tables[std::size(ours)];
+    for (size_t c = 0; c < std::size(ours); ++c) {
+        for (auto text : texts) {
+            fast.load(text, {2, NONE}, {}, *ours[c]);
+            tables[c].add(fast.prepared());
+        }
+    }
+    for (auto query : queries) {
+        srh::Needle needle(query);
+        srh::HaystackCache byWords; // its scratch sized for this needle alone
+        std::vector<srh::WordHits> hits;
+        if (needle.isOnePass())
+            for (auto& table : tables)
+                hits.emplace_back(needle, table);
+        for (uint32_t t = 0; t < std::size(texts); ++t) {
+            auto text = texts[t];
             for (auto indexKind : {NONE, LAST_WORD, ANY_WORD}) {
-                SCOPED_TRACE(std::string(text.begin(), text.end()) + " | " +
-                             std::string(query.begin(), query.end()) + " | " +
-                             std::to_string(static_cast<int>(indexKind)));
-                srh::Needle needle(query);
-                fast.load(text, {2, indexKind}, HaystackClass::ALL, srh::DefaultComparator::INST);
-                plain.load(text, {2, indexKind}, HaystackClass::ALL, splitting);
-                EXPECT_EQ(fast.findNeedle(needle), plain.findNeedle(needle));
+                for (auto classes : {Flags{HaystackClass::ALL}, Flags<HaystackClass>{}}) {
+                    SCOPED_TRACE(std::string(text.begin(), text.end()) + " | " +
+                                 std::string(query.begin(), query.end()) + " | " +
+                                 std::to_string(static_cast<int>(indexKind)) + " | " +
+                                 std::to_string(classes.numeric()));
+                    fast.load(text, {2, indexKind}, classes, srh::DefaultComparator::INST);
+                    plain.load(text, {2, indexKind}, classes, splitting);
+                    auto expected = plain.findNeedle(needle);
+                    EXPECT_EQ(fast.findNeedle(needle), expected);
+                    for (size_t c = 0; c < hits.size(); ++c) {
+                        fast.load(text, {2, indexKind}, classes, *ours[c]);
+                        auto byText = fast.findNeedle(needle);
+                        if (c == 0) {
+                            EXPECT_EQ(byText, expected);
+                        }
+                        // The text itself is read only for the words rated one by one.
+                        if (needle.oneByOne.empty())
+                            byWords.loadRole({2, indexKind}, classes, *ours[c]);
+                        else
+                            byWords.load(text, {2, indexKind}, classes, *ours[c]);
+                        EXPECT_EQ(byWords.findNeedle(needle, hits[c], tables[c].wordsOf(t)), byText)
+                            << "comparator " << c;
+                    }
+                }
             }
         }
     }
