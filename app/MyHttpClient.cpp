@@ -181,15 +181,15 @@ void test::setCurlFile(std::string fileName)
 ClientImpl::ClientImpl()
 {
     auto api = loadCurl();
-    share = api ? api->share_init() : nullptr;
-    if (share)
-        api->share_setopt(static_cast<CURLSH*>(share), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    fShare = api ? api->share_init() : nullptr;
+    if (fShare)
+        api->share_setopt(static_cast<CURLSH*>(fShare), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
 }
 
 ClientImpl::~ClientImpl()
 {
-    if (share)
-        curlHere.load()->share_cleanup(static_cast<CURLSH*>(share));
+    if (fShare)
+        curlHere.load()->share_cleanup(static_cast<CURLSH*>(fShare));
 }
 
 Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
@@ -212,8 +212,8 @@ Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
     }
 
     // The shared cache lets consecutive requests reuse a connection.
-    if (share)
-        setopt(curl, CURLOPT_SHARE, share);
+    if (fShare)
+        setopt(curl, CURLOPT_SHARE, fShare);
     Sink sink;
     char errorBuf[CURL_ERROR_SIZE] = {};
     setopt(curl, CURLOPT_URL, url.c_str());
@@ -265,14 +265,14 @@ Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
 SyncClient::SyncClient()
 {
     detail::initNetwork();
-    impl = std::make_unique<ClientImpl>();
+    fImpl = std::make_unique<ClientImpl>();
 }
 
 SyncClient::~SyncClient() = default;
 
 Result SyncClient::run(const std::string& url)
 {
-    return impl->run(url);
+    return fImpl->run(url);
 }
 
 void detail::Thread::run()
@@ -280,37 +280,37 @@ void detail::Thread::run()
     result = {};
     initNetwork();
     ClientImpl client;
-    result = client.run(owner.url, &owner.isCancelled);
+    result = client.run(fOwner.fUrl, &fOwner.fIsCancelled);
 }
 
-AsyncClient::AsyncClient() : thread(*this)
+AsyncClient::AsyncClient() : fThread(*this)
 {
     qRegisterMetaType<myht::Result>("myht::Result");
     // finished comes from the worker thread, so threadEnded is queued to our thread.
-    connect(&thread, &QThread::finished, this, &AsyncClient::threadEnded);
+    connect(&fThread, &QThread::finished, this, &AsyncClient::threadEnded);
 }
 
 AsyncClient::~AsyncClient()
 {
-    thread.wait();
+    fThread.wait();
 }
 
 bool AsyncClient::start(std::string_view newUrl)
 {
-    if (isBusy.exchange(true))
+    if (fIsBusy.exchange(true))
         return false;
-    url = newUrl;
-    thread.wait();
-    isCancelled = false;
-    thread.start(QThread::InheritPriority);
+    fUrl = newUrl;
+    fThread.wait();
+    fIsCancelled = false;
+    fThread.start(QThread::InheritPriority);
     return true;
 }
 
 void AsyncClient::threadEnded()
 {
-    result = std::move(thread.result);
-    isBusy = false;
-    emit requestEnded(result);
+    fResult = std::move(fThread.result);
+    fIsBusy = false;
+    emit requestEnded(fResult);
 }
 
 } // namespace myht
