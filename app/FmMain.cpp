@@ -1,5 +1,7 @@
 #include "app/FmMain.h"
 
+#include "ui_FmFavsTab.h"
+#include "ui_FmLibTab.h"
 #include "ui_FmMain.h"
 
 #include "app/Settings.h"
@@ -100,15 +102,17 @@ FmMain::FmMain(QWidget* parent)
     // description is shown
     fUi->stackSearch->setCurrentWidget(fUi->pageInfo);
 
-    auto sizes = initBlocks();
+    fInitSizes = initBlocks();
     initSearch();
-    initLibrary(sizes);
-    initFavs(sizes);
+    initBlocksFavs();
     connect(fGui.get(), &MyGui::linkActivated, this, &FmMain::popupLinkActivated);
 
     initAbout();
     connect(fUi->vwTerms, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
     connect(fUi->tabsMain, &QTabWidget::currentChanged, this, &FmMain::translateTermsIfShown);
+    // Built as they show, before the tab widget moves the focus into them
+    fUi->tabLibrary->installEventFilter(this);
+    fUi->tabFavs->installEventFilter(this);
     connect(fUi->vwAbout, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
     connect(fUi->lbTofuStats, &QLabel::linkActivated, this, &FmMain::showTofuStats);
 
@@ -258,8 +262,10 @@ void FmMain::translateMe()
     loc::translateForm(this);
     fUi->acAddLibToFavs->setText(fUi->acAddCpToFavs->text());
     fUi->wiCharShowcase->translateMe();
-    fUi->wiLibShowcase->translateMe();
-    fUi->wiFavsShowcase->translateMe();
+    if (fLibUi)
+        fLibUi->wiLibShowcase->translateMe();
+    if (fFavsUi)
+        fFavsUi->wiFavsShowcase->translateMe();
     // The Favourites tab title is retranslated here with that tab.
     fIsTermsStale = true;
     translateTermsIfShown();
@@ -498,8 +504,8 @@ void FmMain::gotoBlockCp(QWidget* initiator, char32_t cp)
     const auto current = fModel.charAt(fUi->tableChars->currentIndex());
     if (current.hasCp() && uc::blockOf(current.code) == uc::blockOf(cp))
         cp = current.code;
-    if (initiator && fUi->wiFavsShowcase->isAncestorOf(initiator))
-        fUi->tableFavs->setFocus();
+    if (initiator && fFavsUi && fFavsUi->wiFavsShowcase->isAncestorOf(initiator))
+        fFavsUi->tableFavs->setFocus();
     fGui->closePopup();
     fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
     selectChar(cp);
@@ -514,7 +520,8 @@ void FmMain::glyphStyleChanged(uc::EcGlyphStyleChannel channel, unsigned setting
     emit fModel.dataChanged({}, {}, {});
     fUi->wiCharShowcase->syncGlyphStyle(fSets, channel);
     emit fFavsModel.dataChanged({}, {}, {});
-    fUi->wiFavsShowcase->syncGlyphStyle(fSets, channel);
+    if (fFavsUi)
+        fFavsUi->wiFavsShowcase->syncGlyphStyle(fSets, channel);
 }
 
 void FmMain::toggleBlockNumbers()
@@ -536,13 +543,13 @@ void FmMain::goToBlocks()
 void FmMain::goToLib()
 {
     fUi->tabsMain->setCurrentIndex(1);
-    fUi->treeLibrary->setFocus(Qt::OtherFocusReason);
+    libForm().treeLibrary->setFocus(Qt::OtherFocusReason);
 }
 
 void FmMain::goToFavs()
 {
     fUi->tabsMain->setCurrentIndex(2);
-    fUi->tableFavs->setFocus(Qt::OtherFocusReason);
+    favsForm().tableFavs->setFocus(Qt::OtherFocusReason);
 }
 
 ///// Services /////////////////////////////////////////////////////////////////////////////////
@@ -599,17 +606,23 @@ void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)()
 
 bool FmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        if (watched == fUi->tabLibrary)
+            libForm();
+        else if (watched == fUi->tabFavs)
+            favsForm();
+    }
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == fUi->tableChars->viewport()) {
             copyCurrentThing(uc::CopiedChannel::CHAR, nullptr);
             return true;
         }
-        if (watched == fUi->treeLibrary->viewport()) {
+        if (fLibUi && watched == fLibUi->treeLibrary->viewport()) {
             copyCurrentLib();
             return true;
         }
-        if (watched == fUi->tableFavs->viewport()) {
+        if (fFavsUi && watched == fFavsUi->tableFavs->viewport()) {
             copyCurrentFavs();
             return true;
         }

@@ -37,6 +37,8 @@ class QToolButton;
 class FmMessage;
 class WiShowcase;
 class Ui_FmMain;
+class Ui_FmLibTab;
+class Ui_FmFavsTab;
 class QMenu;
 class WiLibCp;
 class BangButton;
@@ -91,6 +93,11 @@ public:
     std::function<void(const InfoBox&)> showInfoBox;
 
     Ui_FmMain& form() const { return *fUi; }
+    // The Library and Favourites tabs are built when first shown; these build them if needed
+    Ui_FmLibTab& libForm();
+    Ui_FmFavsTab& favsForm();
+    bool isLibBuilt() const { return fLibUi != nullptr; }
+    bool isFavsBuilt() const { return fFavsUi != nullptr; }
     CharsModel& charsModel() { return fModel; }
     BlocksModel& blocks() { return fBlocksModel; }
     // The code point the Blocks tab describes now
@@ -118,12 +125,12 @@ public:
     // Library tab
     bool goToNode(const uc::LibNode& node);
     LibModel& library() { return fLibModel; }
-    WiLibCp* libTile(int i) const { return fLibCps.at(i); }
-    QMenu* libraryMenu() const { return fLibMenu; }
+    WiLibCp* libTile(int i);
+    QMenu* libraryMenu();
     // Favourites tab
     void addRemoveFromFavs(WiShowcase* showcase, QWidget* initiator, bool isAdding);
     FavsModel& favourites() { return fFavsModel; }
-    TableLocalMenu& favsMenu() { return *fFavsLocalMenu; }
+    TableLocalMenu& favsMenu();
     QMenu* searchResultMenu() const { return fSearchMenu; }
 
 public slots:
@@ -261,9 +268,19 @@ private:
     bool fIsBlocksAdding = true;
 
     void initSearch();
-    void initLibrary(const InitBlocks& sizes);
-    void initFavs(const InitBlocks& sizes);
+    // Hidden at start: built by libForm()/favsForm(), when the tab first shows or a path needs it
+    std::unique_ptr<Ui_FmLibTab> fLibUi;
+    std::unique_ptr<Ui_FmFavsTab> fFavsUi;
+    InitBlocks fInitSizes;
+    // The favourites read at start had a first one, to be current once the table exists
+    bool fIsFavsFirstPending = false;
+    void initLibrary();
+    void initFavs();
+    // The Blocks tab's side of the favourites: its heart button and table menu entries
+    void initBlocksFavs();
+    void showTabContent(QWidget* content);
     void translateLinksAndTabs();
+    void translateLibTab();
 
     InitBlocks initBlocks();
     void initAbout();

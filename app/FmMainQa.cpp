@@ -4,6 +4,7 @@
 
 #include "qa/QaRequests.h"
 
+#include "ui_FmFavsTab.h"
 #include "ui_FmMain.h"
 
 #include "app/UpdateCheck.h"
@@ -69,7 +70,10 @@ std::optional<MaybeChar> FmMain::currentQaChar() const
     case TAB_BLOCKS:
         return fModel.charAt(fUi->tableChars->currentIndex());
     case TAB_FAVS:
-        return fFavsModel.charAt(fUi->tableFavs->currentIndex());
+        // Built when it showed
+        if (!fFavsUi)
+            return std::nullopt;
+        return fFavsModel.charAt(fFavsUi->tableFavs->currentIndex());
     default:
         return std::nullopt;
     }

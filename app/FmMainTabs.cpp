@@ -2,10 +2,13 @@
 
 #include "app/FmMain.h"
 
+#include "ui_FmFavsTab.h"
+#include "ui_FmLibTab.h"
 #include "ui_FmMain.h"
 
 #include "draw/emoji.h"
 #include "loc/LocDic.h"
+#include "loc/LocQt.h"
 #include "uc/UcClipboard.h"
 #include "uc/UcLib.h"
 #include "widgets/FmFontSupport.h"
@@ -14,6 +17,7 @@
 #include "widgets/WiShowcase.h"
 #include "wiki/MyPages.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -45,7 +49,27 @@ bool mayBeEmoji(const uc::Cp& cp)
            cp.drawField() == unsigned(uc::Cfg::DRAW_SVG_EMOJI);
 }
 
+// The page's contents: built hidden, as the rest of the window was, and shown when complete
+// (widgets made inside a page already showing would stay hidden)
+QWidget* makeTabContent(QWidget* page)
+{
+    auto layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto content = new QWidget(page);
+    content->hide();
+    layout->addWidget(content);
+    return content;
+}
+
 } // namespace
+
+void FmMain::showTabContent(QWidget* content)
+{
+    // First laid out at the pages' size, as the rest of the window was: labels remember the
+    // height they first took
+    content->setGeometry(QRect(QPoint(0, 0), fUi->tabsMain->currentWidget()->size()));
+    content->show();
+}
 
 ///// Links ///////////////////////////////////////////////////////////////////////////////////
 
@@ -76,8 +100,8 @@ void FmMain::popupCp(QWidget* initiator, char32_t cp)
 
 void FmMain::gotoCp(QWidget* initiator, char32_t cp)
 {
-    if (initiator && fUi->wiFavsShowcase->isAncestorOf(initiator))
-        fUi->tableFavs->setFocus(Qt::OtherFocusReason);
+    if (initiator && fFavsUi && fFavsUi->wiFavsShowcase->isAncestorOf(initiator))
+        fFavsUi->tableFavs->setFocus(Qt::OtherFocusReason);
     fGui->closePopup();
     fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
     selectChar(cp);
@@ -254,38 +278,73 @@ void FmMain::copyCurrentSearch()
 
 ///// Library tab /////////////////////////////////////////////////////////////////////////////
 
-void FmMain::initLibrary(const InitBlocks& sizes)
+Ui_FmLibTab& FmMain::libForm()
 {
-    fUi->wiLibShowcase->switchToLib();
-    paintAsButton(fUi->wiLibContainer);
+    if (!fLibUi) {
+        fLibUi = std::make_unique<Ui_FmLibTab>();
+        auto content = makeTabContent(fUi->tabLibrary);
+        fLibUi->setupUi(content);
+        // In the focus chain where the tab's place is: hiding a page passes the focus on along it
+        QWidget::setTabOrder(fUi->treeSearch, fLibUi->treeLibrary);
+        QWidget::setTabOrder(fLibUi->treeLibrary, fLibUi->vwLibInfo);
+        initLibrary();
+        if (fNTranslations > 0) {
+            const std::string prefix =
+                std::string(loc::formName(metaObject()->className())) + ".Ui.";
+            loc::translateContainerWidget(fUi->tabLibrary, this, prefix, prefix + "actions.");
+            fLibUi->wiLibShowcase->translateMe();
+            translateLibTab();
+        }
+        showTabContent(content);
+    }
+    return *fLibUi;
+}
 
-    fUi->treeLibrary->setModel(fLibModel.model());
-    fUi->treeLibrary->setItemDelegate(fLibModel.delegate());
+WiLibCp* FmMain::libTile(int i)
+{
+    libForm();
+    return fLibCps.at(i);
+}
+
+QMenu* FmMain::libraryMenu()
+{
+    libForm();
+    return fLibMenu;
+}
+
+void FmMain::initLibrary()
+{
+    const auto& sizes = fInitSizes;
+    fLibUi->wiLibShowcase->switchToLib();
+    paintAsButton(fLibUi->wiLibContainer);
+
+    fLibUi->treeLibrary->setModel(fLibModel.model());
+    fLibUi->treeLibrary->setItemDelegate(fLibModel.delegate());
     const int side = pixSize();
-    fUi->treeLibrary->setIconSize(QSize(side, side));
+    fLibUi->treeLibrary->setIconSize(QSize(side, side));
 
-    fUi->splitLibrary->setStretchFactor(0, 0);
-    fUi->splitLibrary->setStretchFactor(1, 1);
-    fUi->splitLibrary->setSizes(sizes);
+    fLibUi->splitLibrary->setStretchFactor(0, 0);
+    fLibUi->splitLibrary->setStretchFactor(1, 1);
+    fLibUi->splitLibrary->setSizes(sizes);
 
-    auto layout = qobject_cast<QBoxLayout*>(fUi->wiLibCps->layout());
+    auto layout = qobject_cast<QBoxLayout*>(fLibUi->wiLibCps->layout());
     if (!layout) {
-        layout = new QHBoxLayout(fUi->wiLibCps);
+        layout = new QHBoxLayout(fLibUi->wiLibCps);
         layout->setContentsMargins(0, 0, 0, 0);
     }
     for (auto& tile : fLibCps) {
-        tile = new WiLibCp(fUi->wiLibCps);
+        tile = new WiLibCp(fLibUi->wiLibCps);
         layout->addWidget(tile);
         connect(tile, &WiLibCp::goToCp, this, &FmMain::popupCp);
     }
     layout->addStretch(1);
 
-    connect(fUi->treeLibrary->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(fLibUi->treeLibrary->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::libChanged);
-    installCopyEvents(fUi->treeLibrary, &FmMain::copyCurrentLib, nullptr, fUi->wiLibShowcase,
-                      fUi->vwLibInfo);
+    installCopyEvents(fLibUi->treeLibrary, &FmMain::copyCurrentLib, nullptr, fLibUi->wiLibShowcase,
+                      fLibUi->vwLibInfo);
 
-    fLibMenu = new QMenu(fUi->treeLibrary);
+    fLibMenu = new QMenu(fLibUi->treeLibrary);
     fAcLibCopy = fLibMenu->addAction("[Copy]");
     fLibMenu->setDefaultAction(fAcLibCopy);
     fAcLibCopyBare = fLibMenu->addAction("[Copy bare]");
@@ -296,27 +355,27 @@ void FmMain::initLibrary(const InitBlocks& sizes)
     connect(fAcLibCopyBare, &QAction::triggered, this, &FmMain::copyCurrentLibBare);
     connect(fAcLibCopyVs15, &QAction::triggered, this, &FmMain::copyCurrentLibVs15);
     connect(fAcLibFavs, &QAction::triggered, this, &FmMain::libFavsCalled);
-    fUi->treeLibrary->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fUi->treeLibrary, &QWidget::customContextMenuRequested, this,
+    fLibUi->treeLibrary->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fLibUi->treeLibrary, &QWidget::customContextMenuRequested, this,
             &FmMain::libLocalMenuRequested);
 
-    fUi->wiLibShowcase->favsAction = fUi->acAddLibToFavs;
-    fUi->wiLibShowcase->favsSet = &config::favs.set();
-    fBtAddLibToFavs = new BangButton(fUi->wiLibShowcase->toolbar());
+    fLibUi->wiLibShowcase->favsAction = fUi->acAddLibToFavs;
+    fLibUi->wiLibShowcase->favsSet = &config::favs.set();
+    fBtAddLibToFavs = new BangButton(fLibUi->wiLibShowcase->toolbar());
     fBtAddLibToFavs->setDefaultAction(fUi->acAddLibToFavs);
-    fUi->wiLibShowcase->toolbar()->addWidget(fBtAddLibToFavs);
+    fLibUi->wiLibShowcase->toolbar()->addWidget(fBtAddLibToFavs);
     connect(fUi->acAddLibToFavs, &QAction::triggered, this, &FmMain::acAddLibToFavsTriggered);
     connect(fBtAddLibToFavs, &BangButton::banged, this, &FmMain::addLibToFavsBanged);
 
     if (uc::nLibNodes() > 1)
-        fUi->treeLibrary->selectionModel()->setCurrentIndex(fLibModel.index(0, 0),
-                                                           QItemSelectionModel::SelectCurrent);
+        fLibUi->treeLibrary->selectionModel()->setCurrentIndex(fLibModel.index(0, 0),
+                                                               QItemSelectionModel::SelectCurrent);
 }
 
 void FmMain::libChanged(const QModelIndex& index)
 {
     const auto& node = LibModel::nodeAt(index);
-    fUi->wiLibShowcase->set(node, *fGui, fUi->vwLibInfo, fModel.fontMatch());
+    fLibUi->wiLibShowcase->set(node, *fGui, fLibUi->vwLibInfo, fModel.fontMatch());
     const auto k = node.value.size();
     for (size_t i = 0; i < fLibCps.size(); ++i) {
         auto tile = fLibCps[i];
@@ -340,8 +399,9 @@ void FmMain::libChanged(const QModelIndex& index)
 
 bool FmMain::goToNode(const uc::LibNode& node)
 {
+    libForm();
     fUi->tabsMain->setCurrentWidget(fUi->tabLibrary);
-    fUi->treeLibrary->setCurrentIndex(fLibModel.indexOf(node));
+    fLibUi->treeLibrary->setCurrentIndex(fLibModel.indexOf(node));
     return true;
 }
 
@@ -353,7 +413,7 @@ void FmMain::gotoLibCp(QWidget*, char32_t cp)
 
 void FmMain::libLocalMenuRequested(const QPoint& point)
 {
-    const auto& node = LibModel::nodeAt(fUi->treeLibrary->currentIndex());
+    const auto& node = LibModel::nodeAt(fLibUi->treeLibrary->currentIndex());
     fAcLibCopy->setEnabled(!node.value.empty());
     auto c = singleCpOf(node);
     if (!c) {
@@ -369,48 +429,48 @@ void FmMain::libLocalMenuRequested(const QPoint& point)
         fAcLibFavs->setEnabled(true);
     }
     fAcLibFavs->setText(fIsLibAdding ? fUi->acAddCpToFavs->text() : fUi->acRemoveFromFavs->text());
-    TableLocalMenu::popupMenu(fUi->treeLibrary->viewport(), fLibMenu, point);
+    TableLocalMenu::popupMenu(fLibUi->treeLibrary->viewport(), fLibMenu, point);
 }
 
 void FmMain::copyCurrentLib()
 {
-    auto index = fUi->treeLibrary->currentIndex();
+    auto index = fLibUi->treeLibrary->currentIndex();
     if (!index.isValid())
         return;
     if (uc::copyNode(LibModel::nodeAt(index)))
-        blinkCopied(fUi->treeLibrary, nullptr, "Common.Copied");
+        blinkCopied(fLibUi->treeLibrary, nullptr, "Common.Copied");
 }
 
 void FmMain::copyCurrentLibBare()
 {
-    auto index = fUi->treeLibrary->currentIndex();
+    auto index = fLibUi->treeLibrary->currentIndex();
     if (!index.isValid())
         return;
     if (auto c = singleCpOf(LibModel::nodeAt(index))) {
         uc::copyCp(*c, uc::CopiedChannel::CHAR);
-        blinkCopied(fUi->treeLibrary, nullptr, "Common.Copied");
+        blinkCopied(fLibUi->treeLibrary, nullptr, "Common.Copied");
     }
 }
 
 void FmMain::copyCurrentLibVs15()
 {
-    auto index = fUi->treeLibrary->currentIndex();
+    auto index = fLibUi->treeLibrary->currentIndex();
     if (!index.isValid())
         return;
     if (auto c = singleCpOf(LibModel::nodeAt(index))) {
         uc::copyCp(*c, uc::CopiedChannel::VS15);
-        blinkCopied(fUi->treeLibrary, nullptr, "Common.Copied");
+        blinkCopied(fLibUi->treeLibrary, nullptr, "Common.Copied");
     }
 }
 
 void FmMain::libFavsCalled()
 {
-    addRemoveFromFavs(fUi->wiLibShowcase, nullptr, fIsLibAdding);
+    addRemoveFromFavs(fLibUi->wiLibShowcase, nullptr, fIsLibAdding);
 }
 
 void FmMain::acAddLibToFavsTriggered(bool isChecked)
 {
-    addRemoveFromFavs(fUi->wiLibShowcase, nullptr, isChecked);
+    addRemoveFromFavs(fLibUi->wiLibShowcase, nullptr, isChecked);
 }
 
 void FmMain::addLibToFavsBanged()
@@ -420,29 +480,66 @@ void FmMain::addLibToFavsBanged()
 
 ///// Favourites tab //////////////////////////////////////////////////////////////////////////
 
-void FmMain::initFavs(const InitBlocks& sizes)
+Ui_FmFavsTab& FmMain::favsForm()
 {
-    setMyHeader(fUi->tableFavs);
-    paintAsButton(fUi->wiFavsBar);
-    fUi->wiFavsShowcase->hasBacklink = true;
+    if (!fFavsUi) {
+        fFavsUi = std::make_unique<Ui_FmFavsTab>();
+        auto content = makeTabContent(fUi->tabFavs);
+        fFavsUi->setupUi(content);
+        QWidget* before = fLibUi ? static_cast<QWidget*>(fLibUi->vwLibInfo) : fUi->treeSearch;
+        QWidget::setTabOrder(before, fFavsUi->tableFavs);
+        QWidget::setTabOrder(fFavsUi->tableFavs, fFavsUi->vwFavs);
+        initFavs();
+        if (fNTranslations > 0) {
+            const std::string prefix =
+                std::string(loc::formName(metaObject()->className())) + ".Ui.";
+            loc::translateContainerWidget(fUi->tabFavs, this, prefix, prefix + "actions.");
+            fFavsUi->wiFavsShowcase->translateMe();
+            fFavsLocalMenu->translate();
+        }
+        if (fIsFavsFirstPending && !config::favs.isEmpty()) {
+            fFavsUi->tableFavs->selectionModel()->setCurrentIndex(
+                fFavsModel.index(0, 0), QItemSelectionModel::SelectCurrent);
+        } else {
+            favsCurrentChanged(fFavsUi->tableFavs->currentIndex());
+        }
+        fIsFavsFirstPending = false;
+        showTabContent(content);
+    }
+    return *fFavsUi;
+}
 
-    fUi->tableFavs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    fUi->tableFavs->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    fUi->tableFavs->setItemDelegate(fFavsModel.delegate());
-    fUi->tableFavs->setModel(fFavsModel.model());
+TableLocalMenu& FmMain::favsMenu()
+{
+    favsForm();
+    return *fFavsLocalMenu;
+}
 
-    fUi->splitFavs->setStretchFactor(0, 0);
-    fUi->splitFavs->setStretchFactor(1, 1);
-    fUi->splitFavs->setSizes(sizes);
+void FmMain::initFavs()
+{
+    const auto& sizes = fInitSizes;
+    setMyHeader(fFavsUi->tableFavs);
+    paintAsButton(fFavsUi->wiFavsBar);
+    fFavsUi->wiFavsShowcase->hasBacklink = true;
 
-    connect(fUi->tableFavs->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    fFavsUi->tableFavs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fFavsUi->tableFavs->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fFavsUi->tableFavs->setItemDelegate(fFavsModel.delegate());
+    fFavsUi->tableFavs->setModel(fFavsModel.model());
+
+    fFavsUi->splitFavs->setStretchFactor(0, 0);
+    fFavsUi->splitFavs->setStretchFactor(1, 1);
+    fFavsUi->splitFavs->setSizes(sizes);
+
+    connect(fFavsUi->tableFavs->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::favsCurrentChanged);
-    connect(fUi->wiFavsShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
-    installCopyEvents(fUi->tableFavs, &FmMain::copyCurrentFavs, &FmMain::copyFavsSample,
-                      fUi->wiFavsShowcase, fUi->vwFavs);
+    connect(fFavsUi->wiFavsShowcase, &WiShowcase::glyphStyleChanged, this,
+            &FmMain::glyphStyleChanged);
+    installCopyEvents(fFavsUi->tableFavs, &FmMain::copyCurrentFavs, &FmMain::copyFavsSample,
+                      fFavsUi->wiFavsShowcase, fFavsUi->vwFavs);
 
     fFavsLocalMenu = std::make_unique<FavsLocalMenu>();
-    fFavsLocalMenu->init(fUi->tableFavs, &fFavsModel);
+    fFavsLocalMenu->init(fFavsUi->tableFavs, &fFavsModel);
     fFavsLocalMenu->acFindBlk = fFavsLocalMenu->addCustomAction("Main.Local.FindBlk");
     connect(fFavsLocalMenu->acFindBlk, &QAction::triggered, this, &FmMain::favsToBlocks);
     fFavsLocalMenu->acFindLib = fFavsLocalMenu->addCustomAction("Main.Local.FindLib");
@@ -454,11 +551,14 @@ void FmMain::initFavs(const InitBlocks& sizes)
     connect(fFavsLocalMenu.get(), &TableLocalMenu::menuActivated, this,
             &FmMain::favsLocalMenuActivated);
 
-    fBtRemoveFromFavs = new QToolButton(fUi->wiFavsShowcase->toolbar());
+    fBtRemoveFromFavs = new QToolButton(fFavsUi->wiFavsShowcase->toolbar());
     fBtRemoveFromFavs->setDefaultAction(fUi->acRemoveFromFavs);
-    fUi->wiFavsShowcase->toolbar()->addWidget(fBtRemoveFromFavs);
+    fFavsUi->wiFavsShowcase->toolbar()->addWidget(fBtRemoveFromFavs);
     connect(fUi->acRemoveFromFavs, &QAction::triggered, this, &FmMain::acRemoveFromFavsTriggered);
+}
 
+void FmMain::initBlocksFavs()
+{
     // The heart of the Blocks tab, and the Blocks table menu's entries that go here
     fUi->wiCharShowcase->favsAction = fUi->acAddCpToFavs;
     fUi->wiCharShowcase->favsSet = &config::favs.set();
@@ -480,7 +580,7 @@ void FmMain::initFavs(const InitBlocks& sizes)
         fAcBlocksFavs->setEnabled(c.cp != nullptr);
         fIsBlocksAdding = !(c.cp && config::favs.contains(c.code));
         fAcBlocksFavs->setText(fIsBlocksAdding ? fUi->acAddCpToFavs->text()
-                                             : fUi->acRemoveFromFavs->text());
+                                               : fUi->acRemoveFromFavs->text());
     });
     fUi->wiCharShowcase->reenableFavs();
 }
@@ -488,15 +588,18 @@ void FmMain::initFavs(const InitBlocks& sizes)
 void FmMain::configLoaded()
 {
     fFavsModel.reset();
-    if (!config::favs.isEmpty()) {
-        fUi->tableFavs->selectionModel()->setCurrentIndex(fFavsModel.index(0, 0),
-                                                         QItemSelectionModel::SelectCurrent);
+    if (!fFavsUi) {
+        fIsFavsFirstPending = !config::favs.isEmpty();
+    } else if (!config::favs.isEmpty()) {
+        fFavsUi->tableFavs->selectionModel()->setCurrentIndex(fFavsModel.index(0, 0),
+                                                              QItemSelectionModel::SelectCurrent);
     } else {
-        favsCurrentChanged(fUi->tableFavs->currentIndex());
+        favsCurrentChanged(fFavsUi->tableFavs->currentIndex());
     }
     redrawFavsTab();
     fUi->wiCharShowcase->reenableFavs();
-    fUi->wiLibShowcase->reenableFavs();
+    if (fLibUi)
+        fLibUi->wiLibShowcase->reenableFavs();
 }
 
 void FmMain::addRemoveFromFavs(WiShowcase* showcase, QWidget* initiator, bool isAdding)
@@ -515,7 +618,8 @@ void FmMain::addRemoveFromFavs(WiShowcase* showcase, QWidget* initiator, bool is
         }
     }
     fUi->wiCharShowcase->reenableFavs();
-    fUi->wiLibShowcase->reenableFavs();
+    if (fLibUi)
+        fLibUi->wiLibShowcase->reenableFavs();
 }
 
 void FmMain::acAddCpToFavsTriggered(bool isChecked)
@@ -525,12 +629,12 @@ void FmMain::acAddCpToFavsTriggered(bool isChecked)
 
 void FmMain::acRemoveFromFavsTriggered()
 {
-    addRemoveFromFavs(fUi->wiFavsShowcase, fBtRemoveFromFavs, false);
+    addRemoveFromFavs(fFavsUi->wiFavsShowcase, fBtRemoveFromFavs, false);
 }
 
 void FmMain::favsRemoveCalled()
 {
-    addRemoveFromFavs(fUi->wiFavsShowcase, nullptr, false);
+    addRemoveFromFavs(fFavsUi->wiFavsShowcase, nullptr, false);
 }
 
 void FmMain::blocksFavsCalled()
@@ -541,7 +645,8 @@ void FmMain::blocksFavsCalled()
 void FmMain::redrawFavsTable()
 {
     fFavsModel.redraw();
-    favsCurrentChanged(fUi->tableFavs->currentIndex());
+    if (fFavsUi)
+        favsCurrentChanged(fFavsUi->tableFavs->currentIndex());
     redrawFavsTab();
 }
 
@@ -555,21 +660,21 @@ void FmMain::favsCurrentChanged(const QModelIndex& index)
 {
     auto c = fFavsModel.charAt(index);
     if (c.cp) {
-        fUi->wiFavsShowcase->set(c.code, *fGui, fUi->vwFavs, fModel.fontMatch(), fSets);
+        fFavsUi->wiFavsShowcase->set(c.code, *fGui, fFavsUi->vwFavs, fModel.fontMatch(), fSets);
         fUi->acRemoveFromFavs->setEnabled(true);
     } else {
-        fUi->wiFavsShowcase->reset();
+        fFavsUi->wiFavsShowcase->reset();
         if (config::favs.isEmpty())
-            fUi->vwFavs->setText(mywiki::buildEmptyFavsHtml());
+            fFavsUi->vwFavs->setText(mywiki::buildEmptyFavsHtml());
         else
-            fUi->vwFavs->clear();
+            fFavsUi->vwFavs->clear();
         fUi->acRemoveFromFavs->setEnabled(false);
     }
 }
 
 void FmMain::favsLocalMenuActivated()
 {
-    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
+    auto c = fFavsModel.charAt(fFavsUi->tableFavs->currentIndex());
     auto& menu = *fFavsLocalMenu;
     menu.acFindBlk->setEnabled(c.cp != nullptr);
     menu.acRemove->setEnabled(c.cp != nullptr);
@@ -578,14 +683,14 @@ void FmMain::favsLocalMenuActivated()
 
 void FmMain::favsToBlocks()
 {
-    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
+    auto c = fFavsModel.charAt(fFavsUi->tableFavs->currentIndex());
     if (c.cp)
         gotoCp(nullptr, c.code);
 }
 
 void FmMain::favsToLibCalled()
 {
-    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
+    auto c = fFavsModel.charAt(fFavsUi->tableFavs->currentIndex());
     if (!c.cp)
         return;
     if (auto node = uc::findEmoji(c.code))
@@ -594,11 +699,11 @@ void FmMain::favsToLibCalled()
 
 void FmMain::copyFavsThing(uc::CopiedChannel channel)
 {
-    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
+    auto c = fFavsModel.charAt(fFavsUi->tableFavs->currentIndex());
     if (!c.cp)
         return;
     uc::copyCp(c.code, channel);
-    blinkCopied(fUi->tableFavs, nullptr, "Common.Copied");
+    blinkCopied(fFavsUi->tableFavs, nullptr, "Common.Copied");
 }
 
 void FmMain::copyCurrentFavs()
@@ -618,16 +723,25 @@ void FmMain::translateLinksAndTabs()
     fAcSearchCopy->setText(dicText("Main.Local.Copy"));
     // These three change with the entry the menu opens on; until then the usual text
     fAcSearchGo->setText(dicText("Main.Local.FindBlk"));
-    fAcLibFavs->setText(fUi->acAddCpToFavs->text());
     fAcBlocksFavs->setText(fUi->acAddCpToFavs->text());
+    fLibModel.retranslate();
+    // The hidden tabs not built yet are translated when built
+    if (fLibUi)
+        translateLibTab();
+    redrawFavsTab();
+    if (fFavsUi) {
+        fFavsLocalMenu->translate();
+        favsCurrentChanged(fFavsUi->tableFavs->currentIndex());
+    }
+    emit fSearchModel.dataChanged(fSearchModel.index(0, 0),
+                                  fSearchModel.index(std::max(fSearchModel.rowCount() - 1, 0), 0));
+}
+
+void FmMain::translateLibTab()
+{
+    fAcLibFavs->setText(fUi->acAddCpToFavs->text());
     fAcLibCopy->setText(dicText("Main.Local.Copy"));
     fAcLibCopyBare->setText(dicText("Main.Local.CopyBare"));
     fAcLibCopyVs15->setText(dicText("Main.Local.CopyVs15"));
-    fFavsLocalMenu->translate();
-    fLibModel.retranslate();
-    libChanged(fUi->treeLibrary->currentIndex());
-    redrawFavsTab();
-    favsCurrentChanged(fUi->tableFavs->currentIndex());
-    emit fSearchModel.dataChanged(fSearchModel.index(0, 0),
-                                 fSearchModel.index(std::max(fSearchModel.rowCount() - 1, 0), 0));
+    libChanged(fLibUi->treeLibrary->currentIndex());
 }

@@ -2,6 +2,8 @@
 
 #include "app/FmMain.h"
 
+#include "ui_FmFavsTab.h"
+#include "ui_FmLibTab.h"
 #include "ui_FmMain.h"
 
 #include "app/Favs.h"
@@ -122,7 +124,8 @@ TEST_F(MainTabs, SearchPage)
 TEST_F(MainTabs, Favourites)
 {
     EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (0)");
-    EXPECT_TRUE(ui().vwFavs->toPlainText().contains("No favourites")) << "the empty-list page";
+    EXPECT_TRUE(fWindow->favsForm().vwFavs->toPlainText().contains("No favourites"))
+        << "the empty-list page";
     for (char32_t c : {0x48, 0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41}) {
         fWindow->selectChar(c);
         ui().acAddCpToFavs->trigger();
@@ -142,21 +145,21 @@ TEST_F(MainTabs, Favourites)
     EXPECT_EQ(fWindow->favourites().rowCount(), 1);
 
     // Removing the shown favourite makes the next current
-    ui().tableFavs->setCurrentIndex(fWindow->favourites().index(0, 2));
-    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x43u);
+    fWindow->favsForm().tableFavs->setCurrentIndex(fWindow->favourites().index(0, 2));
+    EXPECT_EQ(*fWindow->favsForm().wiFavsShowcase->shown().maybeCp(), 0x43u);
     ui().acRemoveFromFavs->trigger();
-    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x44u);
+    EXPECT_EQ(*fWindow->favsForm().wiFavsShowcase->shown().maybeCp(), 0x44u);
     EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (7)");
     saveShot("favs");
 
     // Empty cells: the remove action goes dark
-    ui().tableFavs->setCurrentIndex(fWindow->favourites().index(0, 7));
+    fWindow->favsForm().tableFavs->setCurrentIndex(fWindow->favourites().index(0, 7));
     EXPECT_FALSE(ui().acRemoveFromFavs->isEnabled());
 }
 
 TEST_F(MainTabs, Library)
 {
-    auto first = ui().treeLibrary->currentIndex();
+    auto first = fWindow->libForm().treeLibrary->currentIndex();
     EXPECT_EQ(first.internalId(), 1u) << "the first folder";
     EXPECT_EQ(visibleTiles(), 1);
     EXPECT_EQ(fWindow->libTile(0)->code(), -1) << "an empty tile";
@@ -195,7 +198,7 @@ TEST_F(MainTabs, Library)
     ui().tabsMain->setCurrentWidget(ui().tabFavs);
     fWindow->gotoLibCp(nullptr, 0x41);
     EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabFavs);
-    EXPECT_EQ(ui().treeLibrary->currentIndex().internalId(), 1u);
+    EXPECT_EQ(fWindow->libForm().treeLibrary->currentIndex().internalId(), 1u);
 }
 
 TEST_F(MainTabs, CardsAndTiles)
@@ -231,9 +234,9 @@ TEST_F(MainTabs, FavouritesReadAtStartAreShown)
     loc::man.add(*fWindow);
     fWindow->configLoaded();
     EXPECT_EQ(ui().tabsMain->tabText(2), "Favourites (2)");
-    EXPECT_EQ(ui().tableFavs->currentIndex(), fWindow->favourites().index(0, 0));
-    ASSERT_NE(ui().wiFavsShowcase->shown().maybeCp(), nullptr);
-    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), 0x41u);
+    EXPECT_EQ(fWindow->favsForm().tableFavs->currentIndex(), fWindow->favourites().index(0, 0));
+    ASSERT_NE(fWindow->favsForm().wiFavsShowcase->shown().maybeCp(), nullptr);
+    EXPECT_EQ(*fWindow->favsForm().wiFavsShowcase->shown().maybeCp(), 0x41u);
     EXPECT_TRUE(ui().acRemoveFromFavs->isEnabled());
     fWindow->selectChar(0x263A);
     EXPECT_TRUE(ui().acAddCpToFavs->isChecked()) << "the Blocks heart knows it";
@@ -270,7 +273,8 @@ TEST_F(MainTabs, SearchMenuFollowsTheRow)
     // Enter on a library line shows it in the Library tab
     fWindow->searchEnterPressed(line);
     EXPECT_EQ(ui().tabsMain->currentWidget(), ui().tabLibrary);
-    EXPECT_EQ(&LibModel::nodeAt(ui().treeLibrary->currentIndex()), results.lineAt(line)->node);
+    EXPECT_EQ(&LibModel::nodeAt(fWindow->libForm().treeLibrary->currentIndex()),
+              results.lineAt(line)->node);
 }
 
 } // namespace

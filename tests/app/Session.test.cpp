@@ -5,6 +5,8 @@
 
 #include "app/FmMain.h"
 
+#include "ui_FmFavsTab.h"
+#include "ui_FmLibTab.h"
 #include "ui_FmMain.h"
 
 #include "app/Favs.h"
@@ -190,8 +192,8 @@ TEST_F(Session, SearchTermFavouriteAndTabs)
     config::init2(state, order);
     EXPECT_EQ(fname::config.parent_path(), std::filesystem::path(fTmp.path().toStdString()));
     start(false);
-    ASSERT_NE(ui().wiFavsShowcase->shown().maybeCp(), nullptr);
-    EXPECT_EQ(*ui().wiFavsShowcase->shown().maybeCp(), code);
+    ASSERT_NE(fWindow->favsForm().wiFavsShowcase->shown().maybeCp(), nullptr);
+    EXPECT_EQ(*fWindow->favsForm().wiFavsShowcase->shown().maybeCp(), code);
     ui().tabsMain->setCurrentWidget(ui().tabFavs);
     look("second_start");
     fWindow.reset();
