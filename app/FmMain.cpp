@@ -25,6 +25,7 @@
 
 #include <QActionGroup>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QListView>
 #include <QMessageBox>
@@ -49,12 +50,38 @@ public:
     using QHeaderView::QHeaderView;
 
 protected:
+    // The table asks again for the same labels whenever its rows change, and measuring one is
+    // costly: sizes of plain text labels are kept until the font or style changes
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
+        const auto m = model();
+        const bool isPlain =
+            m && !m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() &&
+            !m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() &&
+            !m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid() &&
+            !isSortIndicatorShown();
+        QString text;
+        if (isPlain) {
+            text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+            if (auto it = fSizes.constFind(text); it != fSizes.cend())
+                return *it;
+        }
         QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
         size.setWidth(roundedHeaderWidth(size.width()));
+        if (isPlain)
+            fSizes.insert(text, size);
         return size;
     }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fSizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QHash<QString, QSize> fSizes;
 };
 
 } // namespace
