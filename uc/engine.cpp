@@ -441,7 +441,7 @@ inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8stri
     return comparator->find(hayWord, needleWord, isShortIndex);
 }
 
-bool srh::HaystackCache::isIndexPlace(bool isLastWord) const
+inline bool srh::HaystackCache::isIndexPlace(bool isLastWord) const
 {
     switch (indexKind) {
     case IndexKind::LAST_WORD:
@@ -733,26 +733,40 @@ srh::Prio srh::HaystackCache::findNeedle(const Needle& needle, const WordHits& h
         metWords.resize(needle.words.size() + 1); // written one ahead
     }
     // The text's words are many and their hits few: the loop is kept free of branches that
-    // depend on the data.
+    // depend on the data, and what it reads of this object is held in locals, which the
+    // compiler would otherwise reload after every store to bestOf.
+    auto* best = bestOf.data();
+    auto* met = metWords.data();
     size_t nMet = 0;
-    bool isIndexInside = isIndexPlace(false), isIndexLast = isIndexPlace(true);
-    for (size_t k = 0; k < textWords.size(); ++k) {
-        bool isIndexHere = (k + 1 == textWords.size()) ? isIndexLast : isIndexInside;
-        for (auto& e : hits.of(textWords[k])) {
-            auto g = e.demotedIn.have(classes) ? e.demoted : e.grade;
+    auto textClasses = classes;
+    auto visit = [&](uint32_t id, auto isIndexHere) {
+        for (auto& e : hits.of(id)) {
+            auto g = e.demotedIn.have(textClasses) ? e.demoted : e.grade;
             if (e.isSuffixed && isIndexHere)
                 g = Grade::INDEX;
-            auto& best = bestOf[e.word];
-            metWords[nMet] = e.word;
-            nMet += (best == Grade::NONE);
-            best = std::max(best, g);
+            auto& b = best[e.word];
+            met[nMet] = e.word;
+            nMet += (b == Grade::NONE);
+            b = std::max(b, g);
         }
+    };
+    if (!textWords.empty()) {
+        // Only the last word's place can differ from the others', and mostly no index is
+        // looked for inside a text.
+        auto inside = textWords.first(textWords.size() - 1);
+        if (isIndexPlace(false))
+            for (auto id : inside)
+                visit(id, std::true_type{});
+        else
+            for (auto id : inside)
+                visit(id, std::false_type{});
+        visit(textWords.back(), isIndexPlace(true));
     }
     // Summed by grade first, which gives the same counts: they only saturate.
     std::array<uint32_t, 7> nOfGrade{};
     for (size_t m = 0; m < nMet; ++m) {
         auto i = metWords[m];
-        nOfGrade[static_cast<size_t>(bestOf[i])] += needle.words[i].nRepeats;
+        nOfGrade[static_cast<size_t>(bestOf[i])] += hits.nRepeats(i);
         bestOf[i] = Grade::NONE;
     }
     t.countAll(nOfGrade);
@@ -805,17 +819,14 @@ void srh::WordTable::finish()
     isFinished = true;
 }
 
-std::span<const uint32_t> srh::WordTable::wordsOf(uint32_t text) const
-{
-    auto start = text == 0 ? 0 : textEnds[text - 1];
-    return {textWords.data() + start, textWords.data() + textEnds[text]};
-}
-
 srh::WordHits::WordHits(const Needle& needle, const WordTable& table)
 {
     // The needle's table of two-byte starts picks the needle words worth rating in each word.
     std::vector<uint32_t> metIn(needle.words.size(), UINT32_MAX); // the table word rated last
     starts.reserve(table.nWords() + 1);
+    repeats.reserve(needle.words.size());
+    for (auto& w : needle.words)
+        repeats.push_back(w.nRepeats);
     for (uint32_t id = 0; id < table.nWords(); ++id) {
         starts.push_back(static_cast<uint32_t>(entries.size()));
         auto hayWord = table.word(id);

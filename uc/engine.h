@@ -169,7 +169,11 @@ public:
     void finish();
     size_t nTexts() const { return textEnds.size(); }
     // The words of a text in order, as indexes for word().
-    std::span<const uint32_t> wordsOf(uint32_t text) const;
+    std::span<const uint32_t> wordsOf(uint32_t text) const
+    {
+        auto start = text == 0 ? 0 : textEnds[text - 1];
+        return {textWords.data() + start, textWords.data() + textEnds[text]};
+    }
     size_t nWords() const { return words.size(); }
     std::u8string_view word(uint32_t id) const
     {
@@ -220,8 +224,12 @@ public:
         return {entries.data() + starts[id], entries.data() + starts[id + 1]};
     }
 
+    // Needle::words[i].nRepeats, read for every text without the rest of the needle word.
+    uint32_t nRepeats(uint32_t i) const { return repeats[i]; }
+
 private:
     std::vector<uint32_t> starts; // where each word's entries start, and one past the last
+    std::vector<uint32_t> repeats;
     std::vector<Entry> entries;
 };
 
