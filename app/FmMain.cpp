@@ -90,29 +90,30 @@ FmMain::FmMain(QWidget* parent)
               break;
           }
       }),
-      ui(new Ui_FmMain), highlightHost(new HighlightHost), model(this, highlightHost, sets),
-      gui(std::make_unique<MyGui>(this, model.fontMatch(), *this)), popupGui(*gui),
-      searchModel(*this, sets), libModel(*this), favsModel(this, highlightHost, sets)
+      fUi(new Ui_FmMain), fHighlightHost(new HighlightHost), fModel(this, fHighlightHost, fSets),
+      fGui(std::make_unique<MyGui>(this, fModel.fontMatch(), *this)), fPopupGui(*fGui),
+      fSearchModel(*this, fSets), fLibModel(*this), fFavsModel(this, fHighlightHost, fSets)
 {
-    ui->setupUi(this);
-    ui->tabsMain->setCurrentIndex(0);
+    fUi->setupUi(this);
+    fUi->tabsMain->setCurrentIndex(0);
     // The search page opens and closes this stack once it is built; until then the
     // description is shown
-    ui->stackSearch->setCurrentWidget(ui->pageInfo);
+    fUi->stackSearch->setCurrentWidget(fUi->pageInfo);
 
     auto sizes = initBlocks();
     initSearch();
     initLibrary(sizes);
     initFavs(sizes);
-    connect(gui.get(), &MyGui::linkActivated, this, &FmMain::popupLinkActivated);
+    connect(fGui.get(), &MyGui::linkActivated, this, &FmMain::popupLinkActivated);
 
     initAbout();
-    connect(ui->vwTerms, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
-    connect(ui->vwAbout, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
-    connect(ui->lbTofuStats, &QLabel::linkActivated, this, &FmMain::showTofuStats);
+    connect(fUi->vwTerms, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
+    connect(fUi->tabsMain, &QTabWidget::currentChanged, this, &FmMain::translateTermsIfShown);
+    connect(fUi->vwAbout, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
+    connect(fUi->lbTofuStats, &QLabel::linkActivated, this, &FmMain::showTofuStats);
 
-    ui->comboLang->setModel(&langModel);
-    connect(ui->comboLang, &QComboBox::currentIndexChanged, this, &FmMain::languageChanged);
+    fUi->comboLang->setModel(&fLangModel);
+    connect(fUi->comboLang, &QComboBox::currentIndexChanged, this, &FmMain::languageChanged);
 
     struct Key
     {
@@ -134,13 +135,13 @@ FmMain::FmMain(QWidget* parent)
         connect(shortcut, &QShortcut::activated, this, k.slot);
     }
     for (int i = 0; i < 3; ++i)
-        ui->tabsMain->setTabToolTip(i, QString("F%1").arg(i + 1));
+        fUi->tabsMain->setTabToolTip(i, QString("F%1").arg(i + 1));
     initQa();
 }
 
 std::optional<char32_t> FmMain::shownCp() const
 {
-    if (auto code = ui->wiCharShowcase->shown().maybeCp())
+    if (auto code = fUi->wiCharShowcase->shown().maybeCp())
         return *code;
     return std::nullopt;
 }
@@ -148,89 +149,89 @@ std::optional<char32_t> FmMain::shownCp() const
 FmMain::~FmMain()
 {
     // Before the form goes: the check's button and label belong to it
-    updateCheck.reset();
-    fmDebugPlural.reset();
-    fmTofuStats.reset();
-    delete ui;
+    fUpdateCheck.reset();
+    fFmDebugPlural.reset();
+    fFmTofuStats.reset();
+    delete fUi;
 }
 
 FmMain::InitBlocks FmMain::initBlocks()
 {
     // Collapse bar
-    setMyHeader(ui->tableChars);
-    ui->wiCollapse->hide();
+    setMyHeader(fUi->tableChars);
+    fUi->wiCollapse->hide();
     setCollapseColor(QColor(0xFF, 0xF0, 0xF5));
-    connect(ui->btCollapse, &QPushButton::clicked, this, &FmMain::cjkExpandCollapse);
+    connect(fUi->btCollapse, &QPushButton::clicked, this, &FmMain::cjkExpandCollapse);
 
-    paintAsButton(ui->wiCharBar);
-    paintAsButton(ui->pageInfo);
-    paintAsButton(ui->pageSearch);
+    paintAsButton(fUi->wiCharBar);
+    paintAsButton(fUi->pageInfo);
+    paintAsButton(fUi->pageSearch);
 
     // Block combo
-    model.build();
-    ui->comboBlock->setModel(&blocksModel);
-    if (auto list = qobject_cast<QListView*>(ui->comboBlock->view()))
+    fModel.build();
+    fUi->comboBlock->setModel(&fBlocksModel);
+    if (auto list = qobject_cast<QListView*>(fUi->comboBlock->view()))
         list->setUniformItemSizes(true);
-    connect(ui->comboBlock, &QComboBox::currentIndexChanged, this, &FmMain::comboIndexChanged);
-    connect(ui->comboBlock, &WideComboBox::droppedDown, this, &FmMain::comboDroppedDown);
-    connect(ui->comboBlock, &WideComboBox::pulledUp, this, &FmMain::comboPulledUp);
+    connect(fUi->comboBlock, &QComboBox::currentIndexChanged, this, &FmMain::comboIndexChanged);
+    connect(fUi->comboBlock, &WideComboBox::droppedDown, this, &FmMain::comboDroppedDown);
+    connect(fUi->comboBlock, &WideComboBox::pulledUp, this, &FmMain::comboPulledUp);
 
     // Table
-    ui->tableChars->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ui->tableChars->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ui->tableChars->setItemDelegate(model.delegate());
-    ui->tableChars->setModel(model.model());
+    fUi->tableChars->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fUi->tableChars->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fUi->tableChars->setItemDelegate(fModel.delegate());
+    fUi->tableChars->setModel(fModel.model());
 
     // Splitter: the table as wide as its eight columns
-    const int w0 = ui->tableChars->verticalHeader()->width() +
-                   8 * ui->tableChars->horizontalHeader()->defaultSectionSize() +
+    const int w0 = fUi->tableChars->verticalHeader()->width() +
+                   8 * fUi->tableChars->horizontalHeader()->defaultSectionSize() +
                    style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 9;
-    const int w1 = width() - ui->splitBlocks->handleWidth() - w0;
-    ui->splitBlocks->setStretchFactor(0, 0);
-    ui->splitBlocks->setStretchFactor(1, 1);
+    const int w1 = width() - fUi->splitBlocks->handleWidth() - w0;
+    fUi->splitBlocks->setStretchFactor(0, 0);
+    fUi->splitBlocks->setStretchFactor(1, 1);
     InitBlocks sizes{w0, w1};
-    ui->splitBlocks->setSizes(sizes);
+    fUi->splitBlocks->setSizes(sizes);
 
-    connect(ui->tableChars->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(fUi->tableChars->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::charChanged);
-    connect(ui->wiCharShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
-    installCopyEvents(ui->tableChars, &FmMain::copyCurrentCharNull, &FmMain::copyCurrentSampleNull,
-                      ui->wiCharShowcase, ui->vwInfo);
+    connect(fUi->wiCharShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
+    installCopyEvents(fUi->tableChars, &FmMain::copyCurrentCharNull, &FmMain::copyCurrentSampleNull,
+                      fUi->wiCharShowcase, fUi->vwInfo);
 
     // Order menu
     auto group = new QActionGroup(this);
     auto menu = new QMenu(this);
-    QAction* const orderActions[]{ui->acSortByAlpha, ui->acSortByContinent, ui->acSortByCode,
-                                  ui->acSortByTech};
+    QAction* const orderActions[]{fUi->acSortByAlpha, fUi->acSortByContinent, fUi->acSortByCode,
+                                  fUi->acSortByTech};
     for (unsigned i = 0; i < std::size(orderActions); ++i) {
         auto action = orderActions[i];
-        radioSortOrder.setRadio(i, action);
+        fRadioSortOrder.setRadio(i, action);
         group->addAction(action);
         menu->addAction(action);
         connect(action, &QAction::triggered, this, &FmMain::blockOrderChanged);
     }
-    auto bar = new QToolBar(ui->laySortBar->parentWidget());
-    ui->laySortBar->addWidget(bar);
-    btSort = new QToolButton(bar);
+    auto bar = new QToolBar(fUi->laySortBar->parentWidget());
+    fUi->laySortBar->addWidget(bar);
+    fBtSort = new QToolButton(bar);
 
     // Local menu; "find in library" and the favourites entry join it with their tabs
-    blocksLocalMenu = std::make_unique<TableLocalMenu>();
-    blocksLocalMenu->init(ui->tableChars, &model);
-    connect(blocksLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentThing);
+    fBlocksLocalMenu = std::make_unique<TableLocalMenu>();
+    fBlocksLocalMenu->init(fUi->tableChars, &fModel);
+    connect(fBlocksLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentThing);
 
-    sortIcons[int(BlockOrder::CONTINENT)].addFile(":/Buttons/globe.svg", QSize(24, 24));
-    sortIcons[int(BlockOrder::CODE)].addFile(":/Buttons/sort_0F.svg", QSize(24, 24));
-    sortIcons[int(BlockOrder::TECH)].addFile(":/Buttons/sort_tech.svg", QSize(24, 24));
-    btSort->setMenu(menu);
-    btSort->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(btSort);
+    fSortIcons[int(BlockOrder::CONTINENT)].addFile(":/Buttons/globe.svg", QSize(24, 24));
+    fSortIcons[int(BlockOrder::CODE)].addFile(":/Buttons/sort_0F.svg", QSize(24, 24));
+    fSortIcons[int(BlockOrder::TECH)].addFile(":/Buttons/sort_tech.svg", QSize(24, 24));
+    fBtSort->setMenu(menu);
+    fBtSort->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(fBtSort);
 
     // The showcase gets its favourites button here with the Favourites tab.
 
     // U+0000 is current, shown silently: its description comes with the first language
-    ui->tableChars->setFocus();
-    ui->wiCharShowcase->setSilent(0);
-    ui->tableChars->selectionModel()->setCurrentIndex(model.index(0, 0),
+    fUi->tableChars->setFocus();
+    fUi->wiCharShowcase->setSilent(0);
+    fUi->tableChars->selectionModel()->setCurrentIndex(fModel.index(0, 0),
                                                       QItemSelectionModel::SelectCurrent);
     return sizes;
 }
@@ -242,9 +243,9 @@ void FmMain::initAbout()
         updatever::version = Version::parsePermissive(QCoreApplication::applicationVersion());
         updatever::completeVersion();
     }
-    ui->btCheckForUpdate->setEnabled(true);
-    ui->lbChecking->hide();
-    ui->wiLogo->load(QString(":/Misc/about.svg"));
+    fUi->btCheckForUpdate->setEnabled(true);
+    fUi->lbChecking->hide();
+    fUi->wiLogo->load(QString(":/Misc/about.svg"));
     // The statistics link, the update button and the page's anchors are connected by the
     // tofu statistics, the update check and the link router.
 }
@@ -253,17 +254,18 @@ void FmMain::initAbout()
 
 void FmMain::translateMe()
 {
-    ++nTranslations;
+    ++fNTranslations;
     loc::translateForm(this);
-    ui->acAddLibToFavs->setText(ui->acAddCpToFavs->text());
-    ui->wiCharShowcase->translateMe();
-    ui->wiLibShowcase->translateMe();
-    ui->wiFavsShowcase->translateMe();
+    fUi->acAddLibToFavs->setText(fUi->acAddCpToFavs->text());
+    fUi->wiCharShowcase->translateMe();
+    fUi->wiLibShowcase->translateMe();
+    fUi->wiFavsShowcase->translateMe();
     // The Favourites tab title is retranslated here with that tab.
-    translateTerms();
+    fIsTermsStale = true;
+    translateTermsIfShown();
     translateAbout();
     cjkReflectCollapseState();
-    ui->comboBlock->resizeView();
+    fUi->comboBlock->resizeView();
 
     // The language names the letters of its A–Z icon ("AZ", "AYa"...)
     QString iconFile =
@@ -272,23 +274,30 @@ void FmMain::translateMe()
         iconFile = ":/Buttons/sort_AZ.svg";
     QIcon azIcon;
     azIcon.addFile(iconFile, QSize(24, 24));
-    sortIcons[int(BlockOrder::ALPHA)] = azIcon;
+    fSortIcons[int(BlockOrder::ALPHA)] = azIcon;
 
-    if (auto edit = ui->edSearch->lineEdit())
+    if (auto edit = fUi->edSearch->lineEdit())
         edit->setPlaceholderText(dicQ("Main.Search"));
-    btSort->setToolTip(dicQ("Main.Sort"));
+    fBtSort->setToolTip(dicQ("Main.Sort"));
 
     if (loc::currLang)
         rebuildBlocks();
-    blocksLocalMenu->translate();
-    if (auto code = ui->wiCharShowcase->shown().maybeCp())
+    fBlocksLocalMenu->translate();
+    if (auto code = fUi->wiCharShowcase->shown().maybeCp())
         forceShowCp(MaybeChar(*code, *code < 0x110000 ? uc::cpsByCode[*code] : nullptr));
     translateLinksAndTabs();
 }
 
 void FmMain::translateTerms()
 {
-    ui->vwTerms->setText(terms::buildHtml());
+    fIsTermsStale = false;
+    fUi->vwTerms->setText(terms::buildHtml());
+}
+
+void FmMain::translateTermsIfShown()
+{
+    if (fIsTermsStale && fUi->tabsMain->currentWidget() == fUi->tabTerms)
+        translateTerms();
 }
 
 void FmMain::translateAbout()
@@ -299,7 +308,7 @@ void FmMain::translateAbout()
                              std::u8string_view(uc::versionInfo[uc::N_VERSIONS - 1].locLongName()));
     if (updatever::isDebuggingVersion)
         line += " <b>[DEBUGGING]</b>";
-    ui->lbAboutVersion->setText(line);
+    fUi->lbAboutVersion->setText(line);
 
     QString page;
     QFile file(":/Texts/about.htm");
@@ -307,15 +316,15 @@ void FmMain::translateAbout()
         page = QString::fromUtf8(file.readAll());
     else
         page = "[Cannot open About resource]";
-    ui->vwAbout->setText(about::buildPage(page, dicQ, cnameInet()));
+    fUi->vwAbout->setText(about::buildPage(page, dicQ, cnameInet()));
 
-    ui->lbTofuStats->setText(qPopupLink("About.TofuStats", "ac:tofustats"));
+    fUi->lbTofuStats->setText(qPopupLink("About.TofuStats", "ac:tofustats"));
 }
 
 void FmMain::chooseFirstLanguage()
 {
     loc::allLangs.loadStarting(config::lang::wanted, config::lang::savedStamp);
-    ui->comboLang->setCurrentIndex(loc::allLangs.byPtr(loc::currLang));
+    fUi->comboLang->setCurrentIndex(loc::allLangs.byPtr(loc::currLang));
 }
 
 void FmMain::languageChanged(int index)
@@ -334,12 +343,12 @@ void FmMain::reloadLanguage()
 
 BlockOrder FmMain::blockOrder() const
 {
-    return static_cast<BlockOrder>(radioSortOrder.get(unsigned(BlockOrder::ALPHA)));
+    return static_cast<BlockOrder>(fRadioSortOrder.get(unsigned(BlockOrder::ALPHA)));
 }
 
 void FmMain::setBlockOrder(BlockOrder order)
 {
-    radioSortOrder.set(unsigned(order));
+    fRadioSortOrder.set(unsigned(order));
     rebuildBlocks();
 }
 
@@ -348,11 +357,12 @@ void FmMain::rebuildBlocks()
     if (!loc::currLang)
         return;
     const auto order = blockOrder();
-    btSort->setIcon(sortIcons[int(order)]);
+    fBtSort->setIcon(fSortIcons[int(order)]);
     // −1 (no current row) reads as a row out of range: the first block
-    const auto oldRow = static_cast<uint64_t>(static_cast<int64_t>(ui->comboBlock->currentIndex()));
-    const unsigned row = blocksModel.build(order, oldRow);
-    ui->comboBlock->setCurrentIndex(row);
+    const auto oldRow =
+        static_cast<uint64_t>(static_cast<int64_t>(fUi->comboBlock->currentIndex()));
+    const unsigned row = fBlocksModel.build(order, oldRow);
+    fUi->comboBlock->setCurrentIndex(row);
 }
 
 void FmMain::blockOrderChanged()
@@ -364,22 +374,22 @@ void FmMain::comboIndexChanged(int row)
 {
     if (row < 0)
         return;
-    const auto current = model.charAt(ui->tableChars->currentIndex());
+    const auto current = fModel.charAt(fUi->tableChars->currentIndex());
     if (current.isInTable()) {
-        if (auto block = uc::blockOf(current.code); block && blocksModel.rowOf(*block) == row)
+        if (auto block = uc::blockOf(current.code); block && fBlocksModel.rowOf(*block) == row)
             return;
     }
-    const uc::Block& block = blocksModel.at(row);
+    const uc::Block& block = fBlocksModel.at(row);
     const char32_t first =
         block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
-    if (!isComboDropped && comboCloseTimer.isValid()) {
-        const auto elapsed = comboCloseTimer.elapsed();
+    if (!fIsComboDropped && fComboCloseTimer.isValid()) {
+        const auto elapsed = fComboCloseTimer.elapsed();
         selectChar(first);
         // A choice in the popup list sends the focus to the table; keyboard and wheel on the
         // closed box leave it in the box
         if (elapsed <= 100) {
-            ui->tableChars->setFocus(Qt::OtherFocusReason);
-            ui->comboBlock->setAttribute(Qt::WA_UnderMouse, false);
+            fUi->tableChars->setFocus(Qt::OtherFocusReason);
+            fUi->comboBlock->setAttribute(Qt::WA_UnderMouse, false);
         }
     } else {
         selectChar(first);
@@ -388,86 +398,86 @@ void FmMain::comboIndexChanged(int row)
 
 void FmMain::comboDroppedDown()
 {
-    comboCloseTimer.invalidate();
-    isComboDropped = true;
+    fComboCloseTimer.invalidate();
+    fIsComboDropped = true;
 }
 
 void FmMain::comboPulledUp()
 {
-    if (!isComboDropped)
+    if (!fIsComboDropped)
         return;
-    isComboDropped = false;
-    comboCloseTimer.start();
+    fIsComboDropped = false;
+    fComboCloseTimer.start();
 }
 
 void FmMain::selectChar(char32_t code)
 {
-    if (model.isCjkCollapsed && model.isCharCollapsed(code)) {
-        model.isCjkCollapsed = false;
-        model.build();
+    if (fModel.isCjkCollapsed && fModel.isCharCollapsed(code)) {
+        fModel.isCjkCollapsed = false;
+        fModel.build();
         cjkReflectCollapseState();
     }
     if (code < 0x110000) {
         if (auto cp = uc::cpsByCode[code])
             (void)cp->font(match::Normal::INST); // loads the font before the table paints
     }
-    const auto index = model.indexOf(code);
-    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
-    ui->tableChars->setCurrentIndex(index);
-    ui->tableChars->scrollTo(index, QAbstractItemView::EnsureVisible);
+    const auto index = fModel.indexOf(code);
+    fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
+    fUi->tableChars->setCurrentIndex(index);
+    fUi->tableChars->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void FmMain::charChanged(const QModelIndex& current)
 {
-    const auto c = model.charAt(current);
+    const auto c = fModel.charAt(current);
     if (!c.isInTable())
         return;
-    if (auto shown = ui->wiCharShowcase->shown().maybeCp(); shown && *shown == c.code)
+    if (auto shown = fUi->wiCharShowcase->shown().maybeCp(); shown && *shown == c.code)
         return;
     forceShowCp(c);
 }
 
 void FmMain::forceShowCp(MaybeChar c)
 {
-    ui->wiCharShowcase->set(c.code, *gui, ui->vwInfo, model.fontMatch(), sets);
+    fUi->wiCharShowcase->set(c.code, *fGui, fUi->vwInfo, fModel.fontMatch(), fSets);
 
     const uc::Block* block = uc::blockOf(c.code);
     if (!block)
         return;
-    const int row = blocksModel.rowOf(*block);
-    if (row >= 0 && ui->comboBlock->currentIndex() != row)
-        ui->comboBlock->setCurrentIndex(row);
+    const int row = fBlocksModel.rowOf(*block);
+    if (row >= 0 && fUi->comboBlock->currentIndex() != row)
+        fUi->comboBlock->setCurrentIndex(row);
     const bool isCollapsible = block->flags.have(uc::Bfg::COLLAPSIBLE);
     if (isCollapsible) {
         const auto& colors =
             uc::continentInfo[static_cast<int>(block->synthIcon.ecContinent)].collapse;
         setCollapseColor(dark::isActuallyOn() ? colors.darkBgColor : colors.bgColor);
     }
-    ui->wiCollapse->setVisible(isCollapsible);
+    fUi->wiCollapse->setVisible(isCollapsible);
 }
 
 void FmMain::cjkReflectCollapseState()
 {
-    const char* n = model.isCjkCollapsed ? "0" : "1";
-    ui->lbCollapse->setText(dicQ(std::string("Expand.") + n + ".Label"));
-    ui->btCollapse->setText(dicQ(std::string("Expand.") + n + ".Button"));
+    const char* n = fModel.isCjkCollapsed ? "0" : "1";
+    fUi->lbCollapse->setText(dicQ(std::string("Expand.") + n + ".Label"));
+    fUi->btCollapse->setText(dicQ(std::string("Expand.") + n + ".Button"));
 }
 
 void FmMain::cjkExpandCollapse()
 {
-    auto table = ui->tableChars;
+    auto table = fUi->tableChars;
     const auto oldIndex = table->currentIndex();
-    const auto c = model.charAt(oldIndex);
+    const auto c = fModel.charAt(oldIndex);
     const int top = table->verticalHeader()->logicalIndexAt(0);
     const int offset = std::max(0, oldIndex.row() - top);
 
-    model.isCjkCollapsed = !model.isCjkCollapsed;
-    model.build();
+    fModel.isCjkCollapsed = !fModel.isCjkCollapsed;
+    fModel.build();
     cjkReflectCollapseState();
 
-    const auto newIndex = model.index(model.indexOf(c.code).row(), oldIndex.column());
+    const auto newIndex = fModel.index(fModel.indexOf(c.code).row(), oldIndex.column());
     table->setCurrentIndex(newIndex);
-    table->scrollTo(model.index(std::max(0, newIndex.row() - offset), 0),
+    table->scrollTo(fModel.index(std::max(0, newIndex.row() - offset), 0),
                     QAbstractItemView::PositionAtTop);
     table->scrollTo(newIndex, QAbstractItemView::EnsureVisible);
     table->viewport()->setFocus(Qt::OtherFocusReason);
@@ -475,75 +485,75 @@ void FmMain::cjkExpandCollapse()
 
 void FmMain::setCollapseColor(const QColor& color)
 {
-    if (color == collapseColor)
+    if (color == fCollapseColor)
         return;
-    collapseColor = color;
-    ui->wiCollapse->setStyleSheet("#wiCollapse { background-color: " + color.name() + "; }");
+    fCollapseColor = color;
+    fUi->wiCollapse->setStyleSheet("#wiCollapse { background-color: " + color.name() + "; }");
 }
 
 void FmMain::gotoBlockCp(QWidget* initiator, char32_t cp)
 {
     if (cp >= 0x110000 || !uc::cpsByCode[cp])
         return;
-    const auto current = model.charAt(ui->tableChars->currentIndex());
+    const auto current = fModel.charAt(fUi->tableChars->currentIndex());
     if (current.hasCp() && uc::blockOf(current.code) == uc::blockOf(cp))
         cp = current.code;
-    if (initiator && ui->wiFavsShowcase->isAncestorOf(initiator))
-        ui->tableFavs->setFocus();
-    gui->closePopup();
-    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
+    if (initiator && fUi->wiFavsShowcase->isAncestorOf(initiator))
+        fUi->tableFavs->setFocus();
+    fGui->closePopup();
+    fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
     selectChar(cp);
-    ui->tableChars->setFocus(Qt::OtherFocusReason);
+    fUi->tableChars->setFocus(Qt::OtherFocusReason);
 }
 
 void FmMain::glyphStyleChanged(uc::EcGlyphStyleChannel channel, unsigned setting)
 {
     if (channel == uc::EcGlyphStyleChannel::NONE)
         return;
-    sets[channel] = setting;
-    emit model.dataChanged({}, {}, {});
-    ui->wiCharShowcase->syncGlyphStyle(sets, channel);
-    emit favsModel.dataChanged({}, {}, {});
-    ui->wiFavsShowcase->syncGlyphStyle(sets, channel);
+    fSets[channel] = setting;
+    emit fModel.dataChanged({}, {}, {});
+    fUi->wiCharShowcase->syncGlyphStyle(fSets, channel);
+    emit fFavsModel.dataChanged({}, {}, {});
+    fUi->wiFavsShowcase->syncGlyphStyle(fSets, channel);
 }
 
 void FmMain::toggleBlockNumbers()
 {
-    showInfoBox(blockNumbersBox(blocksModel.toggleBlockNumbers()));
+    showInfoBox(blockNumbersBox(fBlocksModel.toggleBlockNumbers()));
 }
 
 void FmMain::toggleSortingTelltales()
 {
-    showInfoBox(sortingTelltalesBox(blocksModel.toggleSortingTelltales()));
+    showInfoBox(sortingTelltalesBox(fBlocksModel.toggleSortingTelltales()));
 }
 
 void FmMain::goToBlocks()
 {
-    ui->tabsMain->setCurrentIndex(0);
-    ui->tableChars->setFocus(Qt::OtherFocusReason);
+    fUi->tabsMain->setCurrentIndex(0);
+    fUi->tableChars->setFocus(Qt::OtherFocusReason);
 }
 
 void FmMain::goToLib()
 {
-    ui->tabsMain->setCurrentIndex(1);
-    ui->treeLibrary->setFocus(Qt::OtherFocusReason);
+    fUi->tabsMain->setCurrentIndex(1);
+    fUi->treeLibrary->setFocus(Qt::OtherFocusReason);
 }
 
 void FmMain::goToFavs()
 {
-    ui->tabsMain->setCurrentIndex(2);
-    ui->tableFavs->setFocus(Qt::OtherFocusReason);
+    fUi->tabsMain->setCurrentIndex(2);
+    fUi->tableFavs->setFocus(Qt::OtherFocusReason);
 }
 
 ///// Services /////////////////////////////////////////////////////////////////////////////////
 
 int FmMain::pixSize() const
 {
-    if (pixSizeCache < 0) {
+    if (fPixSizeCache < 0) {
         const QFontMetrics metrics(font());
-        pixSizeCache = pixSizeFor(metrics.ascent() + metrics.descent());
+        fPixSizeCache = pixSizeFor(metrics.ascent() + metrics.descent());
     }
-    return pixSizeCache;
+    return fPixSizeCache;
 }
 
 QColor FmMain::winColor() const
@@ -553,7 +563,7 @@ QColor FmMain::winColor() const
 
 void FmMain::installTempPrefix()
 {
-    tempPrefix = model.fontMatch().findPrefix();
+    tempPrefix = fModel.fontMatch().findPrefix();
     // From here on the font table installs the program's own fonts under that prefix
     useProgramFonts();
 }
@@ -591,15 +601,15 @@ bool FmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui->tableChars->viewport()) {
+        if (watched == fUi->tableChars->viewport()) {
             copyCurrentThing(uc::CopiedChannel::CHAR, nullptr);
             return true;
         }
-        if (watched == ui->treeLibrary->viewport()) {
+        if (watched == fUi->treeLibrary->viewport()) {
             copyCurrentLib();
             return true;
         }
-        if (watched == ui->tableFavs->viewport()) {
+        if (watched == fUi->tableFavs->viewport()) {
             copyCurrentFavs();
             return true;
         }
@@ -619,11 +629,11 @@ void FmMain::copyCurrentSampleNull()
 
 void FmMain::copyCurrentThing(uc::CopiedChannel channel, QWidget* initiator)
 {
-    const auto c = model.charAt(ui->tableChars->currentIndex());
+    const auto c = fModel.charAt(fUi->tableChars->currentIndex());
     if (!c.isInTable())
         return;
     uc::copyCp(c.code, channel);
-    blinkCopied(ui->tableChars, initiator, "Common.Copied");
+    blinkCopied(fUi->tableChars, initiator, "Common.Copied");
 }
 
 void FmMain::blinkCopiedForWidget(QWidget* initiator)
@@ -647,7 +657,7 @@ void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, std::strin
         return;
     }
     const QRect absRect(widget->mapToGlobal(rect.topLeft()), rect.size());
-    if (!fmMessage)
-        fmMessage = std::make_unique<FmMessage>(this);
-    fmMessage->showNearAbs(dicQ(key), widget, absRect);
+    if (!fFmMessage)
+        fFmMessage = std::make_unique<FmMessage>(this);
+    fFmMessage->showNearAbs(dicQ(key), widget, absRect);
 }

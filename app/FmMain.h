@@ -90,15 +90,15 @@ public:
     // How information boxes are displayed; tests decide without showing them
     std::function<void(const InfoBox&)> showInfoBox;
 
-    Ui_FmMain& form() const { return *ui; }
-    CharsModel& charsModel() { return model; }
-    BlocksModel& blocks() { return blocksModel; }
+    Ui_FmMain& form() const { return *fUi; }
+    CharsModel& charsModel() { return fModel; }
+    BlocksModel& blocks() { return fBlocksModel; }
     // The code point the Blocks tab describes now
     std::optional<char32_t> shownCp() const;
-    FmMessage* message() const { return fmMessage.get(); }
-    int translationCount() const { return nTranslations; }
-    upd::UpdateCheck& updater() const { return *updateCheck; }
-    FmTofuStats* tofuStats() const { return fmTofuStats.get(); }
+    FmMessage* message() const { return fFmMessage.get(); }
+    int translationCount() const { return fNTranslations; }
+    upd::UpdateCheck& updater() const { return *fUpdateCheck; }
+    FmTofuStats* tofuStats() const { return fFmTofuStats.get(); }
 
     // Links, popups and messages
     void gotoCp(QWidget* initiator, char32_t cp) override;
@@ -109,22 +109,22 @@ public:
     void searchForDosAlt(uc::DosLang lang) override;
     void searchForWinAlt(uc::WinLang lang) override;
     void popupCpFonts(char32_t cp) override;
-    MyGui& linkGui() { return *gui; }
-    PopupGui& linkPopupGui() { return popupGui; }
+    MyGui& linkGui() { return *fGui; }
+    PopupGui& linkPopupGui() { return fPopupGui; }
 
     // Search page
     void showSearchResult(uc::MultiResult&& r);
-    SearchModel& searchResults() { return searchModel; }
+    SearchModel& searchResults() { return fSearchModel; }
     // Library tab
     bool goToNode(const uc::LibNode& node);
-    LibModel& library() { return libModel; }
-    WiLibCp* libTile(int i) const { return libCps.at(i); }
-    QMenu* libraryMenu() const { return libMenu; }
+    LibModel& library() { return fLibModel; }
+    WiLibCp* libTile(int i) const { return fLibCps.at(i); }
+    QMenu* libraryMenu() const { return fLibMenu; }
     // Favourites tab
     void addRemoveFromFavs(WiShowcase* showcase, QWidget* initiator, bool isAdding);
-    FavsModel& favourites() { return favsModel; }
-    TableLocalMenu& favsMenu() { return *favsLocalMenu; }
-    QMenu* searchResultMenu() const { return searchMenu; }
+    FavsModel& favourites() { return fFavsModel; }
+    TableLocalMenu& favsMenu() { return *fFavsLocalMenu; }
+    QMenu* searchResultMenu() const { return fSearchMenu; }
 
 public slots:
     void anchorClicked(const QUrl& url);
@@ -201,64 +201,64 @@ private slots:
     void searchForVs16();
 
 private:
-    Ui_FmMain* ui;
-    uc::GlyphStyleSets sets;
-    dumb::Sp<HighlightHost> highlightHost;
-    CharsModel model;
-    BlocksModel blocksModel;
-    LangModel langModel;
-    std::unique_ptr<FmMessage> fmMessage; // made on the first confirmation
-    QToolButton* btSort = nullptr;
-    UintRadio<QAction> radioSortOrder;
-    std::array<QIcon, N_BLOCK_ORDERS> sortIcons;
-    QColor collapseColor;
-    mutable int pixSizeCache = -1;
-    std::unique_ptr<TableLocalMenu> blocksLocalMenu;
-    bool isComboDropped = false;
-    QElapsedTimer comboCloseTimer;
-    int nTranslations = 0;
-    std::unique_ptr<upd::UpdateCheck> updateCheck;
-    std::unique_ptr<FmDebugPlural> fmDebugPlural; // made on first use
-    std::unique_ptr<FmTofuStats> fmTofuStats;     // made on first use
+    Ui_FmMain* fUi;
+    uc::GlyphStyleSets fSets;
+    dumb::Sp<HighlightHost> fHighlightHost;
+    CharsModel fModel;
+    BlocksModel fBlocksModel;
+    LangModel fLangModel;
+    std::unique_ptr<FmMessage> fFmMessage; // made on the first confirmation
+    QToolButton* fBtSort = nullptr;
+    UintRadio<QAction> fRadioSortOrder;
+    std::array<QIcon, N_BLOCK_ORDERS> fSortIcons;
+    QColor fCollapseColor;
+    mutable int fPixSizeCache = -1;
+    std::unique_ptr<TableLocalMenu> fBlocksLocalMenu;
+    bool fIsComboDropped = false;
+    QElapsedTimer fComboCloseTimer;
+    int fNTranslations = 0;
+    std::unique_ptr<upd::UpdateCheck> fUpdateCheck;
+    std::unique_ptr<FmDebugPlural> fFmDebugPlural; // made on first use
+    std::unique_ptr<FmTofuStats> fFmTofuStats;     // made on first use
 
     void initQa();
     // The current character of the Blocks or Favourites tab; empty on any other tab
     std::optional<MaybeChar> currentQaChar() const;
 
     // Links (made before the tabs, whose showcases ask it about the Egyptian "i")
-    std::unique_ptr<MyGui> gui;
-    PopupGui popupGui;
-    std::unique_ptr<FmRespect> fmRespect;
-    std::unique_ptr<FmFontSupport> fmFontSupport;
+    std::unique_ptr<MyGui> fGui;
+    PopupGui fPopupGui;
+    std::unique_ptr<FmRespect> fFmRespect;
+    std::unique_ptr<FmFontSupport> fFmFontSupport;
     // Search page
-    SearchModel searchModel;
-    QMenu* searchMenu = nullptr;
-    QAction* acSearchGo = nullptr;
-    QAction* acSearchCopy = nullptr;
+    SearchModel fSearchModel;
+    QMenu* fSearchMenu = nullptr;
+    QAction* fAcSearchGo = nullptr;
+    QAction* fAcSearchCopy = nullptr;
     // Library tab
-    LibModel libModel;
-    std::array<WiLibCp*, 10> libCps{};
-    QMenu* libMenu = nullptr;
-    QAction* acLibCopy = nullptr;
-    QAction* acLibCopyBare = nullptr;
-    QAction* acLibCopyVs15 = nullptr;
-    QAction* acLibFavs = nullptr;
-    bool isLibAdding = true;
-    BangButton* btAddLibToFavs = nullptr;
+    LibModel fLibModel;
+    std::array<WiLibCp*, 10> fLibCps{};
+    QMenu* fLibMenu = nullptr;
+    QAction* fAcLibCopy = nullptr;
+    QAction* fAcLibCopyBare = nullptr;
+    QAction* fAcLibCopyVs15 = nullptr;
+    QAction* fAcLibFavs = nullptr;
+    bool fIsLibAdding = true;
+    BangButton* fBtAddLibToFavs = nullptr;
     // Favourites tab
-    FavsModel favsModel;
+    FavsModel fFavsModel;
     struct FavsLocalMenu : public TableLocalMenu
     {
         QAction* acFindBlk = nullptr;
         QAction* acFindLib = nullptr;
         QAction* acRemove = nullptr;
     };
-    std::unique_ptr<FavsLocalMenu> favsLocalMenu;
-    QToolButton* btAddCpToFavs = nullptr;
-    QToolButton* btRemoveFromFavs = nullptr;
-    QAction* acBlocksFavs = nullptr;
-    QAction* acBlocksFindLib = nullptr;
-    bool isBlocksAdding = true;
+    std::unique_ptr<FavsLocalMenu> fFavsLocalMenu;
+    QToolButton* fBtAddCpToFavs = nullptr;
+    QToolButton* fBtRemoveFromFavs = nullptr;
+    QAction* fAcBlocksFavs = nullptr;
+    QAction* fAcBlocksFindLib = nullptr;
+    bool fIsBlocksAdding = true;
 
     void initSearch();
     void initLibrary(const InitBlocks& sizes);
@@ -267,7 +267,11 @@ private:
 
     InitBlocks initBlocks();
     void initAbout();
+    // The Terms page is long and hidden at start: built when its tab first shows, and again
+    // there after a language change.
+    bool fIsTermsStale = true;
     void translateTerms();
+    void translateTermsIfShown();
     void translateAbout();
     void installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)());
     void installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),

@@ -32,8 +32,8 @@ InfoBox box(const char* title, QString text, InfoBox::Kind kind = InfoBox::INFOR
 
 void FmMain::initQa()
 {
-    updateCheck = std::make_unique<upd::UpdateCheck>(this, ui->btCheckForUpdate, ui->lbChecking);
-    connect(ui->btCheckForUpdate, &QAbstractButton::clicked, updateCheck.get(),
+    fUpdateCheck = std::make_unique<upd::UpdateCheck>(this, fUi->btCheckForUpdate, fUi->lbChecking);
+    connect(fUi->btCheckForUpdate, &QAbstractButton::clicked, fUpdateCheck.get(),
             &upd::UpdateCheck::start);
 
     struct Key
@@ -65,11 +65,11 @@ void FmMain::initQa()
 
 std::optional<MaybeChar> FmMain::currentQaChar() const
 {
-    switch (ui->tabsMain->currentIndex()) {
+    switch (fUi->tabsMain->currentIndex()) {
     case TAB_BLOCKS:
-        return model.charAt(ui->tableChars->currentIndex());
+        return fModel.charAt(fUi->tableChars->currentIndex());
     case TAB_FAVS:
-        return favsModel.charAt(ui->tableFavs->currentIndex());
+        return fFavsModel.charAt(fUi->tableFavs->currentIndex());
     default:
         return std::nullopt;
     }
@@ -77,7 +77,7 @@ std::optional<MaybeChar> FmMain::currentQaChar() const
 
 void FmMain::dumpTiles()
 {
-    qa::dumpTiles(sets);
+    qa::dumpTiles(fSets);
     showInfoBox(box("Dump tiles", "Tiles dumped to opt.xml"));
 }
 
@@ -104,8 +104,8 @@ void FmMain::highlightFont()
         showInfoBox(box(TITLE, "First switch to Blocks/Favourites.", InfoBox::CRITICAL));
         return;
     }
-    if (!highlightHost->family().empty()) {
-        highlightHost->highlightFamily({});
+    if (!fHighlightHost->family().empty()) {
+        fHighlightHost->highlightFamily({});
         showInfoBox(box(TITLE, "Font highlight removed."));
         return;
     }
@@ -121,7 +121,7 @@ void FmMain::highlightFont()
             box(TITLE, "Somehow no font (tofu?), choose another character.", InfoBox::CRITICAL));
         return;
     }
-    highlightHost->highlightFamily(font->family);
+    fHighlightHost->highlightFamily(font->family);
     showInfoBox(box(TITLE, QString::fromUtf8(u8"Font \u201C") + QString::fromUtf8(font->family) +
                                QString::fromUtf8(u8"\u201D highlighted.")));
 }
@@ -142,9 +142,9 @@ void FmMain::debugHttp()
 
 void FmMain::debugPluralRules()
 {
-    if (!fmDebugPlural)
-        fmDebugPlural = std::make_unique<FmDebugPlural>(this);
-    fmDebugPlural->exec();
+    if (!fFmDebugPlural)
+        fFmDebugPlural = std::make_unique<FmDebugPlural>(this);
+    fFmDebugPlural->exec();
 }
 
 void FmMain::slotSkinToneQa()
@@ -158,11 +158,11 @@ void FmMain::showBlockFontStats()
 {
     constexpr const char* TITLE = "Block font stats";
     const uc::Block* block = nullptr;
-    switch (ui->tabsMain->currentIndex()) {
+    switch (fUi->tabsMain->currentIndex()) {
     case TAB_BLOCKS: {
-        const int row = ui->comboBlock->currentIndex();
-        if (row >= 0 && row < uc::N_BLOCKS && blocksModel.isBuilt())
-            block = &blocksModel.at(row);
+        const int row = fUi->comboBlock->currentIndex();
+        if (row >= 0 && row < uc::N_BLOCKS && fBlocksModel.isBuilt())
+            block = &fBlocksModel.at(row);
         break;
     }
     case TAB_FAVS: {
@@ -187,9 +187,9 @@ void FmMain::showBlockFontStats()
 
 void FmMain::showTofuStats()
 {
-    if (!fmTofuStats)
-        fmTofuStats = std::make_unique<FmTofuStats>(this, svgChecker());
-    fmTofuStats->exec();
+    if (!fFmTofuStats)
+        fFmTofuStats = std::make_unique<FmTofuStats>(this, svgChecker());
+    fFmTofuStats->exec();
 }
 
 void FmMain::findAll()

@@ -52,17 +52,17 @@ bool mayBeEmoji(const uc::Cp& cp)
 void FmMain::anchorClicked(const QUrl& url)
 {
     if (auto browser = qobject_cast<QTextBrowser*>(sender()))
-        links::followFromBrowser(browser, url, *gui);
+        links::followFromBrowser(browser, url, *fGui);
 }
 
 void FmMain::advancedLinkActivated(QWidget* widget, const QString& link)
 {
-    links::followFromLabel(widget, this, link, *gui);
+    links::followFromLabel(widget, this, link, *fGui);
 }
 
 void FmMain::popupLinkActivated(QWidget* widget, const QString& link)
 {
-    links::followFromPopup(widget, link, popupGui);
+    links::followFromPopup(widget, link, fPopupGui);
 }
 
 void FmMain::popupCp(QWidget* initiator, char32_t cp)
@@ -71,155 +71,155 @@ void FmMain::popupCp(QWidget* initiator, char32_t cp)
         return;
     const auto& record = *uc::cpsByCode[cp];
     std::shared_ptr<mywiki::Link const> link = mywiki::makeCpLink(record);
-    gui->popupCharWidget(initiator, link, record);
+    fGui->popupCharWidget(initiator, link, record);
 }
 
 void FmMain::gotoCp(QWidget* initiator, char32_t cp)
 {
-    if (initiator && ui->wiFavsShowcase->isAncestorOf(initiator))
-        ui->tableFavs->setFocus(Qt::OtherFocusReason);
-    gui->closePopup();
-    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
+    if (initiator && fUi->wiFavsShowcase->isAncestorOf(initiator))
+        fUi->tableFavs->setFocus(Qt::OtherFocusReason);
+    fGui->closePopup();
+    fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
     selectChar(cp);
-    ui->tableChars->setFocus(Qt::OtherFocusReason);
+    fUi->tableChars->setFocus(Qt::OtherFocusReason);
 }
 
 void FmMain::blinkRespect(QWidget* widget, TinyOpt<QRect> rect)
 {
-    if (!fmRespect) {
-        fmRespect = std::make_unique<FmRespect>(this);
-        fmRespect->setFontSize(32);
+    if (!fFmRespect) {
+        fFmRespect = std::make_unique<FmRespect>(this);
+        fFmRespect->setFontSize(32);
     }
     const QRect r = rect ? *rect : QRect(0, 0, widget->width(), widget->height());
-    fmRespect->showNearRel(" F ", widget, r);
+    fFmRespect->showNearRel(" F ", widget, r);
 }
 
 void FmMain::popupCpFonts(char32_t cp)
 {
-    gui->closePopup();
-    if (!fmFontSupport)
-        fmFontSupport = std::make_unique<FmFontSupport>(this, model.fontMatch());
-    fmFontSupport->exec(cp);
+    fGui->closePopup();
+    if (!fFmFontSupport)
+        fFmFontSupport = std::make_unique<FmFontSupport>(this, fModel.fontMatch());
+    fFmFontSupport->exec(cp);
 }
 
 void FmMain::blinkAddCpToFavs()
 {
-    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
-    if (btAddCpToFavs)
-        gui->blinkAtWidget(QString::fromUtf8("↑↑↑"), btAddCpToFavs);
+    fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
+    if (fBtAddCpToFavs)
+        fGui->blinkAtWidget(QString::fromUtf8("↑↑↑"), fBtAddCpToFavs);
 }
 
 ///// Search page /////////////////////////////////////////////////////////////////////////////
 
 void FmMain::initSearch()
 {
-    ui->stackSearch->setCurrentWidget(ui->pageInfo);
-    connect(ui->btCloseSearch, &QAbstractButton::clicked, this, &FmMain::closeSearch);
-    connect(ui->tableChars, &CharsTable::focusIn, this, &FmMain::closeSearch);
+    fUi->stackSearch->setCurrentWidget(fUi->pageInfo);
+    connect(fUi->btCloseSearch, &QAbstractButton::clicked, this, &FmMain::closeSearch);
+    connect(fUi->tableChars, &CharsTable::focusIn, this, &FmMain::closeSearch);
 
-    ui->treeSearch->setUniformRowHeights(true);
-    ui->treeSearch->setModel(searchModel.model());
-    ui->treeSearch->setItemDelegate(searchModel.delegate());
+    fUi->treeSearch->setUniformRowHeights(true);
+    fUi->treeSearch->setModel(fSearchModel.model());
+    fUi->treeSearch->setItemDelegate(fSearchModel.delegate());
 
-    connect(ui->edSearch, &SearchCombo::searchPressed, this, &FmMain::startSearch);
-    connect(ui->edSearch, &SearchCombo::focusIn, this, &FmMain::focusSearch);
-    connect(ui->treeSearch, &SearchTree::enterPressed, this, &FmMain::searchEnterPressed);
+    connect(fUi->edSearch, &SearchCombo::searchPressed, this, &FmMain::startSearch);
+    connect(fUi->edSearch, &SearchCombo::focusIn, this, &FmMain::focusSearch);
+    connect(fUi->treeSearch, &SearchTree::enterPressed, this, &FmMain::searchEnterPressed);
 
     const int side = pixSize();
-    ui->treeSearch->setIconSize(QSize(side, side));
-    installCtrlCEvent(ui->treeSearch, &FmMain::copyCurrentSearch);
+    fUi->treeSearch->setIconSize(QSize(side, side));
+    installCtrlCEvent(fUi->treeSearch, &FmMain::copyCurrentSearch);
 
-    searchMenu = new QMenu(this);
-    acSearchGo = new QAction("[Go]", searchMenu);
-    searchMenu->addAction(acSearchGo);
-    searchMenu->setDefaultAction(acSearchGo);
-    connect(acSearchGo, &QAction::triggered, ui->treeSearch, &SearchTree::simulateEnterPress);
-    acSearchCopy = new QAction("[Copy]", searchMenu);
-    searchMenu->addAction(acSearchCopy);
-    connect(acSearchCopy, &QAction::triggered, this, &FmMain::copyCurrentSearch);
-    ui->treeSearch->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->treeSearch, &QWidget::customContextMenuRequested, this,
+    fSearchMenu = new QMenu(this);
+    fAcSearchGo = new QAction("[Go]", fSearchMenu);
+    fSearchMenu->addAction(fAcSearchGo);
+    fSearchMenu->setDefaultAction(fAcSearchGo);
+    connect(fAcSearchGo, &QAction::triggered, fUi->treeSearch, &SearchTree::simulateEnterPress);
+    fAcSearchCopy = new QAction("[Copy]", fSearchMenu);
+    fSearchMenu->addAction(fAcSearchCopy);
+    connect(fAcSearchCopy, &QAction::triggered, this, &FmMain::copyCurrentSearch);
+    fUi->treeSearch->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fUi->treeSearch, &QWidget::customContextMenuRequested, this,
             &FmMain::searchLocalMenuRequested);
 }
 
 void FmMain::showSearchResult(uc::MultiResult&& r)
 {
     if (auto cp = r.one()) {
-        if (ui->stackSearch->currentWidget() == ui->pageSearch)
-            ui->stackSearch->setCurrentWidget(ui->pageInfo);
+        if (fUi->stackSearch->currentWidget() == fUi->pageSearch)
+            fUi->stackSearch->setCurrentWidget(fUi->pageInfo);
         selectChar(cp->code.value());
-        ui->tableChars->setFocus(Qt::OtherFocusReason);
+        fUi->tableChars->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (r.err == uc::SearchError::NO_SEARCH)
         return;
     if (r.err != uc::SearchError::OK) {
-        gui->blinkAtWidget(dicText(uc::searchErrorKeys[static_cast<int>(r.err)]), ui->edSearch);
+        fGui->blinkAtWidget(dicText(uc::searchErrorKeys[static_cast<int>(r.err)]), fUi->edSearch);
         return;
     }
     const bool isEmpty = r.isEmpty();
-    ui->treeSearch->setFlat(r.style == uc::ReplyStyle::FLAT);
-    searchModel.set(r.style, r.ecVersion, r.primaryObj, std::move(r.groups));
-    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
-    ui->stackSearch->setCurrentWidget(ui->pageSearch);
-    ui->treeSearch->setFocus(Qt::OtherFocusReason);
+    fUi->treeSearch->setFlat(r.style == uc::ReplyStyle::FLAT);
+    fSearchModel.set(r.style, r.ecVersion, r.primaryObj, std::move(r.groups));
+    fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
+    fUi->stackSearch->setCurrentWidget(fUi->pageSearch);
+    fUi->treeSearch->setFocus(Qt::OtherFocusReason);
     if (!isEmpty) {
-        auto first = searchModel.index(0, 0);
-        ui->treeSearch->setCurrentIndex(first);
-        ui->treeSearch->scrollTo(first, QAbstractItemView::EnsureVisible);
+        auto first = fSearchModel.index(0, 0);
+        fUi->treeSearch->setCurrentIndex(first);
+        fUi->treeSearch->scrollTo(first, QAbstractItemView::EnsureVisible);
     }
 }
 
 void FmMain::startSearch()
 {
-    auto r = uc::doSearch(ui->edSearch->currentText());
+    auto r = uc::doSearch(fUi->edSearch->currentText());
     const bool isEmpty = r.isEmpty();
     showSearchResult(std::move(r));
     if (!isEmpty)
-        ui->edSearch->addToHistory();
+        fUi->edSearch->addToHistory();
 }
 
 void FmMain::searchForRequest(const uc::Request& request)
 {
-    gui->closePopup();
+    fGui->closePopup();
     showSearchResult(uc::doRequest(request));
 }
 
 void FmMain::searchForDosAlt(uc::DosLang lang)
 {
-    gui->closePopup();
+    fGui->closePopup();
     showSearchResult(uc::doDosAltRequest(lang));
 }
 
 void FmMain::searchForWinAlt(uc::WinLang lang)
 {
-    gui->closePopup();
+    fGui->closePopup();
     showSearchResult(uc::doWinAltRequest(lang));
 }
 
 void FmMain::focusSearch()
 {
-    if (!searchModel.hasGroups())
+    if (!fSearchModel.hasGroups())
         return;
-    ui->tabsMain->setCurrentWidget(ui->tabBlocks);
-    ui->stackSearch->setCurrentWidget(ui->pageSearch);
+    fUi->tabsMain->setCurrentWidget(fUi->tabBlocks);
+    fUi->stackSearch->setCurrentWidget(fUi->pageSearch);
 }
 
 void FmMain::closeSearch()
 {
-    if (ui->stackSearch->currentWidget() == ui->pageSearch)
-        ui->stackSearch->setCurrentWidget(ui->pageInfo);
+    if (fUi->stackSearch->currentWidget() == fUi->pageSearch)
+        fUi->stackSearch->setCurrentWidget(fUi->pageInfo);
 }
 
 void FmMain::goToSearch()
 {
-    ui->tabsMain->setCurrentIndex(0);
-    ui->edSearch->setFocus(Qt::OtherFocusReason);
+    fUi->tabsMain->setCurrentIndex(0);
+    fUi->edSearch->setFocus(Qt::OtherFocusReason);
 }
 
 void FmMain::searchEnterPressed(const QModelIndex& index)
 {
-    auto line = searchModel.lineAt(index);
+    auto line = fSearchModel.lineAt(index);
     if (!line)
         return;
     if (line->cp) {
@@ -227,102 +227,102 @@ void FmMain::searchEnterPressed(const QModelIndex& index)
     } else if (line->node) {
         goToNode(*line->node);
     } else {
-        auto viewport = ui->treeSearch->viewport();
-        gui->blinkAtRel(dicText("Search.NoSuch"), viewport, ui->treeSearch->visualRect(index));
+        auto viewport = fUi->treeSearch->viewport();
+        fGui->blinkAtRel(dicText("Search.NoSuch"), viewport, fUi->treeSearch->visualRect(index));
     }
 }
 
 void FmMain::searchLocalMenuRequested(const QPoint& point)
 {
-    auto line = searchModel.lineAt(ui->treeSearch->currentIndex());
+    auto line = fSearchModel.lineAt(fUi->treeSearch->currentIndex());
     const bool isLib = line && !line->cp && line->node;
     const bool isEnabled = line && (line->cp || line->node);
-    acSearchGo->setText(dicText(isLib ? "Main.Local.FindLib" : "Main.Local.FindBlk"));
-    acSearchGo->setEnabled(isEnabled);
-    acSearchCopy->setEnabled(isEnabled);
-    TableLocalMenu::popupMenu(ui->treeSearch->viewport(), searchMenu, point);
+    fAcSearchGo->setText(dicText(isLib ? "Main.Local.FindLib" : "Main.Local.FindBlk"));
+    fAcSearchGo->setEnabled(isEnabled);
+    fAcSearchCopy->setEnabled(isEnabled);
+    TableLocalMenu::popupMenu(fUi->treeSearch->viewport(), fSearchMenu, point);
 }
 
 void FmMain::copyCurrentSearch()
 {
-    auto line = searchModel.lineAt(ui->treeSearch->currentIndex());
+    auto line = fSearchModel.lineAt(fUi->treeSearch->currentIndex());
     if (!line)
         return;
     if (auto key = copySearchLine(*line))
-        blinkCopied(ui->treeSearch, nullptr, key);
+        blinkCopied(fUi->treeSearch, nullptr, key);
 }
 
 ///// Library tab /////////////////////////////////////////////////////////////////////////////
 
 void FmMain::initLibrary(const InitBlocks& sizes)
 {
-    ui->wiLibShowcase->switchToLib();
-    paintAsButton(ui->wiLibContainer);
+    fUi->wiLibShowcase->switchToLib();
+    paintAsButton(fUi->wiLibContainer);
 
-    ui->treeLibrary->setModel(libModel.model());
-    ui->treeLibrary->setItemDelegate(libModel.delegate());
+    fUi->treeLibrary->setModel(fLibModel.model());
+    fUi->treeLibrary->setItemDelegate(fLibModel.delegate());
     const int side = pixSize();
-    ui->treeLibrary->setIconSize(QSize(side, side));
+    fUi->treeLibrary->setIconSize(QSize(side, side));
 
-    ui->splitLibrary->setStretchFactor(0, 0);
-    ui->splitLibrary->setStretchFactor(1, 1);
-    ui->splitLibrary->setSizes(sizes);
+    fUi->splitLibrary->setStretchFactor(0, 0);
+    fUi->splitLibrary->setStretchFactor(1, 1);
+    fUi->splitLibrary->setSizes(sizes);
 
-    auto layout = qobject_cast<QBoxLayout*>(ui->wiLibCps->layout());
+    auto layout = qobject_cast<QBoxLayout*>(fUi->wiLibCps->layout());
     if (!layout) {
-        layout = new QHBoxLayout(ui->wiLibCps);
+        layout = new QHBoxLayout(fUi->wiLibCps);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    for (auto& tile : libCps) {
-        tile = new WiLibCp(ui->wiLibCps);
+    for (auto& tile : fLibCps) {
+        tile = new WiLibCp(fUi->wiLibCps);
         layout->addWidget(tile);
         connect(tile, &WiLibCp::goToCp, this, &FmMain::popupCp);
     }
     layout->addStretch(1);
 
-    connect(ui->treeLibrary->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(fUi->treeLibrary->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::libChanged);
-    installCopyEvents(ui->treeLibrary, &FmMain::copyCurrentLib, nullptr, ui->wiLibShowcase,
-                      ui->vwLibInfo);
+    installCopyEvents(fUi->treeLibrary, &FmMain::copyCurrentLib, nullptr, fUi->wiLibShowcase,
+                      fUi->vwLibInfo);
 
-    libMenu = new QMenu(ui->treeLibrary);
-    acLibCopy = libMenu->addAction("[Copy]");
-    libMenu->setDefaultAction(acLibCopy);
-    acLibCopyBare = libMenu->addAction("[Copy bare]");
-    acLibCopyVs15 = libMenu->addAction("[Copy VS15]");
-    libMenu->addSeparator();
-    acLibFavs = libMenu->addAction("[Add to favs]");
-    connect(acLibCopy, &QAction::triggered, this, &FmMain::copyCurrentLib);
-    connect(acLibCopyBare, &QAction::triggered, this, &FmMain::copyCurrentLibBare);
-    connect(acLibCopyVs15, &QAction::triggered, this, &FmMain::copyCurrentLibVs15);
-    connect(acLibFavs, &QAction::triggered, this, &FmMain::libFavsCalled);
-    ui->treeLibrary->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->treeLibrary, &QWidget::customContextMenuRequested, this,
+    fLibMenu = new QMenu(fUi->treeLibrary);
+    fAcLibCopy = fLibMenu->addAction("[Copy]");
+    fLibMenu->setDefaultAction(fAcLibCopy);
+    fAcLibCopyBare = fLibMenu->addAction("[Copy bare]");
+    fAcLibCopyVs15 = fLibMenu->addAction("[Copy VS15]");
+    fLibMenu->addSeparator();
+    fAcLibFavs = fLibMenu->addAction("[Add to favs]");
+    connect(fAcLibCopy, &QAction::triggered, this, &FmMain::copyCurrentLib);
+    connect(fAcLibCopyBare, &QAction::triggered, this, &FmMain::copyCurrentLibBare);
+    connect(fAcLibCopyVs15, &QAction::triggered, this, &FmMain::copyCurrentLibVs15);
+    connect(fAcLibFavs, &QAction::triggered, this, &FmMain::libFavsCalled);
+    fUi->treeLibrary->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fUi->treeLibrary, &QWidget::customContextMenuRequested, this,
             &FmMain::libLocalMenuRequested);
 
-    ui->wiLibShowcase->favsAction = ui->acAddLibToFavs;
-    ui->wiLibShowcase->favsSet = &config::favs.set();
-    btAddLibToFavs = new BangButton(ui->wiLibShowcase->toolbar());
-    btAddLibToFavs->setDefaultAction(ui->acAddLibToFavs);
-    ui->wiLibShowcase->toolbar()->addWidget(btAddLibToFavs);
-    connect(ui->acAddLibToFavs, &QAction::triggered, this, &FmMain::acAddLibToFavsTriggered);
-    connect(btAddLibToFavs, &BangButton::banged, this, &FmMain::addLibToFavsBanged);
+    fUi->wiLibShowcase->favsAction = fUi->acAddLibToFavs;
+    fUi->wiLibShowcase->favsSet = &config::favs.set();
+    fBtAddLibToFavs = new BangButton(fUi->wiLibShowcase->toolbar());
+    fBtAddLibToFavs->setDefaultAction(fUi->acAddLibToFavs);
+    fUi->wiLibShowcase->toolbar()->addWidget(fBtAddLibToFavs);
+    connect(fUi->acAddLibToFavs, &QAction::triggered, this, &FmMain::acAddLibToFavsTriggered);
+    connect(fBtAddLibToFavs, &BangButton::banged, this, &FmMain::addLibToFavsBanged);
 
     if (uc::nLibNodes() > 1)
-        ui->treeLibrary->selectionModel()->setCurrentIndex(libModel.index(0, 0),
+        fUi->treeLibrary->selectionModel()->setCurrentIndex(fLibModel.index(0, 0),
                                                            QItemSelectionModel::SelectCurrent);
 }
 
 void FmMain::libChanged(const QModelIndex& index)
 {
     const auto& node = LibModel::nodeAt(index);
-    ui->wiLibShowcase->set(node, *gui, ui->vwLibInfo, model.fontMatch());
+    fUi->wiLibShowcase->set(node, *fGui, fUi->vwLibInfo, fModel.fontMatch());
     const auto k = node.value.size();
-    for (size_t i = 0; i < libCps.size(); ++i) {
-        auto tile = libCps[i];
+    for (size_t i = 0; i < fLibCps.size(); ++i) {
+        auto tile = fLibCps[i];
         if (k > 0) {
             if (i < k) {
-                tile->setCp(node.value[i], sets);
+                tile->setCp(node.value[i], fSets);
                 tile->show();
             } else {
                 tile->hide();
@@ -340,8 +340,8 @@ void FmMain::libChanged(const QModelIndex& index)
 
 bool FmMain::goToNode(const uc::LibNode& node)
 {
-    ui->tabsMain->setCurrentWidget(ui->tabLibrary);
-    ui->treeLibrary->setCurrentIndex(libModel.indexOf(node));
+    fUi->tabsMain->setCurrentWidget(fUi->tabLibrary);
+    fUi->treeLibrary->setCurrentIndex(fLibModel.indexOf(node));
     return true;
 }
 
@@ -353,224 +353,224 @@ void FmMain::gotoLibCp(QWidget*, char32_t cp)
 
 void FmMain::libLocalMenuRequested(const QPoint& point)
 {
-    const auto& node = LibModel::nodeAt(ui->treeLibrary->currentIndex());
-    acLibCopy->setEnabled(!node.value.empty());
+    const auto& node = LibModel::nodeAt(fUi->treeLibrary->currentIndex());
+    fAcLibCopy->setEnabled(!node.value.empty());
     auto c = singleCpOf(node);
     if (!c) {
-        acLibCopyBare->setVisible(false);
-        acLibCopyVs15->setVisible(false);
-        isLibAdding = true;
-        acLibFavs->setEnabled(false);
+        fAcLibCopyBare->setVisible(false);
+        fAcLibCopyVs15->setVisible(false);
+        fIsLibAdding = true;
+        fAcLibFavs->setEnabled(false);
     } else {
-        acLibCopyBare->setVisible(node.value.size() > 1);
+        fAcLibCopyBare->setVisible(node.value.size() > 1);
         auto cp = *c < 0x110000 ? uc::cpsByCode[*c] : nullptr;
-        acLibCopyVs15->setVisible(cp && mayBeEmoji(*cp) && !node.isVs15());
-        isLibAdding = !config::favs.contains(*c);
-        acLibFavs->setEnabled(true);
+        fAcLibCopyVs15->setVisible(cp && mayBeEmoji(*cp) && !node.isVs15());
+        fIsLibAdding = !config::favs.contains(*c);
+        fAcLibFavs->setEnabled(true);
     }
-    acLibFavs->setText(isLibAdding ? ui->acAddCpToFavs->text() : ui->acRemoveFromFavs->text());
-    TableLocalMenu::popupMenu(ui->treeLibrary->viewport(), libMenu, point);
+    fAcLibFavs->setText(fIsLibAdding ? fUi->acAddCpToFavs->text() : fUi->acRemoveFromFavs->text());
+    TableLocalMenu::popupMenu(fUi->treeLibrary->viewport(), fLibMenu, point);
 }
 
 void FmMain::copyCurrentLib()
 {
-    auto index = ui->treeLibrary->currentIndex();
+    auto index = fUi->treeLibrary->currentIndex();
     if (!index.isValid())
         return;
     if (uc::copyNode(LibModel::nodeAt(index)))
-        blinkCopied(ui->treeLibrary, nullptr, "Common.Copied");
+        blinkCopied(fUi->treeLibrary, nullptr, "Common.Copied");
 }
 
 void FmMain::copyCurrentLibBare()
 {
-    auto index = ui->treeLibrary->currentIndex();
+    auto index = fUi->treeLibrary->currentIndex();
     if (!index.isValid())
         return;
     if (auto c = singleCpOf(LibModel::nodeAt(index))) {
         uc::copyCp(*c, uc::CopiedChannel::CHAR);
-        blinkCopied(ui->treeLibrary, nullptr, "Common.Copied");
+        blinkCopied(fUi->treeLibrary, nullptr, "Common.Copied");
     }
 }
 
 void FmMain::copyCurrentLibVs15()
 {
-    auto index = ui->treeLibrary->currentIndex();
+    auto index = fUi->treeLibrary->currentIndex();
     if (!index.isValid())
         return;
     if (auto c = singleCpOf(LibModel::nodeAt(index))) {
         uc::copyCp(*c, uc::CopiedChannel::VS15);
-        blinkCopied(ui->treeLibrary, nullptr, "Common.Copied");
+        blinkCopied(fUi->treeLibrary, nullptr, "Common.Copied");
     }
 }
 
 void FmMain::libFavsCalled()
 {
-    addRemoveFromFavs(ui->wiLibShowcase, nullptr, isLibAdding);
+    addRemoveFromFavs(fUi->wiLibShowcase, nullptr, fIsLibAdding);
 }
 
 void FmMain::acAddLibToFavsTriggered(bool isChecked)
 {
-    addRemoveFromFavs(ui->wiLibShowcase, nullptr, isChecked);
+    addRemoveFromFavs(fUi->wiLibShowcase, nullptr, isChecked);
 }
 
 void FmMain::addLibToFavsBanged()
 {
-    gui->blinkAtWidget(dicText("Lib.Favs"), btAddLibToFavs);
+    fGui->blinkAtWidget(dicText("Lib.Favs"), fBtAddLibToFavs);
 }
 
 ///// Favourites tab //////////////////////////////////////////////////////////////////////////
 
 void FmMain::initFavs(const InitBlocks& sizes)
 {
-    setMyHeader(ui->tableFavs);
-    paintAsButton(ui->wiFavsBar);
-    ui->wiFavsShowcase->hasBacklink = true;
+    setMyHeader(fUi->tableFavs);
+    paintAsButton(fUi->wiFavsBar);
+    fUi->wiFavsShowcase->hasBacklink = true;
 
-    ui->tableFavs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ui->tableFavs->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ui->tableFavs->setItemDelegate(favsModel.delegate());
-    ui->tableFavs->setModel(favsModel.model());
+    fUi->tableFavs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fUi->tableFavs->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fUi->tableFavs->setItemDelegate(fFavsModel.delegate());
+    fUi->tableFavs->setModel(fFavsModel.model());
 
-    ui->splitFavs->setStretchFactor(0, 0);
-    ui->splitFavs->setStretchFactor(1, 1);
-    ui->splitFavs->setSizes(sizes);
+    fUi->splitFavs->setStretchFactor(0, 0);
+    fUi->splitFavs->setStretchFactor(1, 1);
+    fUi->splitFavs->setSizes(sizes);
 
-    connect(ui->tableFavs->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(fUi->tableFavs->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FmMain::favsCurrentChanged);
-    connect(ui->wiFavsShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
-    installCopyEvents(ui->tableFavs, &FmMain::copyCurrentFavs, &FmMain::copyFavsSample,
-                      ui->wiFavsShowcase, ui->vwFavs);
+    connect(fUi->wiFavsShowcase, &WiShowcase::glyphStyleChanged, this, &FmMain::glyphStyleChanged);
+    installCopyEvents(fUi->tableFavs, &FmMain::copyCurrentFavs, &FmMain::copyFavsSample,
+                      fUi->wiFavsShowcase, fUi->vwFavs);
 
-    favsLocalMenu = std::make_unique<FavsLocalMenu>();
-    favsLocalMenu->init(ui->tableFavs, &favsModel);
-    favsLocalMenu->acFindBlk = favsLocalMenu->addCustomAction("Main.Local.FindBlk");
-    connect(favsLocalMenu->acFindBlk, &QAction::triggered, this, &FmMain::favsToBlocks);
-    favsLocalMenu->acFindLib = favsLocalMenu->addCustomAction("Main.Local.FindLib");
-    connect(favsLocalMenu->acFindLib, &QAction::triggered, this, &FmMain::favsToLibCalled);
-    favsLocalMenu->addSeparator();
-    favsLocalMenu->acRemove = favsLocalMenu->addCustomAction("Main.Local.Remove");
-    connect(favsLocalMenu->acRemove, &QAction::triggered, this, &FmMain::favsRemoveCalled);
-    connect(favsLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentFavs);
-    connect(favsLocalMenu.get(), &TableLocalMenu::menuActivated, this,
+    fFavsLocalMenu = std::make_unique<FavsLocalMenu>();
+    fFavsLocalMenu->init(fUi->tableFavs, &fFavsModel);
+    fFavsLocalMenu->acFindBlk = fFavsLocalMenu->addCustomAction("Main.Local.FindBlk");
+    connect(fFavsLocalMenu->acFindBlk, &QAction::triggered, this, &FmMain::favsToBlocks);
+    fFavsLocalMenu->acFindLib = fFavsLocalMenu->addCustomAction("Main.Local.FindLib");
+    connect(fFavsLocalMenu->acFindLib, &QAction::triggered, this, &FmMain::favsToLibCalled);
+    fFavsLocalMenu->addSeparator();
+    fFavsLocalMenu->acRemove = fFavsLocalMenu->addCustomAction("Main.Local.Remove");
+    connect(fFavsLocalMenu->acRemove, &QAction::triggered, this, &FmMain::favsRemoveCalled);
+    connect(fFavsLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentFavs);
+    connect(fFavsLocalMenu.get(), &TableLocalMenu::menuActivated, this,
             &FmMain::favsLocalMenuActivated);
 
-    btRemoveFromFavs = new QToolButton(ui->wiFavsShowcase->toolbar());
-    btRemoveFromFavs->setDefaultAction(ui->acRemoveFromFavs);
-    ui->wiFavsShowcase->toolbar()->addWidget(btRemoveFromFavs);
-    connect(ui->acRemoveFromFavs, &QAction::triggered, this, &FmMain::acRemoveFromFavsTriggered);
+    fBtRemoveFromFavs = new QToolButton(fUi->wiFavsShowcase->toolbar());
+    fBtRemoveFromFavs->setDefaultAction(fUi->acRemoveFromFavs);
+    fUi->wiFavsShowcase->toolbar()->addWidget(fBtRemoveFromFavs);
+    connect(fUi->acRemoveFromFavs, &QAction::triggered, this, &FmMain::acRemoveFromFavsTriggered);
 
     // The heart of the Blocks tab, and the Blocks table menu's entries that go here
-    ui->wiCharShowcase->favsAction = ui->acAddCpToFavs;
-    ui->wiCharShowcase->favsSet = &config::favs.set();
-    btAddCpToFavs = new QToolButton(ui->wiCharShowcase->toolbar());
-    btAddCpToFavs->setDefaultAction(ui->acAddCpToFavs);
-    ui->wiCharShowcase->toolbar()->addWidget(btAddCpToFavs);
-    connect(ui->acAddCpToFavs, &QAction::triggered, this, &FmMain::acAddCpToFavsTriggered);
-    acBlocksFindLib = blocksLocalMenu->addCustomAction("Main.Local.FindLib");
-    connect(acBlocksFindLib, &QAction::triggered, this, [this] {
-        auto c = model.charAt(ui->tableChars->currentIndex());
+    fUi->wiCharShowcase->favsAction = fUi->acAddCpToFavs;
+    fUi->wiCharShowcase->favsSet = &config::favs.set();
+    fBtAddCpToFavs = new QToolButton(fUi->wiCharShowcase->toolbar());
+    fBtAddCpToFavs->setDefaultAction(fUi->acAddCpToFavs);
+    fUi->wiCharShowcase->toolbar()->addWidget(fBtAddCpToFavs);
+    connect(fUi->acAddCpToFavs, &QAction::triggered, this, &FmMain::acAddCpToFavsTriggered);
+    fAcBlocksFindLib = fBlocksLocalMenu->addCustomAction("Main.Local.FindLib");
+    connect(fAcBlocksFindLib, &QAction::triggered, this, [this] {
+        auto c = fModel.charAt(fUi->tableChars->currentIndex());
         if (c.cp)
             gotoLibCp(nullptr, c.code);
     });
-    acBlocksFavs = blocksLocalMenu->addCustomAction({});
-    connect(acBlocksFavs, &QAction::triggered, this, &FmMain::blocksFavsCalled);
-    connect(blocksLocalMenu.get(), &TableLocalMenu::menuActivated, this, [this] {
-        auto c = model.charAt(ui->tableChars->currentIndex());
-        acBlocksFindLib->setVisible(c.cp && uc::findEmoji(c.code));
-        acBlocksFavs->setEnabled(c.cp != nullptr);
-        isBlocksAdding = !(c.cp && config::favs.contains(c.code));
-        acBlocksFavs->setText(isBlocksAdding ? ui->acAddCpToFavs->text()
-                                             : ui->acRemoveFromFavs->text());
+    fAcBlocksFavs = fBlocksLocalMenu->addCustomAction({});
+    connect(fAcBlocksFavs, &QAction::triggered, this, &FmMain::blocksFavsCalled);
+    connect(fBlocksLocalMenu.get(), &TableLocalMenu::menuActivated, this, [this] {
+        auto c = fModel.charAt(fUi->tableChars->currentIndex());
+        fAcBlocksFindLib->setVisible(c.cp && uc::findEmoji(c.code));
+        fAcBlocksFavs->setEnabled(c.cp != nullptr);
+        fIsBlocksAdding = !(c.cp && config::favs.contains(c.code));
+        fAcBlocksFavs->setText(fIsBlocksAdding ? fUi->acAddCpToFavs->text()
+                                             : fUi->acRemoveFromFavs->text());
     });
-    ui->wiCharShowcase->reenableFavs();
+    fUi->wiCharShowcase->reenableFavs();
 }
 
 void FmMain::configLoaded()
 {
-    favsModel.reset();
+    fFavsModel.reset();
     if (!config::favs.isEmpty()) {
-        ui->tableFavs->selectionModel()->setCurrentIndex(favsModel.index(0, 0),
+        fUi->tableFavs->selectionModel()->setCurrentIndex(fFavsModel.index(0, 0),
                                                          QItemSelectionModel::SelectCurrent);
     } else {
-        favsCurrentChanged(ui->tableFavs->currentIndex());
+        favsCurrentChanged(fUi->tableFavs->currentIndex());
     }
     redrawFavsTab();
-    ui->wiCharShowcase->reenableFavs();
-    ui->wiLibShowcase->reenableFavs();
+    fUi->wiCharShowcase->reenableFavs();
+    fUi->wiLibShowcase->reenableFavs();
 }
 
 void FmMain::addRemoveFromFavs(WiShowcase* showcase, QWidget* initiator, bool isAdding)
 {
     if (auto cp = showcase->shown().digCp()) {
-        int64_t pos = isAdding ? favsModel.add(*cp) : favsModel.erase(*cp);
+        int64_t pos = isAdding ? fFavsModel.add(*cp) : fFavsModel.erase(*cp);
         if (pos >= 0) {
             redrawFavsTable();
             auto text = dicText(isAdding ? "Common.Favs.Add" : "Common.Favs.Rem");
             if (initiator) {
-                gui->blinkAtWidget(text, initiator);
+                fGui->blinkAtWidget(text, initiator);
             } else {
-                auto bar = ui->tabsMain->tabBar();
-                gui->blinkAtRel(text, bar, bar->tabRect(2));
+                auto bar = fUi->tabsMain->tabBar();
+                fGui->blinkAtRel(text, bar, bar->tabRect(2));
             }
         }
     }
-    ui->wiCharShowcase->reenableFavs();
-    ui->wiLibShowcase->reenableFavs();
+    fUi->wiCharShowcase->reenableFavs();
+    fUi->wiLibShowcase->reenableFavs();
 }
 
 void FmMain::acAddCpToFavsTriggered(bool isChecked)
 {
-    addRemoveFromFavs(ui->wiCharShowcase, nullptr, isChecked);
+    addRemoveFromFavs(fUi->wiCharShowcase, nullptr, isChecked);
 }
 
 void FmMain::acRemoveFromFavsTriggered()
 {
-    addRemoveFromFavs(ui->wiFavsShowcase, btRemoveFromFavs, false);
+    addRemoveFromFavs(fUi->wiFavsShowcase, fBtRemoveFromFavs, false);
 }
 
 void FmMain::favsRemoveCalled()
 {
-    addRemoveFromFavs(ui->wiFavsShowcase, nullptr, false);
+    addRemoveFromFavs(fUi->wiFavsShowcase, nullptr, false);
 }
 
 void FmMain::blocksFavsCalled()
 {
-    addRemoveFromFavs(ui->wiCharShowcase, nullptr, isBlocksAdding);
+    addRemoveFromFavs(fUi->wiCharShowcase, nullptr, fIsBlocksAdding);
 }
 
 void FmMain::redrawFavsTable()
 {
-    favsModel.redraw();
-    favsCurrentChanged(ui->tableFavs->currentIndex());
+    fFavsModel.redraw();
+    favsCurrentChanged(fUi->tableFavs->currentIndex());
     redrawFavsTab();
 }
 
 void FmMain::redrawFavsTab()
 {
-    ui->tabsMain->setTabText(
+    fUi->tabsMain->setTabText(
         2, loc::dic.get("Main.Favs").argQ(static_cast<unsigned long long>(config::favs.size())));
 }
 
 void FmMain::favsCurrentChanged(const QModelIndex& index)
 {
-    auto c = favsModel.charAt(index);
+    auto c = fFavsModel.charAt(index);
     if (c.cp) {
-        ui->wiFavsShowcase->set(c.code, *gui, ui->vwFavs, model.fontMatch(), sets);
-        ui->acRemoveFromFavs->setEnabled(true);
+        fUi->wiFavsShowcase->set(c.code, *fGui, fUi->vwFavs, fModel.fontMatch(), fSets);
+        fUi->acRemoveFromFavs->setEnabled(true);
     } else {
-        ui->wiFavsShowcase->reset();
+        fUi->wiFavsShowcase->reset();
         if (config::favs.isEmpty())
-            ui->vwFavs->setText(mywiki::buildEmptyFavsHtml());
+            fUi->vwFavs->setText(mywiki::buildEmptyFavsHtml());
         else
-            ui->vwFavs->clear();
-        ui->acRemoveFromFavs->setEnabled(false);
+            fUi->vwFavs->clear();
+        fUi->acRemoveFromFavs->setEnabled(false);
     }
 }
 
 void FmMain::favsLocalMenuActivated()
 {
-    auto c = favsModel.charAt(ui->tableFavs->currentIndex());
-    auto& menu = *favsLocalMenu;
+    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
+    auto& menu = *fFavsLocalMenu;
     menu.acFindBlk->setEnabled(c.cp != nullptr);
     menu.acRemove->setEnabled(c.cp != nullptr);
     menu.acFindLib->setVisible(c.cp && mayBeEmoji(*c.cp));
@@ -578,14 +578,14 @@ void FmMain::favsLocalMenuActivated()
 
 void FmMain::favsToBlocks()
 {
-    auto c = favsModel.charAt(ui->tableFavs->currentIndex());
+    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
     if (c.cp)
         gotoCp(nullptr, c.code);
 }
 
 void FmMain::favsToLibCalled()
 {
-    auto c = favsModel.charAt(ui->tableFavs->currentIndex());
+    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
     if (!c.cp)
         return;
     if (auto node = uc::findEmoji(c.code))
@@ -594,11 +594,11 @@ void FmMain::favsToLibCalled()
 
 void FmMain::copyFavsThing(uc::CopiedChannel channel)
 {
-    auto c = favsModel.charAt(ui->tableFavs->currentIndex());
+    auto c = fFavsModel.charAt(fUi->tableFavs->currentIndex());
     if (!c.cp)
         return;
     uc::copyCp(c.code, channel);
-    blinkCopied(ui->tableFavs, nullptr, "Common.Copied");
+    blinkCopied(fUi->tableFavs, nullptr, "Common.Copied");
 }
 
 void FmMain::copyCurrentFavs()
@@ -615,19 +615,19 @@ void FmMain::copyFavsSample()
 
 void FmMain::translateLinksAndTabs()
 {
-    acSearchCopy->setText(dicText("Main.Local.Copy"));
+    fAcSearchCopy->setText(dicText("Main.Local.Copy"));
     // These three change with the entry the menu opens on; until then the usual text
-    acSearchGo->setText(dicText("Main.Local.FindBlk"));
-    acLibFavs->setText(ui->acAddCpToFavs->text());
-    acBlocksFavs->setText(ui->acAddCpToFavs->text());
-    acLibCopy->setText(dicText("Main.Local.Copy"));
-    acLibCopyBare->setText(dicText("Main.Local.CopyBare"));
-    acLibCopyVs15->setText(dicText("Main.Local.CopyVs15"));
-    favsLocalMenu->translate();
-    libModel.retranslate();
-    libChanged(ui->treeLibrary->currentIndex());
+    fAcSearchGo->setText(dicText("Main.Local.FindBlk"));
+    fAcLibFavs->setText(fUi->acAddCpToFavs->text());
+    fAcBlocksFavs->setText(fUi->acAddCpToFavs->text());
+    fAcLibCopy->setText(dicText("Main.Local.Copy"));
+    fAcLibCopyBare->setText(dicText("Main.Local.CopyBare"));
+    fAcLibCopyVs15->setText(dicText("Main.Local.CopyVs15"));
+    fFavsLocalMenu->translate();
+    fLibModel.retranslate();
+    libChanged(fUi->treeLibrary->currentIndex());
     redrawFavsTab();
-    favsCurrentChanged(ui->tableFavs->currentIndex());
-    emit searchModel.dataChanged(searchModel.index(0, 0),
-                                 searchModel.index(std::max(searchModel.rowCount() - 1, 0), 0));
+    favsCurrentChanged(fUi->tableFavs->currentIndex());
+    emit fSearchModel.dataChanged(fSearchModel.index(0, 0),
+                                 fSearchModel.index(std::max(fSearchModel.rowCount() - 1, 0), 0));
 }

@@ -1,5 +1,7 @@
 #include "app/MyHttpClient.h"
 
+#include "core/i_DynLib.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -9,9 +11,59 @@ namespace myht {
 
 namespace {
 
-std::atomic<bool> isCurlHere = false;
+constexpr const char* CURL_FILE = "libcurl.so.4";
+
+// The few libcurl functions the client calls, resolved when the first request starts:
+// libcurl and its TLS, Kerberos and LDAP libraries are not loaded at program start.
+struct Curl
+{
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_share_init) share_init = nullptr;
+    decltype(&curl_share_setopt) share_setopt = nullptr;
+    decltype(&curl_share_cleanup) share_cleanup = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+
+    bool resolve(dynlib::Library& lib)
+    {
+        return lib.get(global_init, "curl_global_init") &&
+               lib.get(share_init, "curl_share_init") &&
+               lib.get(share_setopt, "curl_share_setopt") &&
+               lib.get(share_cleanup, "curl_share_cleanup") &&
+               lib.get(easy_init, "curl_easy_init") &&
+               lib.get(easy_cleanup, "curl_easy_cleanup") &&
+               lib.get(easy_setopt, "curl_easy_setopt") &&
+               lib.get(easy_getinfo, "curl_easy_getinfo") &&
+               lib.get(easy_perform, "curl_easy_perform") &&
+               lib.get(easy_strerror, "curl_easy_strerror") &&
+               lib.get(multi_init, "curl_multi_init") &&
+               lib.get(multi_cleanup, "curl_multi_cleanup") &&
+               lib.get(multi_add_handle, "curl_multi_add_handle") &&
+               lib.get(multi_remove_handle, "curl_multi_remove_handle") &&
+               lib.get(multi_perform, "curl_multi_perform") &&
+               lib.get(multi_poll, "curl_multi_poll") &&
+               lib.get(multi_info_read, "curl_multi_info_read");
+    }
+};
+
 std::mutex initMutex;
-std::string caFile; // guarded by initMutex
+// All guarded by initMutex until curlHere is set; then curl is read-only.
+std::atomic<const Curl*> curlHere = nullptr;
+Curl curl;
+std::string curlFile = CURL_FILE;
+std::string curlError;
+std::string caFile;
 
 struct Sink
 {
@@ -40,17 +92,17 @@ int checkCancel(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 // Runs the transfer in slices, so that a cancel is seen within one slice even while the
 // server is silent (libcurl calls the progress callback only about once a second then).
-CURLcode performCancellable(CURL* curl, const std::atomic<bool>& cancel)
+CURLcode performCancellable(const Curl& api, CURL* easy, const std::atomic<bool>& cancel)
 {
     constexpr int SLICE_MS = 50;
-    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
-                                                                       curl_multi_cleanup);
+    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(api.multi_init(),
+                                                                       api.multi_cleanup);
     if (!multi)
-        return curl_easy_perform(curl);
-    curl_multi_add_handle(multi.get(), curl);
+        return api.easy_perform(easy);
+    api.multi_add_handle(multi.get(), easy);
     CURLcode result = CURLE_OK;
     for (int running = 1; running;) {
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (api.multi_perform(multi.get(), &running) != CURLM_OK) {
             result = CURLE_OUT_OF_MEMORY;
             break;
         }
@@ -60,14 +112,38 @@ CURLcode performCancellable(CURL* curl, const std::atomic<bool>& cancel)
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi.get(), nullptr, 0, SLICE_MS, nullptr);
+        api.multi_poll(multi.get(), nullptr, 0, SLICE_MS, nullptr);
     }
     int nLeft = 0;
-    while (auto msg = curl_multi_info_read(multi.get(), &nLeft))
-        if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+    while (auto msg = api.multi_info_read(multi.get(), &nLeft))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
             result = msg->data.result;
-    curl_multi_remove_handle(multi.get(), curl);
+    api.multi_remove_handle(multi.get(), easy);
     return result;
+}
+
+// Loads and starts libcurl once per process; null, with curlError saying why, if it is missing.
+const Curl* loadCurl()
+{
+    if (auto api = curlHere.load())
+        return api;
+    std::lock_guard lock(initMutex);
+    if (auto api = curlHere.load())
+        return api;
+    static dynlib::Library lib;
+    if (!lib.open(curlFile.c_str()) || !curl.resolve(lib)) {
+        curlError = lib.error();
+        return nullptr;
+    }
+    curl.global_init(CURL_GLOBAL_DEFAULT);
+    curlHere = &curl;
+    return &curl;
+}
+
+std::string currentCurlError()
+{
+    std::lock_guard lock(initMutex);
+    return curlError;
 }
 
 std::string currentCaFile()
@@ -86,13 +162,7 @@ std::string_view userAgent()
 
 void detail::initNetwork()
 {
-    if (isCurlHere)
-        return;
-    std::lock_guard lock(initMutex);
-    if (!isCurlHere) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        isCurlHere = true;
-    }
+    (void)loadCurl();
 }
 
 void test::setCaFile(std::string path)
@@ -101,22 +171,39 @@ void test::setCaFile(std::string path)
     caFile = std::move(path);
 }
 
-ClientImpl::ClientImpl() : share(curl_share_init())
+void test::setCurlFile(std::string fileName)
 {
-    if (share)
-        curl_share_setopt(static_cast<CURLSH*>(share), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    std::lock_guard lock(initMutex);
+    if (!curlHere)
+        curlFile = std::move(fileName);
+}
+
+ClientImpl::ClientImpl()
+{
+    auto api = loadCurl();
+    fShare = api ? api->share_init() : nullptr;
+    if (fShare)
+        api->share_setopt(static_cast<CURLSH*>(fShare), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
 }
 
 ClientImpl::~ClientImpl()
 {
-    curl_share_cleanup(static_cast<CURLSH*>(share));
+    if (fShare)
+        curlHere.load()->share_cleanup(static_cast<CURLSH*>(fShare));
 }
 
 Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
 {
     Result r;
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
-                                                                   curl_easy_cleanup);
+    auto api = loadCurl();
+    if (!api) {
+        r.status = Status::FAILED;
+        r.errorText = "Cannot load the HTTP library: " + currentCurlError();
+        return r;
+    }
+    const auto& setopt = api->easy_setopt;
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(api->easy_init(),
+                                                                   api->easy_cleanup);
     auto* curl = easy.get();
     if (!curl) {
         r.status = Status::FAILED;
@@ -125,39 +212,39 @@ Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
     }
 
     // The shared cache lets consecutive requests reuse a connection.
-    if (share)
-        curl_easy_setopt(curl, CURLOPT_SHARE, share);
+    if (fShare)
+        setopt(curl, CURLOPT_SHARE, fShare);
     Sink sink;
     char errorBuf[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent().data());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long{MAX_REDIRECTS});
+    setopt(curl, CURLOPT_URL, url.c_str());
+    setopt(curl, CURLOPT_HTTPGET, 1L);
+    setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setopt(curl, CURLOPT_USERAGENT, userAgent().data());
+    setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    setopt(curl, CURLOPT_MAXREDIRS, long{MAX_REDIRECTS});
     // A redirect may never downgrade to plain HTTP or switch to another protocol.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_S);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_S);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_S);
+    setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_S);
+    setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (auto ca = currentCaFile(); !ca.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        setopt(curl, CURLOPT_CAINFO, ca.c_str());
+        setopt(curl, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuf);
+    setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    setopt(curl, CURLOPT_WRITEDATA, &sink);
+    setopt(curl, CURLOPT_ERRORBUFFER, errorBuf);
     if (cancel) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        setopt(curl, CURLOPT_XFERINFODATA, cancel);
+        setopt(curl, CURLOPT_NOPROGRESS, 0L);
     }
 
-    CURLcode code = cancel ? performCancellable(curl, *cancel) : curl_easy_perform(curl);
+    CURLcode code = cancel ? performCancellable(*api, curl, *cancel) : api->easy_perform(curl);
     long httpCode = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
+    api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
 
     r.httpCode = static_cast<int>(httpCode);
     if (code == CURLE_OK) {
@@ -170,7 +257,7 @@ Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
         else if (errorBuf[0] != 0)
             r.errorText = errorBuf;
         else
-            r.errorText = curl_easy_strerror(code);
+            r.errorText = api->easy_strerror(code);
     }
     return r;
 }
@@ -178,14 +265,14 @@ Result ClientImpl::run(const std::string& url, const std::atomic<bool>* cancel)
 SyncClient::SyncClient()
 {
     detail::initNetwork();
-    impl = std::make_unique<ClientImpl>();
+    fImpl = std::make_unique<ClientImpl>();
 }
 
 SyncClient::~SyncClient() = default;
 
 Result SyncClient::run(const std::string& url)
 {
-    return impl->run(url);
+    return fImpl->run(url);
 }
 
 void detail::Thread::run()
@@ -193,37 +280,37 @@ void detail::Thread::run()
     result = {};
     initNetwork();
     ClientImpl client;
-    result = client.run(owner.url, &owner.isCancelled);
+    result = client.run(fOwner.fUrl, &fOwner.fIsCancelled);
 }
 
-AsyncClient::AsyncClient() : thread(*this)
+AsyncClient::AsyncClient() : fThread(*this)
 {
     qRegisterMetaType<myht::Result>("myht::Result");
     // finished comes from the worker thread, so threadEnded is queued to our thread.
-    connect(&thread, &QThread::finished, this, &AsyncClient::threadEnded);
+    connect(&fThread, &QThread::finished, this, &AsyncClient::threadEnded);
 }
 
 AsyncClient::~AsyncClient()
 {
-    thread.wait();
+    fThread.wait();
 }
 
 bool AsyncClient::start(std::string_view newUrl)
 {
-    if (isBusy.exchange(true))
+    if (fIsBusy.exchange(true))
         return false;
-    url = newUrl;
-    thread.wait();
-    isCancelled = false;
-    thread.start(QThread::InheritPriority);
+    fUrl = newUrl;
+    fThread.wait();
+    fIsCancelled = false;
+    fThread.start(QThread::InheritPriority);
     return true;
 }
 
 void AsyncClient::threadEnded()
 {
-    result = std::move(thread.result);
-    isBusy = false;
-    emit requestEnded(result);
+    fResult = std::move(fThread.result);
+    fIsBusy = false;
+    emit requestEnded(fResult);
 }
 
 } // namespace myht

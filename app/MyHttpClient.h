@@ -56,7 +56,7 @@ public:
     Result run(const std::string& url, const std::atomic<bool>* cancel = nullptr);
 
 private:
-    void* share; // connections shared by the requests; null if the library had no memory
+    void* fShare; // connections shared by the requests; null without the library or memory
 };
 
 // Blocks the calling thread for each request.
@@ -71,7 +71,7 @@ public:
     Result run(const std::string& url);
 
 private:
-    std::unique_ptr<ClientImpl> impl;
+    std::unique_ptr<ClientImpl> fImpl;
 };
 
 class AsyncClient;
@@ -81,17 +81,18 @@ namespace detail {
 class Thread final : public QThread
 {
 public:
-    explicit Thread(AsyncClient& aOwner) : owner(aOwner) {}
+    explicit Thread(AsyncClient& aOwner) : fOwner(aOwner) {}
     Result result;
 
 protected:
     void run() override;
 
 private:
-    AsyncClient& owner;
+    AsyncClient& fOwner;
 };
 
-// Starts the HTTP library once per process, whichever client comes first.
+// Loads and starts the HTTP library once per process, whichever client comes first; a
+// missing library makes every request fail.
 void initNetwork();
 
 } // namespace detail
@@ -109,7 +110,7 @@ public:
     bool start(std::string_view url);
     // Makes a running transfer fail soon instead of waiting for the server; its outcome
     // still comes through requestEnded. The next start clears it.
-    void abort() { isCancelled = true; }
+    void abort() { fIsCancelled = true; }
 
 signals:
     // Emitted after the busy flag is cleared, so a receiver may start the next request.
@@ -120,11 +121,11 @@ private slots:
 
 private:
     friend class detail::Thread;
-    detail::Thread thread;
-    std::atomic<bool> isBusy = false;
-    std::atomic<bool> isCancelled = false;
-    std::string url;
-    Result result;
+    detail::Thread fThread;
+    std::atomic<bool> fIsBusy = false;
+    std::atomic<bool> fIsCancelled = false;
+    std::string fUrl;
+    Result fResult;
 };
 
 namespace test {
@@ -132,6 +133,8 @@ namespace test {
 // Replaces the system's certificate store by a CA file (empty: the system store again).
 // Verification itself stays on.
 void setCaFile(std::string path);
+// Loads the HTTP library from another file; takes effect only before the first request.
+void setCurlFile(std::string fileName);
 
 } // namespace test
 

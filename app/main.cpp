@@ -16,6 +16,12 @@
 #include "wiki/MyWiki.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+#include <thread>
 
 
 namespace {
@@ -52,6 +58,66 @@ void runQa(const Cmdline& cmdline)
         qa::testHttp(cmdline.qaHttp);
 }
 
+// Reads the system's font list on a thread of its own, as the window needs it first and it
+// takes long: fontconfig reads its configuration while the application object starts, then
+// Qt's font database fills while the character database completes (neither uses a font).
+class FontListReader
+{
+public:
+    FontListReader() : fAppHereLater(fAppHere.get_future()), fThread([this] { run(); }) {}
+    ~FontListReader() { finish(false); }
+    FontListReader(const FontListReader&) = delete;
+    FontListReader& operator=(const FontListReader&) = delete;
+
+    // Waits for the list when it goes out of scope, which must come before the application
+    // object goes.
+    class [[nodiscard]] Finisher
+    {
+    public:
+        explicit Finisher(FontListReader& owner) : fOwner(owner) {}
+        ~Finisher() { fOwner.finish(true); }
+        Finisher(const Finisher&) = delete;
+        Finisher& operator=(const Finisher&) = delete;
+
+    private:
+        FontListReader& fOwner;
+    };
+    // The font database may fill from now on.
+    Finisher appMade()
+    {
+        tell(true);
+        return Finisher(*this);
+    }
+
+private:
+    std::promise<bool> fAppHere;
+    std::future<bool> fAppHereLater;
+    bool fIsTold = false;
+    std::thread fThread;
+
+    void run()
+    {
+        FcInit();
+        if (fAppHereLater.get())
+            (void)QFontDatabase::families();
+    }
+
+    void tell(bool isAppHere)
+    {
+        if (!fIsTold) {
+            fIsTold = true;
+            fAppHere.set_value(isAppHere);
+        }
+    }
+
+    void finish(bool isAppHere)
+    {
+        tell(isAppHere);
+        if (fThread.joinable())
+            fThread.join();
+    }
+};
+
 } // namespace
 
 void initTranslation()
@@ -62,6 +128,7 @@ void initTranslation()
 
 int qMain(int argc, char** argv)
 {
+    FontListReader fontList;
     config::init1();
     dark::init1(progsets::darkSetting);
 
@@ -71,7 +138,10 @@ int qMain(int argc, char** argv)
     QCoreApplication::setApplicationVersion(GLYPHARY_VERSION);
     dark::init2(":/Dark.qss");
 
-    uc::completeData();
+    {
+        const auto fontsRead = fontList.appMade();
+        uc::completeData();
+    }
 
     FmMain window;
     window.installTempPrefix();

@@ -156,9 +156,9 @@ FontMatch::FontMatch(const QString& mainFamily) : FontMatch(mainFamily, SysFontD
 FontMatch::FontMatch(const QString& mainFamily, const SysFontDb& db)
     : fDb(db), fMainFamily(mainFamily)
 {
-    for (const auto& family : fDb.families())
-        if (fDb.isSmoothlyScalable(family))
-            fFamilies.push_back(family);
+    // Scalability is asked per family, which is slow with hundreds of them: the records ask
+    // when they are built
+    fFamilies = fDb.families();
     fWritingSystems = fDb.writingSystems();
 }
 
@@ -191,6 +191,8 @@ void FontMatch::retrieveFonts()
     const auto mainHere = uc::sysFamiliesFor(mainName);
     const QString mainHereFirst = QString::fromUtf8(mainHere.substr(0, mainHere.find(',')));
     for (const auto& family : std::as_const(fFamilies)) {
+        if (!fDb.isSmoothlyScalable(family))
+            continue;
         const bool isMain = family == mainFamily || family == mainHereFirst;
         const int base = isMain ? MAIN_FAMILY_PRIORITY : 0;
         fAllFonts.emplace_back(new Fn(*this, family, base));

@@ -125,7 +125,7 @@ private:
     // Taken at construction, before the program's own fonts join the database; the records
     // below are built from them on first use, as they are not needed for the first screen.
     QString fMainFamily;
-    QStringList fFamilies; // smoothly scalable
+    QStringList fFamilies; // installed at construction, scalable or not
     QList<QFontDatabase::WritingSystem> fWritingSystems;
     // Mutable: a const search builds them too, and only they change then.
     mutable bool fIsLoaded = false;

@@ -8,11 +8,11 @@ namespace {
 class Coverage final : public uc::FontCoverage
 {
 public:
-    explicit Coverage(CompressedBits&& x) : bits(std::move(x)) {}
-    bool has(char32_t cp) const noexcept override { return bits.have(cp); }
+    explicit Coverage(CompressedBits&& x) : fBits(std::move(x)) {}
+    bool has(char32_t cp) const noexcept override { return fBits.have(cp); }
 
 private:
-    CompressedBits bits;
+    CompressedBits fBits;
 };
 
 class Installer final : public uc::FontInstaller

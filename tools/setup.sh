@@ -22,6 +22,8 @@ packages=(
     xvfb xauth qt6-qpa-plugins libx11-dev
     # Web links of the descriptions open in the desktop's browser through xdg-open
     xdg-utils
+    # The program starts fontconfig itself, on a thread, before the window needs it
+    libfontconfig-dev
 )
 
 # Pinned npm packages (name@version and the registry's dist.integrity), packed into

@@ -232,9 +232,10 @@ void uc::detail::completeData(const DataTables& t)
     }
     // Clears only what an earlier run left: the untouched pages of the zero-initialised table
     // are then only read, and stay out of resident memory.
-    for (auto& p : t.cpsByCode)
-        if (p)
-            p = nullptr;
+    if (!t.isCpsByCodeClear)
+        for (auto& p : t.cpsByCode)
+            if (p)
+                p = nullptr;
 
     for (const auto& cp : t.cps) {
         const char32_t code = cp.code;
@@ -375,5 +376,9 @@ uc::detail::DataTables uc::detail::programTables()
 
 void uc::completeData()
 {
-    detail::completeData(detail::programTables());
+    static bool isStarted = false;
+    auto tables = detail::programTables();
+    tables.isCpsByCodeClear = !isStarted; // a zero-initialised static table
+    isStarted = true;
+    detail::completeData(tables);
 }

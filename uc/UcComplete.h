@@ -57,6 +57,9 @@ struct DataTables
     std::span<const Cp*, 0x110000> cpsByCode;
     std::span<PlaneInfo, 17> planeInfo;
     std::span<int, static_cast<int>(EgypReliability::NN)> egypByReliability;
+    // cpsByCode is known to be all null (never completed): its clearing is skipped, which
+    // would read a few megabytes of untouched memory.
+    bool isCpsByCodeClear = false;
 };
 
 // The program's own tables.

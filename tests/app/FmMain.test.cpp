@@ -24,30 +24,30 @@ namespace {
 class Window : public EnglishLoaded
 {
 protected:
-    std::unique_ptr<FmMain> window;
-    std::vector<InfoBox> boxes;
+    std::unique_ptr<FmMain> fWindow;
+    std::vector<InfoBox> fBoxes;
 
     void SetUp() override
     {
         EnglishLoaded::SetUp();
         static DataTexts dataTexts;
         loc::man.add(dataTexts);
-        english = loc::currLang;
-        window = std::make_unique<FmMain>();
-        window->showInfoBox = [this](const InfoBox& box) { boxes.push_back(box); };
-        window->resize(1100, 700);
+        fEnglish = loc::currLang;
+        fWindow = std::make_unique<FmMain>();
+        fWindow->showInfoBox = [this](const InfoBox& box) { fBoxes.push_back(box); };
+        fWindow->resize(1100, 700);
     }
 
     void TearDown() override
     {
-        window.reset();
-        if (english && loc::currLang != english)
-            english->forceLoad();
+        fWindow.reset();
+        if (fEnglish && loc::currLang != fEnglish)
+            fEnglish->forceLoad();
     }
 
-    void translate() { loc::man.add(*window); }
+    void translate() { loc::man.add(*fWindow); }
 
-    Ui_FmMain& ui() { return window->form(); }
+    Ui_FmMain& ui() { return fWindow->form(); }
 
     QShortcut* shortcut(QObject* parent, const char* key)
     {
@@ -59,12 +59,12 @@ protected:
 
     char32_t currentChar()
     {
-        return window->charsModel().charAt(ui().tableChars->currentIndex()).code;
+        return fWindow->charsModel().charAt(ui().tableChars->currentIndex()).code;
     }
 
-    const uc::Block& comboBlock() { return window->blocks().at(ui().comboBlock->currentIndex()); }
+    const uc::Block& comboBlock() { return fWindow->blocks().at(ui().comboBlock->currentIndex()); }
 
-    const loc::Lang* english = nullptr;
+    const loc::Lang* fEnglish = nullptr;
 };
 
 QString tabTexts(QTabWidget* tabs)
@@ -80,22 +80,22 @@ QString tabTexts(QTabWidget* tabs)
 TEST_F(Window, UntranslatedPlaceholders)
 {
     EXPECT_EQ(tabTexts(ui().tabsMain), "{Blocks},{Library},{Favs},{Terms},{About}");
-    EXPECT_EQ(window->windowTitle(), "{Glyphary title}");
+    EXPECT_EQ(fWindow->windowTitle(), "{Glyphary title}");
     EXPECT_EQ(ui().tabsMain->tabToolTip(0), "F1");
     EXPECT_EQ(ui().tabsMain->tabToolTip(2), "F3");
-    EXPECT_TRUE(window->menuBar()->actions().isEmpty());
-    EXPECT_FALSE(window->blocks().isBuilt()) << "no block list before a language";
+    EXPECT_TRUE(fWindow->menuBar()->actions().isEmpty());
+    EXPECT_FALSE(fWindow->blocks().isBuilt()) << "no block list before a language";
     EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
-    EXPECT_EQ(window->blockOrder(), BlockOrder::CONTINENT) << "only continent is checked";
-    EXPECT_EQ(window->translationCount(), 0);
+    EXPECT_EQ(fWindow->blockOrder(), BlockOrder::CONTINENT) << "only continent is checked";
+    EXPECT_EQ(fWindow->translationCount(), 0);
 }
 
 TEST_F(Window, FirstActivationFillsTheWindow)
 {
     translate();
-    EXPECT_EQ(window->translationCount(), 1);
+    EXPECT_EQ(fWindow->translationCount(), 1);
     EXPECT_EQ(tabTexts(ui().tabsMain), "Blocks,Library,Favourites (0),Terms,About");
-    EXPECT_TRUE(window->blocks().isBuilt());
+    EXPECT_TRUE(fWindow->blocks().isBuilt());
     EXPECT_EQ(&comboBlock(), &uc::blocks[0]);
     EXPECT_FALSE(ui().comboBlock->currentText().isEmpty());
     EXPECT_TRUE(ui().vwInfo->toPlainText().contains("null")) << "U+0000 described";
@@ -103,8 +103,8 @@ TEST_F(Window, FirstActivationFillsTheWindow)
     // No visible text is a bracketed key or a form placeholder, on any tab
     for (int tab = 0; tab < ui().tabsMain->count(); ++tab) {
         ui().tabsMain->setCurrentIndex(tab);
-        for (auto w : window->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(window.get()))
+        for (auto w : fWindow->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(fWindow.get()))
                 continue;
             QString text;
             if (auto label = qobject_cast<QLabel*>(w))
@@ -116,7 +116,7 @@ TEST_F(Window, FirstActivationFillsTheWindow)
         }
     }
     ui().tabsMain->setCurrentIndex(0);
-    for (auto a : window->findChildren<QAction*>())
+    for (auto a : fWindow->findChildren<QAction*>())
         EXPECT_FALSE(a->text().startsWith('[')) << a->objectName().toStdString();
     EXPECT_FALSE(ui().vwAbout->toHtml().contains("{#"));
     EXPECT_FALSE(ui().vwAbout->toPlainText().contains("[About."));
@@ -143,25 +143,37 @@ TEST_F(Window, LanguageSwitching)
         return loc::allLangs.back().get();
     }();
     translate();
-    window->setBlockOrder(BlockOrder::CODE);
-    const int englishRow = loc::allLangs.byPtr(english);
-    ui().comboLang->setCurrentIndex(englishRow);
-    EXPECT_EQ(window->translationCount(), 1) << "the current language again does nothing";
+    // The Terms page waits for its tab, then for it again after each language change
+    auto terms = [this] { return ui().vwTerms->toPlainText(); };
+    EXPECT_TRUE(terms().isEmpty());
+    ui().tabsMain->setCurrentWidget(ui().tabTerms);
+    EXPECT_FALSE(terms().isEmpty());
+    EXPECT_FALSE(terms().contains("TermCat.Vers"));
+    ui().tabsMain->setCurrentIndex(0);
 
-    window->selectChar(0x0410);
+    fWindow->setBlockOrder(BlockOrder::CODE);
+    const int englishRow = loc::allLangs.byPtr(fEnglish);
+    ui().comboLang->setCurrentIndex(englishRow);
+    EXPECT_EQ(fWindow->translationCount(), 1) << "the current language again does nothing";
+
+    fWindow->selectChar(0x0410);
     const uc::Block* cyrillic = &comboBlock();
     ui().comboLang->setCurrentIndex(loc::allLangs.byPtr(alpha));
     EXPECT_EQ(loc::currLang, alpha);
-    EXPECT_EQ(window->translationCount(), 2) << "retranslated once";
+    EXPECT_EQ(fWindow->translationCount(), 2) << "retranslated once";
     EXPECT_EQ(&comboBlock(), cyrillic) << "re-sorted, same block";
     EXPECT_EQ(currentChar(), 0x0410u);
+    EXPECT_FALSE(terms().contains("TermCat.Vers")) << "hidden: still English";
+    ui().tabsMain->setCurrentWidget(ui().tabTerms);
+    EXPECT_TRUE(terms().contains("TermCat.Vers")) << "shown: in the new language";
+    fWindow->selectChar(0x0410);
 
-    shortcut(window.get(), "F12")->activated();
-    EXPECT_EQ(window->translationCount(), 3) << "F12 reloads the current language";
+    shortcut(fWindow.get(), "F12")->activated();
+    EXPECT_EQ(fWindow->translationCount(), 3) << "F12 reloads the current language";
     ui().comboLang->setCurrentIndex(-1);
-    EXPECT_EQ(window->translationCount(), 3);
+    EXPECT_EQ(fWindow->translationCount(), 3);
     ui().comboLang->setCurrentIndex(englishRow);
-    EXPECT_EQ(window->translationCount(), 4);
+    EXPECT_EQ(fWindow->translationCount(), 4);
 }
 
 TEST_F(Window, Shortcuts)
@@ -177,7 +189,7 @@ TEST_F(Window, Shortcuts)
                                             FmMain::WAITING_SHORTCUTS.end(), [key](auto k) {
                                                 return std::string_view(k) == key;
                                             }) != FmMain::WAITING_SHORTCUTS.end();
-        auto s = shortcut(window.get(), key);
+        auto s = shortcut(fWindow.get(), key);
         EXPECT_NE(s == nullptr, !isWaiting) << key;
         if (s) {
             EXPECT_EQ(s->context(), Qt::WindowShortcut) << key;
@@ -190,63 +202,63 @@ TEST_F(Window, Shortcuts)
         int tab;
     };
     for (auto [key, tab] : {Case{"F2", 1}, Case{"F3", 2}, Case{"F1", 0}}) {
-        shortcut(window.get(), key)->activated();
+        shortcut(fWindow.get(), key)->activated();
         EXPECT_EQ(ui().tabsMain->currentIndex(), tab) << key;
     }
 
-    shortcut(window.get(), "Ctrl+Shift+3")->activated();
-    shortcut(window.get(), "Ctrl+Shift+W")->activated();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Block numbers ON.");
-    EXPECT_EQ(boxes[1].text, "Sorting telltales ON");
+    shortcut(fWindow.get(), "Ctrl+Shift+3")->activated();
+    shortcut(fWindow.get(), "Ctrl+Shift+W")->activated();
+    ASSERT_EQ(fBoxes.size(), 2u);
+    EXPECT_EQ(fBoxes[0].text, "Block numbers ON.");
+    EXPECT_EQ(fBoxes[1].text, "Sorting telltales ON");
     EXPECT_TRUE(ui().comboBlock->itemText(0).startsWith("1. "));
 }
 
 TEST_F(Window, BlockOrders)
 {
     translate();
-    window->selectChar(0x0531); // Armenian
+    fWindow->selectChar(0x0531); // Armenian
     const uc::Block* armenian = &comboBlock();
     for (auto [action, order] : {std::pair{ui().acSortByTech, BlockOrder::TECH},
                                  {ui().acSortByCode, BlockOrder::CODE},
                                  {ui().acSortByAlpha, BlockOrder::ALPHA},
                                  {ui().acSortByContinent, BlockOrder::CONTINENT}}) {
         action->trigger();
-        EXPECT_EQ(window->blockOrder(), order);
-        EXPECT_EQ(window->blocks().order(), order);
+        EXPECT_EQ(fWindow->blockOrder(), order);
+        EXPECT_EQ(fWindow->blocks().order(), order);
         EXPECT_EQ(&comboBlock(), armenian) << "the combo keeps its block";
         EXPECT_EQ(currentChar(), 0x0531u);
     }
-    window->setBlockOrder(BlockOrder::CODE);
-    EXPECT_EQ(window->blockOrder(), BlockOrder::CODE) << "a saved code order comes back";
+    fWindow->setBlockOrder(BlockOrder::CODE);
+    EXPECT_EQ(fWindow->blockOrder(), BlockOrder::CODE) << "a saved code order comes back";
     EXPECT_EQ(ui().comboBlock->currentIndex(), int(armenian->permanentIndex()));
 
     // Choosing a block in the combo goes to its first character
-    ui().comboBlock->setCurrentIndex(window->blocks().rowOf(*uc::blockOf(0x0600)));
+    ui().comboBlock->setCurrentIndex(fWindow->blocks().rowOf(*uc::blockOf(0x0600)));
     EXPECT_EQ(currentChar(), 0x0600u);
 
     // Going to a character's block
-    window->selectChar(0x0410);
+    fWindow->selectChar(0x0410);
     ui().tabsMain->setCurrentIndex(3);
-    window->gotoBlockCp(nullptr, 0x0430);
+    fWindow->gotoBlockCp(nullptr, 0x0430);
     EXPECT_EQ(currentChar(), 0x0410u) << "same block: the current character stays";
     EXPECT_EQ(ui().tabsMain->currentIndex(), 0);
     for (char32_t nothing : {char32_t(0x110000), char32_t(0x0378)}) {
-        window->gotoBlockCp(nullptr, nothing);
+        fWindow->gotoBlockCp(nullptr, nothing);
         EXPECT_EQ(currentChar(), 0x0410u) << "no record: nothing happens";
     }
-    window->gotoBlockCp(nullptr, 0x0531);
+    fWindow->gotoBlockCp(nullptr, 0x0531);
     EXPECT_EQ(currentChar(), 0x0531u);
 }
 
 TEST_F(Window, ComboChoiceMovesFocusOnlyFromThePopup)
 {
     translate();
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    fWindow->show();
+    QApplication::setActiveWindow(fWindow.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
     auto combo = ui().comboBlock;
-    const auto rowOf = [this](char32_t c) { return window->blocks().rowOf(*uc::blockOf(c)); };
+    const auto rowOf = [this](char32_t c) { return fWindow->blocks().rowOf(*uc::blockOf(c)); };
 
     combo->setFocus();
     emit combo->droppedDown();
@@ -269,18 +281,18 @@ TEST_F(Window, ComboChoiceMovesFocusOnlyFromThePopup)
 TEST_F(Window, CjkCollapse)
 {
     translate();
-    window->show();
-    auto& model = window->charsModel();
+    fWindow->show();
+    auto& model = fWindow->charsModel();
     ASSERT_TRUE(model.isCjkCollapsed);
     const char32_t deep = 0x4E00 + 0x800; // beyond the first group of the block
     ASSERT_TRUE(model.isCharCollapsed(deep));
-    window->selectChar(deep);
+    fWindow->selectChar(deep);
     EXPECT_FALSE(model.isCjkCollapsed) << "selecting expands";
     EXPECT_EQ(ui().btCollapse->text(),
               QString::fromUtf8(loc::dic.get("Expand.1.Button").text.c_str()));
-    EXPECT_TRUE(ui().wiCollapse->isVisibleTo(window.get()));
+    EXPECT_TRUE(ui().wiCollapse->isVisibleTo(fWindow.get()));
 
-    window->selectChar(0x4E00 + 3);
+    fWindow->selectChar(0x4E00 + 3);
     auto table = ui().tableChars;
     QTest::qWait(1);
     const int offset = table->currentIndex().row() - table->verticalHeader()->logicalIndexAt(0);
@@ -291,8 +303,8 @@ TEST_F(Window, CjkCollapse)
         << "the current character keeps its distance from the top";
     EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->currentIndex())));
 
-    window->selectChar(0x41);
-    EXPECT_FALSE(ui().wiCollapse->isVisibleTo(window.get()));
+    fWindow->selectChar(0x41);
+    EXPECT_FALSE(ui().wiCollapse->isVisibleTo(fWindow.get()));
 }
 
 TEST_F(Window, CopyKeys)
@@ -314,7 +326,7 @@ TEST_F(Window, CopyKeys)
         {0x263A, "Ctrl+Shift+C", U"\u263A\uFE0F"},
     };
     for (const auto& c : cases) {
-        window->selectChar(c.code);
+        fWindow->selectChar(c.code);
         QApplication::clipboard()->clear();
         auto s = shortcut(table, c.key);
         ASSERT_NE(s, nullptr) << c.key;
@@ -322,10 +334,10 @@ TEST_F(Window, CopyKeys)
         s->activated();
         EXPECT_EQ(QApplication::clipboard()->text().toStdU32String(), c.expected) << c.key;
     }
-    ASSERT_NE(window->message(), nullptr) << "confirmed";
+    ASSERT_NE(fWindow->message(), nullptr) << "confirmed";
 
-    window->show();
-    window->selectChar(0x42);
+    fWindow->show();
+    fWindow->selectChar(0x42);
     QApplication::clipboard()->clear();
     const auto rect = table->visualRect(table->currentIndex());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
@@ -398,15 +410,15 @@ TEST_F(Window, DictionaryKeys)
 TEST_F(Window, Screenshots)
 {
     translate();
-    window->show();
-    window->selectChar(0x416);
+    fWindow->show();
+    fWindow->selectChar(0x416);
     const QDir dir(GLYPHARY_SCREENSHOT_DIR);
     dir.mkpath(".");
     const char* names[]{"blocks", "library", "favs", "terms", "about"};
     for (int i = 0; i < ui().tabsMain->count(); ++i) {
         ui().tabsMain->setCurrentIndex(i);
         QTest::qWait(20);
-        const auto image = window->grab();
+        const auto image = fWindow->grab();
         EXPECT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(dir.filePath(QString("main_%1.png").arg(names[i]))));
     }

@@ -107,6 +107,23 @@ TEST(MyHttpSyncClient, PlainHttpOutcomes)
     EXPECT_TRUE(myht::userAgent().starts_with("Glyphary/"));
 }
 
+// The library is opened on the first request; without it every request fails as a
+// transfer would, and the program goes on.
+TEST(MyHttpSyncClient, MissingLibraryFailsEachRequest)
+{
+    myht::test::setCurlFile("libglyphary-no-such-curl.so.4");
+    TestHttpServer server;
+    myht::SyncClient client;
+    for (int i = 0; i < 2; ++i) {
+        const auto r = client.run(server.url("/ok"));
+        EXPECT_EQ(r.status, Status::FAILED);
+        EXPECT_TRUE(r.errorText.starts_with("Cannot load the HTTP library: ")) << r.errorText;
+        EXPECT_NE(r.errorText.find("libglyphary-no-such-curl"), std::string::npos);
+    }
+    myht::test::setCurlFile("libcurl.so.4");
+    EXPECT_EQ(client.run(server.url("/ok")).status, Status::RECEIVED);
+}
+
 TEST_F(HttpsTest, CertificatesAndRedirects)
 {
     TestHttpServer good(certs.localhost);
