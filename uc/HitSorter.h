@@ -21,30 +21,30 @@ public:
     // by the next call.
     template <class T> const std::vector<uint32_t>& sort(const std::vector<T>& hits)
     {
-        keys.clear();
-        counts.clear();
-        rankOf.resize(hits.size());
-        table.assign(64, EMPTY);
+        fKeys.clear();
+        fCounts.clear();
+        fRankOf.resize(hits.size());
+        fTable.assign(64, EMPTY);
         for (size_t i = 0; i < hits.size(); ++i) {
             auto r = rankIndex(hits[i].prio.key());
-            ++counts[r];
-            rankOf[i] = r;
+            ++fCounts[r];
+            fRankOf[i] = r;
         }
         // Start of each rank in the output, ranks taken best first.
-        byKey.resize(keys.size());
-        std::iota(byKey.begin(), byKey.end(), 0u);
-        std::sort(byKey.begin(), byKey.end(),
-                  [this](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
+        fByKey.resize(fKeys.size());
+        std::iota(fByKey.begin(), fByKey.end(), 0u);
+        std::sort(fByKey.begin(), fByKey.end(),
+                  [this](uint32_t a, uint32_t b) { return fKeys[a] > fKeys[b]; });
         uint32_t start = 0;
-        for (auto r : byKey) {
-            auto n = counts[r];
-            counts[r] = start;
+        for (auto r : fByKey) {
+            auto n = fCounts[r];
+            fCounts[r] = start;
             start += n;
         }
-        order.resize(hits.size());
+        fOrder.resize(hits.size());
         for (size_t i = 0; i < hits.size(); ++i)
-            order[counts[rankOf[i]]++] = static_cast<uint32_t>(i);
-        return order;
+            fOrder[fCounts[fRankOf[i]]++] = static_cast<uint32_t>(i);
+        return fOrder;
     }
 
 private:
@@ -58,42 +58,42 @@ private:
 
     uint32_t rankIndex(const srh::Prio::Key& k)
     {
-        size_t mask = table.size() - 1;
+        size_t mask = fTable.size() - 1;
         for (size_t s = hash(k) & mask;; s = (s + 1) & mask) {
-            auto r = table[s];
+            auto r = fTable[s];
             if (r == EMPTY) {
-                r = static_cast<uint32_t>(keys.size());
-                keys.push_back(k);
-                counts.push_back(0);
-                table[s] = r;
+                r = static_cast<uint32_t>(fKeys.size());
+                fKeys.push_back(k);
+                fCounts.push_back(0);
+                fTable[s] = r;
                 // At most half full, so that probes stay short.
-                if (keys.size() * 2 > table.size())
+                if (fKeys.size() * 2 > fTable.size())
                     grow();
                 return r;
             }
-            if (keys[r] == k)
+            if (fKeys[r] == k)
                 return r;
         }
     }
 
     void grow()
     {
-        table.assign(table.size() * 2, EMPTY);
-        size_t mask = table.size() - 1;
-        for (uint32_t r = 0; r < keys.size(); ++r) {
-            size_t s = hash(keys[r]) & mask;
-            while (table[s] != EMPTY)
+        fTable.assign(fTable.size() * 2, EMPTY);
+        size_t mask = fTable.size() - 1;
+        for (uint32_t r = 0; r < fKeys.size(); ++r) {
+            size_t s = hash(fKeys[r]) & mask;
+            while (fTable[s] != EMPTY)
                 s = (s + 1) & mask;
-            table[s] = r;
+            fTable[s] = r;
         }
     }
 
-    std::vector<srh::Prio::Key> keys; // distinct ranks in the order met
-    std::vector<uint32_t> counts;     // hits of each rank, then where its next hit goes
-    std::vector<uint32_t> table;      // hash table: index into keys, or EMPTY
-    std::vector<uint32_t> rankOf;     // rank of each hit
-    std::vector<uint32_t> byKey;
-    std::vector<uint32_t> order;
+    std::vector<srh::Prio::Key> fKeys; // distinct ranks in the order met
+    std::vector<uint32_t> fCounts;     // hits of each rank, then where its next hit goes
+    std::vector<uint32_t> fTable;      // hash table: index into fKeys, or EMPTY
+    std::vector<uint32_t> fRankOf;     // rank of each hit
+    std::vector<uint32_t> fByKey;
+    std::vector<uint32_t> fOrder;
 };
 
 } // namespace srh

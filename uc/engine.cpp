@@ -392,58 +392,58 @@ inline srh::HaystackCache::ComparatorKind srh::HaystackCache::kindOf(const Compa
 void srh::HaystackCache::loadRole(const RoleInfo& info, Flags<HaystackClass> newClasses,
                                   const Comparator& newComparator)
 {
-    rolePrio = info.rolePrio;
-    indexKind = info.indexKind;
-    classes = newClasses;
-    comparator = &newComparator;
-    kind = kindOf(newComparator);
-    hay = {};
-    hasText = false;
+    fRolePrio = info.rolePrio;
+    fIndexKind = info.indexKind;
+    fClasses = newClasses;
+    fComparator = &newComparator;
+    fKind = kindOf(newComparator);
+    fHay = {};
+    fHasText = false;
 }
 
 void srh::HaystackCache::load(std::u8string_view newText, const RoleInfo& info,
                               Flags<HaystackClass> newClasses, const Comparator& newComparator)
 {
-    rolePrio = info.rolePrio;
-    indexKind = info.indexKind;
-    classes = newClasses;
-    comparator = &newComparator;
-    kind = kindOf(newComparator);
-    hasText = true;
+    fRolePrio = info.rolePrio;
+    fIndexKind = info.indexKind;
+    fClasses = newClasses;
+    fComparator = &newComparator;
+    fKind = kindOf(newComparator);
+    fHasText = true;
 
     // The buffer only grows: resizing a string for every text would clear its new bytes.
     auto need = newText.size() + FIND_PADDING;
-    if (text.size() < need)
-        text.resize(std::max(need, text.size() * 2));
+    if (fText.size() < need)
+        fText.resize(std::max(need, fText.size() * 2));
     size_t n;
-    switch (kind) {
+    switch (fKind) {
     case ComparatorKind::NON_ASCII:
-        n = foldInto(newText, text.data());
+        n = foldInto(newText, fText.data());
         break;
     case ComparatorKind::DEFAULT:
-        bytes::upperAscii(newText.data(), newText.size(), text.data());
+        bytes::upperAscii(newText.data(), newText.size(), fText.data());
         n = newText.size();
         break;
     default:
-        comparator->prepareHaystack(newText, text);
-        n = text.size();
-        text.resize(n + FIND_PADDING);
+        fComparator->prepareHaystack(newText, fText);
+        n = fText.size();
+        fText.resize(n + FIND_PADDING);
     }
-    std::fill_n(text.data() + n, FIND_PADDING, u8'\0');
-    hay = {text.data(), n};
+    std::fill_n(fText.data() + n, FIND_PADDING, u8'\0');
+    fHay = {fText.data(), n};
 }
 
 inline srh::Hit srh::HaystackCache::rate(std::u8string_view hayWord, std::u8string_view needleWord,
                                          bool isShortIndex) const
 {
-    if (kind != ComparatorKind::OTHER)
+    if (fKind != ComparatorKind::OTHER)
         return DefaultComparator::INST.DefaultComparator::find(hayWord, needleWord, isShortIndex);
-    return comparator->find(hayWord, needleWord, isShortIndex);
+    return fComparator->find(hayWord, needleWord, isShortIndex);
 }
 
-bool srh::HaystackCache::isIndexPlace(bool isLastWord) const
+inline bool srh::HaystackCache::isIndexPlace(bool isLastWord) const
 {
-    switch (indexKind) {
+    switch (fIndexKind) {
     case IndexKind::LAST_WORD:
         return isLastWord;
     case IndexKind::ANY_WORD:
@@ -456,10 +456,10 @@ bool srh::HaystackCache::isIndexPlace(bool isLastWord) const
 
 bool srh::HaystackCache::checkIndex(size_t wordIndex) const
 {
-    if (indexKind != IndexKind::LAST_WORD)
+    if (fIndexKind != IndexKind::LAST_WORD)
         return isIndexPlace(false);
     size_t pos = 0, nHayWords = 0;
-    while (!nextWord(hay, pos).empty())
+    while (!nextWord(fHay, pos).empty())
         ++nHayWords;
     return wordIndex + 1 == nHayWords;
 }
@@ -468,14 +468,14 @@ std::pair<size_t, size_t> srh::HaystackCache::wordAround(size_t pos) const
 {
     // The piece between separators, without its leading and trailing spaces, as splitting cuts it.
     size_t start = pos;
-    while (start > 0 && BYTE_KINDS[hay[start - 1]] != ByteKind::SEPARATOR)
+    while (start > 0 && BYTE_KINDS[fHay[start - 1]] != ByteKind::SEPARATOR)
         --start;
-    while (BYTE_KINDS[hay[start]] != ByteKind::WORD)
+    while (BYTE_KINDS[fHay[start]] != ByteKind::WORD)
         ++start;
     size_t end = pos;
-    while (end < hay.size() && BYTE_KINDS[hay[end]] != ByteKind::SEPARATOR)
+    while (end < fHay.size() && BYTE_KINDS[fHay[end]] != ByteKind::SEPARATOR)
         ++end;
-    while (end > start && str::isSpace(hay[end - 1]))
+    while (end > start && str::isSpace(fHay[end - 1]))
         --end;
     return {start, end};
 }
@@ -513,9 +513,9 @@ inline size_t srh::HaystackCache::firstAt(std::u8string_view form) const
     // Another comparator may see a word where it does not occur.
     if (form.empty())
         return NPOS;
-    if (kind == ComparatorKind::OTHER)
+    if (fKind == ComparatorKind::OTHER)
         return 0;
-    return findIn(hay, form, 0);
+    return findIn(fHay, form, 0);
 }
 
 srh::Grade srh::HaystackCache::findNormalWord(const NeedleWord& w) const
@@ -528,17 +528,17 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
     if (at == NPOS)
         return Grade::NONE;
     Grade best = Grade::NONE;
-    if (kind != ComparatorKind::OTHER && w.isPlain) {
+    if (fKind != ComparatorKind::OTHER && w.isPlain) {
         // Our find rates a word by its first occurrence: visit only the words that have one,
         // found in the whole text, without splitting it.
         auto n = w.word.size();
-        for (auto pos = at; pos != NPOS; pos = findIn(hay, w.word, pos)) {
+        for (auto pos = at; pos != NPOS; pos = findIn(fHay, w.word, pos)) {
             // The search went on from the end of the last word visited, so this is the first
             // occurrence in its word, the one our find rates.
-            if (pos != 0 && isAlnum(hay[pos - 1])) {
+            if (pos != 0 && isAlnum(fHay[pos - 1])) {
                 best = std::max(best, Grade::INSIDE);
                 pos += n;
-                while (pos < hay.size() && BYTE_KINDS[hay[pos]] != ByteKind::SEPARATOR)
+                while (pos < fHay.size() && BYTE_KINDS[fHay[pos]] != ByteKind::SEPARATOR)
                     ++pos;
                 continue;
             }
@@ -548,12 +548,12 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
             if (pos == start && after == end)
                 hit = Hit::WHOLE;
             else if (w.isShortIndex && after != end &&
-                     (lat::isLetter(hay[after]) || hay[after] == '-'))
+                     (lat::isLetter(fHay[after]) || fHay[after] == '-'))
                 hit = Hit::START_SUFFIXED;
-            bool isIndex = hit == Hit::START_SUFFIXED && isIndexPlace(isNoWordFrom(hay, end));
-            auto hayWord = hay.substr(start, end - start);
+            bool isIndex = hit == Hit::START_SUFFIXED && isIndexPlace(isNoWordFrom(fHay, end));
+            auto hayWord = fHay.substr(start, end - start);
             auto g = gradeOf(
-                hit, [hayWord] { return srh::loPrioClasses(hayWord); }, w, isIndex, classes);
+                hit, [hayWord] { return srh::loPrioClasses(hayWord); }, w, isIndex, fClasses);
             if (g >= Grade::WHOLE_LOPRIO)
                 return g;
             best = std::max(best, g);
@@ -562,12 +562,12 @@ srh::Grade srh::HaystackCache::rateNormalWord(const NeedleWord& w, size_t at) co
         return best;
     }
     size_t pos = 0;
-    for (auto hayWord = nextWord(hay, pos); !hayWord.empty();) {
-        auto next = nextWord(hay, pos);
+    for (auto hayWord = nextWord(fHay, pos); !hayWord.empty();) {
+        auto next = nextWord(fHay, pos);
         auto hit = rate(hayWord, w.word, w.isShortIndex);
         auto g = gradeOf(
             hit, [hayWord] { return srh::loPrioClasses(hayWord); }, w,
-            hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()), classes);
+            hit == Hit::START_SUFFIXED && isIndexPlace(next.empty()), fClasses);
         if (g >= Grade::WHOLE_LOPRIO)
             return g;
         best = std::max(best, g);
@@ -596,12 +596,12 @@ srh::Grade srh::HaystackCache::rateIndexWord(std::u8string_view indexForm, bool 
             return Grade::NONE;
         }
     };
-    if (indexKind == IndexKind::LAST_WORD) {
-        auto last = lastWord(hay);
+    if (fIndexKind == IndexKind::LAST_WORD) {
+        auto last = lastWord(fHay);
         return last.empty() ? Grade::NONE : gradeOf(rate(last, indexForm, isShortIndex));
     }
     size_t pos = 0;
-    for (auto hayWord = nextWord(hay, pos); !hayWord.empty(); hayWord = nextWord(hay, pos))
+    for (auto hayWord = nextWord(fHay, pos); !hayWord.empty(); hayWord = nextWord(fHay, pos))
         if (auto g = gradeOf(rate(hayWord, indexForm, isShortIndex)); g != Grade::NONE)
             return g;
     return Grade::NONE;
@@ -616,7 +616,7 @@ srh::Grade srh::HaystackCache::rateWord(const NeedleWord& w, size_t at) const
 {
     auto a = rateNormalWord(w, at);
     // Without a padded form (index3 is empty then too) there is nothing more to look for.
-    if (a > Grade::START || indexKind == IndexKind::NONE || w.index3.empty())
+    if (a > Grade::START || fIndexKind == IndexKind::NONE || w.index3.empty())
         return a;
     auto b = findIndexWord(w.index2, w.isShortIndex);
     if (b > a)
@@ -703,121 +703,150 @@ inline srh::Grade srh::HaystackCache::rateIfThere(const NeedleWord& w) const
     auto at = firstAt(w.word);
     // Most words of a query are not in a given text at all, nor their padded index forms.
     if (at == NPOS &&
-        (indexKind == IndexKind::NONE || (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
+        (fIndexKind == IndexKind::NONE || (firstAt(w.index2) == NPOS && firstAt(w.index3) == NPOS)))
         return Grade::NONE;
     return rateWord(w, at);
 }
 
 srh::Prio srh::HaystackCache::findNeedle(const Needle& needle) const
 {
-    Tally t{.r{.rolePrio = rolePrio}};
+    Tally t{.r{.rolePrio = fRolePrio}};
     for (auto& w : needle.words)
         if (auto g = rateIfThere(w); g != Grade::NONE)
             t.count(g, w.nRepeats);
-    return t.done(needle, indexKind);
+    return t.done(needle, fIndexKind);
 }
 
 srh::Prio srh::HaystackCache::findNeedle(const Needle& needle, const WordHits& hits,
                                          std::span<const uint32_t> textWords) const
 {
     // The table's words were rated by our find.
-    if (kind == ComparatorKind::OTHER || (!hasText && !needle.oneByOne.empty()))
+    if (fKind == ComparatorKind::OTHER || (!fHasText && !needle.oneByOne.empty()))
         throw std::logic_error("[HaystackCache::findNeedle] Text or comparator missing");
-    Tally t{.r{.rolePrio = rolePrio}};
+    Tally t{.r{.rolePrio = fRolePrio}};
     for (auto i : needle.oneByOne)
         t.count(rateIfThere(needle.words[i]), needle.words[i].nRepeats);
     // A needle word's grade is its best over the text's words, as when each word is rated.
-    // Between texts every bestOf is NONE.
-    if (bestOf.size() < needle.words.size()) {
-        bestOf.resize(needle.words.size(), Grade::NONE);
-        metWords.resize(needle.words.size() + 1); // written one ahead
+    // Between texts every fBestOf is NONE.
+    if (fBestOf.size() < needle.words.size()) {
+        fBestOf.resize(needle.words.size(), Grade::NONE);
+        fMetWords.resize(needle.words.size() + 1); // written one ahead
     }
     // The text's words are many and their hits few: the loop is kept free of branches that
-    // depend on the data.
+    // depend on the data, and what it reads of this object is held in locals, which the
+    // compiler would otherwise reload after every store to fBestOf.
+    auto* best = fBestOf.data();
+    auto* met = fMetWords.data();
     size_t nMet = 0;
-    bool isIndexInside = isIndexPlace(false), isIndexLast = isIndexPlace(true);
-    for (size_t k = 0; k < textWords.size(); ++k) {
-        bool isIndexHere = (k + 1 == textWords.size()) ? isIndexLast : isIndexInside;
-        for (auto& e : hits.of(textWords[k])) {
-            auto g = e.demotedIn.have(classes) ? e.demoted : e.grade;
+    auto textClasses = fClasses;
+    auto visit = [&](uint32_t id, auto isIndexHere) {
+        for (auto& e : hits.of(id)) {
+            auto g = e.demotedIn.have(textClasses) ? e.demoted : e.grade;
             if (e.isSuffixed && isIndexHere)
                 g = Grade::INDEX;
-            auto& best = bestOf[e.word];
-            metWords[nMet] = e.word;
-            nMet += (best == Grade::NONE);
-            best = std::max(best, g);
+            auto& b = best[e.word];
+            met[nMet] = e.word;
+            nMet += (b == Grade::NONE);
+            b = std::max(b, g);
         }
+    };
+    if (!textWords.empty()) {
+        // Only the last word's place can differ from the others', and mostly no index is
+        // looked for inside a text.
+        auto inside = textWords.first(textWords.size() - 1);
+        if (isIndexPlace(false))
+            for (auto id : inside)
+                visit(id, std::true_type{});
+        else
+            for (auto id : inside)
+                visit(id, std::false_type{});
+        visit(textWords.back(), isIndexPlace(true));
     }
     // Summed by grade first, which gives the same counts: they only saturate.
     std::array<uint32_t, 7> nOfGrade{};
     for (size_t m = 0; m < nMet; ++m) {
-        auto i = metWords[m];
-        nOfGrade[static_cast<size_t>(bestOf[i])] += needle.words[i].nRepeats;
-        bestOf[i] = Grade::NONE;
+        auto i = fMetWords[m];
+        nOfGrade[static_cast<size_t>(fBestOf[i])] += hits.nRepeats(i);
+        fBestOf[i] = Grade::NONE;
     }
     t.countAll(nOfGrade);
-    return t.done(needle, indexKind);
+    return t.done(needle, fIndexKind);
 }
 
 ///// Word table ///////////////////////////////////////////////////////////////////////////////
 
 uint32_t srh::WordTable::add(std::u8string_view prepared)
 {
-    if (isFinished)
+    if (fIsFinished)
         throw std::logic_error("[WordTable::add] Table finished");
     size_t pos = 0;
     for (auto w = nextWord(prepared, pos); !w.empty(); w = nextWord(prepared, pos)) {
         // At most half full, so that a probe meets an empty slot soon.
-        if (2 * (words.size() + 1) > lookup.size()) {
-            lookup.assign(std::max<size_t>(1024, 2 * lookup.size()), 0);
-            for (uint32_t id = 0; id < words.size(); ++id)
-                lookup[freeSlot(word(id))] = id + 1;
+        if (2 * (fWords.size() + 1) > fLookup.size()) {
+            fLookup.assign(std::max<size_t>(1024, 2 * fLookup.size()), 0);
+            for (uint32_t id = 0; id < fWords.size(); ++id)
+                fLookup[freeSlot(word(id))] = id + 1;
         }
         auto slot = freeSlot(w);
-        if (lookup[slot] == 0) {
-            auto offset = chars.size() - PADDING;
-            words.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(w.size()),
+        if (fLookup[slot] == 0) {
+            auto offset = fChars.size() - PADDING;
+            fWords.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(w.size()),
                              srh::loPrioClasses(w)});
-            chars.insert(offset, w);
-            lookup[slot] = static_cast<uint32_t>(words.size());
+            fChars.insert(offset, w);
+            fLookup[slot] = static_cast<uint32_t>(fWords.size());
         }
-        textWords.push_back(lookup[slot] - 1);
+        fTextWords.push_back(fLookup[slot] - 1);
     }
-    textEnds.push_back(static_cast<uint32_t>(textWords.size()));
-    return static_cast<uint32_t>(textEnds.size() - 1);
+    fTextEnds.push_back(static_cast<uint32_t>(fTextWords.size()));
+    return static_cast<uint32_t>(fTextEnds.size() - 1);
 }
+
+namespace {
+
+// Table words are short: a multiply for each 8 bytes spreads them well enough, and building the
+// table takes an eighth less than with std::hash.
+size_t hashWord(std::u8string_view w)
+{
+    uint64_t h = w.size();
+    for (size_t i = 0; i < w.size(); i += 8) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, w.data() + i, std::min<size_t>(8, w.size() - i));
+        h = (h ^ chunk) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 29;
+    }
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+} // namespace
 
 size_t srh::WordTable::freeSlot(std::u8string_view w) const
 {
-    auto mask = lookup.size() - 1;
-    for (auto i = std::hash<std::u8string_view>{}(w)&mask;; i = (i + 1) & mask)
-        if (lookup[i] == 0 || word(lookup[i] - 1) == w)
+    auto mask = fLookup.size() - 1;
+    for (auto i = hashWord(w) & mask;; i = (i + 1) & mask)
+        if (fLookup[i] == 0 || word(fLookup[i] - 1) == w)
             return i;
 }
 
 void srh::WordTable::finish()
 {
-    lookup = {};
-    chars.shrink_to_fit();
-    words.shrink_to_fit();
-    textWords.shrink_to_fit();
-    textEnds.shrink_to_fit();
-    isFinished = true;
-}
-
-std::span<const uint32_t> srh::WordTable::wordsOf(uint32_t text) const
-{
-    auto start = text == 0 ? 0 : textEnds[text - 1];
-    return {textWords.data() + start, textWords.data() + textEnds[text]};
+    fLookup = {};
+    fChars.shrink_to_fit();
+    fWords.shrink_to_fit();
+    fTextWords.shrink_to_fit();
+    fTextEnds.shrink_to_fit();
+    fIsFinished = true;
 }
 
 srh::WordHits::WordHits(const Needle& needle, const WordTable& table)
 {
     // The needle's table of two-byte starts picks the needle words worth rating in each word.
     std::vector<uint32_t> metIn(needle.words.size(), UINT32_MAX); // the table word rated last
-    starts.reserve(table.nWords() + 1);
+    fStarts.reserve(table.nWords() + 1);
+    fRepeats.reserve(needle.words.size());
+    for (auto& w : needle.words)
+        fRepeats.push_back(w.nRepeats);
     for (uint32_t id = 0; id < table.nWords(); ++id) {
-        starts.push_back(static_cast<uint32_t>(entries.size()));
+        fStarts.push_back(static_cast<uint32_t>(fEntries.size()));
         auto hayWord = table.word(id);
         auto hayLoPrio = table.loPrioOf(id);
         for (size_t pos = 0; pos < hayWord.size(); ++pos) {
@@ -848,11 +877,11 @@ srh::WordHits::WordHits(const Needle& needle, const WordTable& table)
                 // the table word's for a start.
                 auto demotedIn = hit == Hit::WHOLE ? w.loPrioClasses : hayLoPrio;
                 auto lo = [demotedIn] { return demotedIn; };
-                entries.push_back({c->word, hit == Hit::START_SUFFIXED,
+                fEntries.push_back({c->word, hit == Hit::START_SUFFIXED,
                                    gradeOf(hit, lo, w, false, {}),
                                    gradeOf(hit, lo, w, false, HaystackClass::ALL), demotedIn});
             }
         }
     }
-    starts.push_back(static_cast<uint32_t>(entries.size()));
+    fStarts.push_back(static_cast<uint32_t>(fEntries.size()));
 }

@@ -167,35 +167,39 @@ public:
     uint32_t add(std::u8string_view prepared);
     // Frees what only adding needs; nothing can be added after.
     void finish();
-    size_t nTexts() const { return textEnds.size(); }
+    size_t nTexts() const { return fTextEnds.size(); }
     // The words of a text in order, as indexes for word().
-    std::span<const uint32_t> wordsOf(uint32_t text) const;
-    size_t nWords() const { return words.size(); }
+    std::span<const uint32_t> wordsOf(uint32_t text) const
+    {
+        auto start = text == 0 ? 0 : fTextEnds[text - 1];
+        return {fTextWords.data() + start, fTextWords.data() + fTextEnds[text]};
+    }
+    size_t nWords() const { return fWords.size(); }
     std::u8string_view word(uint32_t id) const
     {
-        return {chars.data() + words[id].offset, words[id].size};
+        return {fChars.data() + fWords[id].offset, fWords[id].size};
     }
-    Flags<HaystackClass> loPrioOf(uint32_t id) const { return words[id].loPrio; }
+    Flags<HaystackClass> loPrioOf(uint32_t id) const { return fWords[id].loPrio; }
 
 private:
     struct Word
     {
-        uint32_t offset, size; // in `chars`
+        uint32_t offset, size; // in `fChars`
         Flags<HaystackClass> loPrio;
     };
-    // The slot of a word in `lookup`, or of the empty slot where it would go.
+    // The slot of a word in `fLookup`, or of the empty slot where it would go.
     size_t freeSlot(std::u8string_view w) const;
 
     // While adding: open addressing by the word's hash, each slot a word's id + 1 or 0 for none.
-    std::vector<uint32_t> lookup;
-    bool isFinished = false;
+    std::vector<uint32_t> fLookup;
+    bool fIsFinished = false;
     // The distinct words back to back, read in turn by WordHits, then zero bytes so that 8 bytes
     // can be read at any byte of a word.
-    std::u8string chars = std::u8string(PADDING, u8'\0');
+    std::u8string fChars = std::u8string(PADDING, u8'\0');
     static constexpr size_t PADDING = 8;
-    std::vector<Word> words;
-    std::vector<uint32_t> textWords; // the words of every text in turn
-    std::vector<uint32_t> textEnds;  // where each text's words end in textWords
+    std::vector<Word> fWords;
+    std::vector<uint32_t> fTextWords; // the words of every text in turn
+    std::vector<uint32_t> fTextEnds;  // where each text's words end in fTextWords
 };
 
 // How each word of a table holds the words of a long needle: every needle word that occurs in
@@ -217,12 +221,16 @@ public:
     // The hits in a word of the table.
     std::span<const Entry> of(uint32_t id) const
     {
-        return {entries.data() + starts[id], entries.data() + starts[id + 1]};
+        return {fEntries.data() + fStarts[id], fEntries.data() + fStarts[id + 1]};
     }
 
+    // Needle::words[i].nRepeats, read for every text without the rest of the needle word.
+    uint32_t nRepeats(uint32_t i) const { return fRepeats[i]; }
+
 private:
-    std::vector<uint32_t> starts; // where each word's entries start, and one past the last
-    std::vector<Entry> entries;
+    std::vector<uint32_t> fStarts; // where each word's entries start, and one past the last
+    std::vector<uint32_t> fRepeats;
+    std::vector<Entry> fEntries;
 };
 
 // Rank of a text for a query; compared member by member, higher is better.
@@ -283,7 +291,7 @@ public:
     Prio findNeedle(const Needle& needle, const WordHits& hits,
                     std::span<const uint32_t> textWords) const;
     // The loaded text as matching sees it.
-    std::u8string_view prepared() const { return hay; }
+    std::u8string_view prepared() const { return fHay; }
 
     Grade findWord(const NeedleWord& w) const;
     Grade findNormalWord(const NeedleWord& w) const;
@@ -313,18 +321,18 @@ private:
     Hit rate(std::u8string_view hayWord, std::u8string_view needleWord, bool isShortIndex) const;
     bool isIndexPlace(bool isLastWord) const;
 
-    std::u8string text;     // buffer: the prepared text, then zero bytes for a block-wise search
-    std::u8string_view hay; // the prepared text alone
-    bool hasText = false;   // false after loadRole
-    uint8_t rolePrio = 0;
-    IndexKind indexKind = IndexKind::NONE;
-    ComparatorKind kind = ComparatorKind::DEFAULT;
-    Flags<HaystackClass> classes;
-    const Comparator* comparator = &DefaultComparator::INST;
+    std::u8string fText;     // buffer: the prepared text, then zero bytes for a block-wise search
+    std::u8string_view fHay; // the prepared text alone
+    bool fHasText = false;   // false after loadRole
+    uint8_t fRolePrio = 0;
+    IndexKind fIndexKind = IndexKind::NONE;
+    ComparatorKind fKind = ComparatorKind::DEFAULT;
+    Flags<HaystackClass> fClasses;
+    const Comparator* fComparator = &DefaultComparator::INST;
     // Scratch of the word-table search, reused from text to text: the best grade so far of each
     // needle word in the current text, and the words met in it.
-    mutable std::vector<Grade> bestOf;
-    mutable std::vector<uint32_t> metWords;
+    mutable std::vector<Grade> fBestOf;
+    mutable std::vector<uint32_t> fMetWords;
 };
 
 // Splits at the separators of names and queries: space, comma, parentheses, colon, slash.

@@ -488,29 +488,29 @@ class NameScan
 public:
     srh::HaystackCache cache;
 
-    explicit NameScan(const WordQuery& aQuery) : q(aQuery) {}
+    explicit NameScan(const WordQuery& aQuery) : fQ(aQuery) {}
 
     /// Appends the record's best hit, if any.
     void rank(const uc::Cp& cp, std::vector<WordHit>& hits)
     {
         // Only what is read before it is written: the rest goes with bestKey and htmlGrade.
-        cur.cp = &cp;
-        cur.block = nullptr;
-        cur.bestKey = srh::Prio::EMPTY.key();
-        cur.htmlGrade = 0;
-        if (q.words)
-            cur.slot = q.words->firstOfCp[&cp - uc::cpInfo];
+        fCur.cp = &cp;
+        fCur.block = nullptr;
+        fCur.bestKey = srh::Prio::EMPTY.key();
+        fCur.htmlGrade = 0;
+        if (fQ.words)
+            fCur.slot = fQ.words->firstOfCp[&cp - uc::cpInfo];
         // One pointer to copy into the sink: a scan visits tens of thousands of records.
         auto sink = [this](uc::TextRole role, std::u8string_view text) {
             return onText(role, text);
         };
         cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT(sink));
-        if (cur.htmlGrade != 0) {
-            hits.push_back({&cp, nullptr, cur.htmlText,
-                            prioOf(cur.htmlGrade == 2 ? High::HTML : High::HTML_CASE)});
-        } else if (cur.bestKey > srh::Prio::EMPTY.key()) {
+        if (fCur.htmlGrade != 0) {
+            hits.push_back({&cp, nullptr, fCur.htmlText,
+                            prioOf(fCur.htmlGrade == 2 ? High::HTML : High::HTML_CASE)});
+        } else if (fCur.bestKey > srh::Prio::EMPTY.key()) {
             hits.push_back(
-                {&cp, nullptr, cur.bestIsMain ? std::u8string_view{} : cur.bestText, cur.best});
+                {&cp, nullptr, fCur.bestIsMain ? std::u8string_view{} : fCur.bestText, fCur.best});
         }
     }
 
@@ -533,9 +533,9 @@ private:
     bool onText(uc::TextRole role, std::u8string_view text)
     {
         if (role == uc::TextRole::HTML) {
-            if (auto g = htmlMatch(text, q.text)) {
-                cur.htmlGrade = g;
-                cur.htmlText = text;
+            if (auto g = htmlMatch(text, fQ.text)) {
+                fCur.htmlGrade = g;
+                fCur.htmlText = text;
                 return true;
             }
             return false;
@@ -543,22 +543,22 @@ private:
         auto rule = roleRule(role);
         if (!rule)
             return false;
-        if (!cur.block)
+        if (!fCur.block)
             setClasses();
         auto info = rule->info;
-        if (role == uc::TextRole::MAIN_NAME && cur.block->flags.have(uc::Bfg::INDEX_ANY_WORD))
+        if (role == uc::TextRole::MAIN_NAME && fCur.block->flags.have(uc::Bfg::INDEX_ANY_WORD))
             info.indexKind = srh::IndexKind::ANY_WORD;
-        auto textClasses = cur.classes;
+        auto textClasses = fCur.classes;
         if (rule->isEgyptDesc)
             textClasses.set(HaystackClass::EGYPT_DESC);
-        auto prio =
-            q.words ? q.rankByWords(cache, cur.slot++, text, info, textClasses, *rule->comparator)
-                    : q.rank(cache, text, info, textClasses, *rule->comparator);
-        if (auto key = prio.key(); key > cur.bestKey) {
-            cur.best = prio;
-            cur.bestKey = key;
-            cur.bestText = text;
-            cur.bestIsMain = (role == uc::TextRole::MAIN_NAME);
+        auto prio = fQ.words ? fQ.rankByWords(cache, fCur.slot++, text, info, textClasses,
+                                              *rule->comparator)
+                             : fQ.rank(cache, text, info, textClasses, *rule->comparator);
+        if (auto key = prio.key(); key > fCur.bestKey) {
+            fCur.best = prio;
+            fCur.bestKey = key;
+            fCur.bestText = text;
+            fCur.bestIsMain = (role == uc::TextRole::MAIN_NAME);
         }
         return false;
     }
@@ -567,27 +567,27 @@ private:
     // worked out again only when what they depend on changes.
     void setClasses()
     {
-        auto& cp = *cur.cp;
+        auto& cp = *fCur.cp;
         auto code = cp.code.value();
-        if (!lastBlock || code < lastBlock->startingCp || code > lastBlock->endingCp) {
-            lastBlock = uc::blockOf(code);
-            lastCp = nullptr;
+        if (!fLastBlock || code < fLastBlock->startingCp || code > fLastBlock->endingCp) {
+            fLastBlock = uc::blockOf(code);
+            fLastCp = nullptr;
         }
-        if (!lastCp || cp.ecCategory != lastCp->ecCategory || cp.ecScript != lastCp->ecScript ||
+        if (!fLastCp || cp.ecCategory != fLastCp->ecCategory || cp.ecScript != fLastCp->ecScript ||
             cp.flags.have(uc::Cfg::NO_SEARCH_CLASS) !=
-                lastCp->flags.have(uc::Cfg::NO_SEARCH_CLASS)) {
-            lastClasses = haystackClasses(cp, *lastBlock);
-            lastCp = &cp;
+                fLastCp->flags.have(uc::Cfg::NO_SEARCH_CLASS)) {
+            fLastClasses = haystackClasses(cp, *fLastBlock);
+            fLastCp = &cp;
         }
-        cur.block = lastBlock;
-        cur.classes = lastClasses;
+        fCur.block = fLastBlock;
+        fCur.classes = fLastClasses;
     }
 
-    const WordQuery& q;
-    Current cur{};
-    const uc::Block* lastBlock = nullptr;
-    const uc::Cp* lastCp = nullptr; ///< the record lastClasses were worked out for
-    Flags<HaystackClass> lastClasses;
+    const WordQuery& fQ;
+    Current fCur{};
+    const uc::Block* fLastBlock = nullptr;
+    const uc::Cp* fLastCp = nullptr; ///< the record fLastClasses were worked out for
+    Flags<HaystackClass> fLastClasses;
 };
 
 void appendCodeLine(const uc::SingleResult& r, High high, SafeVector<uc::SearchLine>& lines)

@@ -241,12 +241,7 @@ void WiShowcase::set(const uc::LibNode& node, const EgypChecker& checker, QTextB
         }
         fUi->btCopy->setEnabled(true);
     } else {
-        fUi->wiSample->showNothing();
-        fUi->lbCharCode->clear();
-        fUi->btCopy->setEnabled(false);
-        fUi->wiOsStyle->setNothing();
-        fUi->wiGlyphStyle->hide();
-        fCurrentChannel = uc::EcGlyphStyleChannel::NONE;
+        reset();
     }
     if (favsAction)
         reenableFavs();

@@ -322,6 +322,8 @@ TEST(Engine, RankWithoutSplittingAsWithSplitting)
         u8"sign a100-b",
         // Every word of a long needle, and then again.
         u8"h g f e d c b a a b",
+        // No word at all.
+        u8" , ( ) / ",
     };
     // The last five are long enough to be rated through a table of the texts' words.
     const std::u8string_view queries[]{
