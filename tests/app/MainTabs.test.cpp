@@ -14,6 +14,7 @@
 #include "wiki/MyWiki.h"
 
 #include "EnglishLoaded.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,12 +37,7 @@ protected:
         static DataTexts dataTexts;
         loc::man.add(dataTexts);
         config::favs.clear();
-        fWindow = std::make_unique<FmMain>();
-        fWindow->showInfoBox = [](const InfoBox&) {};
-        fWindow->resize(1100, 700);
-        loc::man.add(*fWindow);
-        fWindow->configLoaded();
-        fWindow->show();
+        fWindow = openMainWindow();
         // Focus moves as for the user: the table's focus closes the search page
         QApplication::setActiveWindow(fWindow.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));

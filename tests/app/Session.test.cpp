@@ -15,6 +15,7 @@
 #include "wiki/MyWiki.h"
 
 #include "EnglishLoaded.h"
+#include "OpenWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,12 +59,7 @@ protected:
 
     void start(bool isActive = true)
     {
-        fWindow = std::make_unique<FmMain>();
-        fWindow->showInfoBox = [](const InfoBox&) {};
-        fWindow->resize(1100, 700);
-        loc::man.add(*fWindow);
-        fWindow->configLoaded();
-        fWindow->show();
+        fWindow = openMainWindow();
         if (!isActive)
             return;
         fWindow->activateWindow();
