@@ -49,20 +49,8 @@ struct CaFileGuard
     ~CaFileGuard() { myht::test::setCaFile({}); }
 };
 
-class HttpsTest : public ::testing::Test
+class HttpsTest : public WithTestCerts
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        tmp = std::make_unique<QTemporaryDir>();
-        QString message;
-        certs = TestCerts::make(tmp->path(), message);
-        ASSERT_FALSE(certs.dir.isEmpty()) << message.toStdString();
-    }
-    static void TearDownTestSuite() { tmp.reset(); }
-
-    static inline std::unique_ptr<QTemporaryDir> tmp;
-    static inline TestCerts certs;
 };
 
 } // namespace

@@ -16,6 +16,9 @@
 //   pages given    200 with their text (the target includes the query)
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
@@ -61,6 +64,24 @@ struct TestCerts
 
     // Empty dir when openssl failed; the message says why.
     static TestCerts make(const QString& dir, QString& message);
+};
+
+// Tests that talk HTTPS: one throw-away CA and certificates per test suite, in a temporary
+// folder removed after the suite.
+class WithTestCerts : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        tmp = std::make_unique<QTemporaryDir>();
+        QString message;
+        certs = TestCerts::make(tmp->path(), message);
+        ASSERT_FALSE(certs.dir.isEmpty()) << message.toStdString();
+    }
+    static void TearDownTestSuite() { tmp.reset(); }
+
+    static inline std::unique_ptr<QTemporaryDir> tmp;
+    static inline TestCerts certs;
 };
 
 // A local port that nothing listens on.

@@ -138,18 +138,9 @@ TEST(UpdateCheck, OutcomeToBox)
     }
 }
 
-class UpdateFlow : public ::testing::Test
+class UpdateFlow : public WithTestCerts
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        tmp = std::make_unique<QTemporaryDir>();
-        QString message;
-        certs = TestCerts::make(tmp->path(), message);
-        ASSERT_FALSE(certs.dir.isEmpty()) << message.toStdString();
-    }
-    static void TearDownTestSuite() { tmp.reset(); }
-
     void SetUp() override
     {
         loadEnglish();
@@ -158,8 +149,6 @@ protected:
         updatever::version = {0, 5, 0, 0};
     }
 
-    static inline std::unique_ptr<QTemporaryDir> tmp;
-    static inline TestCerts certs;
     Restore fRestore;
 };
 
