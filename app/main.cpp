@@ -60,7 +60,9 @@ void runQa(const Cmdline& cmdline)
 
 // Reads the system's font list on a thread of its own, as the window needs it first and it
 // takes long: fontconfig reads its configuration while the application object starts, then
-// Qt's font database fills while the character database completes (neither uses a font).
+// Qt's font database fills while the character database completes and the window starts to
+// build. Qt guards its font database with a lock, so the window's first font waits for the
+// list rather than reading it a second time.
 class FontListReader
 {
 public:
@@ -138,10 +140,8 @@ int qMain(int argc, char** argv)
     QCoreApplication::setApplicationVersion(GLYPHARY_VERSION);
     dark::init2(":/Dark.qss");
 
-    {
-        const auto fontsRead = fontList.appMade();
-        uc::completeData();
-    }
+    const auto fontsRead = fontList.appMade();
+    uc::completeData();
 
     FmMain window;
     window.installTempPrefix();
