@@ -23,6 +23,7 @@
 #include "widgets/i_DarkMode.h"
 #include "wiki/MyPages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
 #include <QFile>
 #include <QHash>
@@ -32,6 +33,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -96,6 +99,36 @@ void setMyHeader(QTableView* table)
     header->setMouseTracking(true);
     table->setVerticalHeader(header);
 }
+
+// Keeps a text view's document aside while it lives, the view showing an empty one: layouts
+// try several sizes while a window first shows, and a rich text would be laid out anew at
+// each. The document comes back, laid out once at the final size, when this goes.
+class ParkedDocument
+{
+public:
+    explicit ParkedDocument(QTextEdit* view)
+        : fView(view), fDoc(view->document()), fOwner(fDoc->parent()),
+          fDevice(fDoc->documentLayout()->paintDevice())
+    {
+        fDoc->setParent(nullptr); // else the view deletes it on the swap
+        fView->setDocument(&fEmpty);
+    }
+    ~ParkedDocument()
+    {
+        fView->setDocument(fDoc);
+        fDoc->setParent(fOwner);
+        fDoc->documentLayout()->setPaintDevice(fDevice);
+    }
+    ParkedDocument(const ParkedDocument&) = delete;
+    ParkedDocument& operator=(const ParkedDocument&) = delete;
+
+private:
+    QTextEdit* fView;
+    QTextDocument* fDoc;
+    QObject* fOwner;
+    QPaintDevice* fDevice;
+    QTextDocument fEmpty;
+};
 
 void paintAsButton(QWidget* widget)
 {
@@ -170,6 +203,23 @@ FmMain::FmMain(QWidget* parent)
     initQa();
 }
 
+void FmMain::setVisible(bool visible)
+{
+    if (visible && !fHasShown) {
+        fHasShown = true;
+        // The block combo measures its few hundred items for the layout, then again when
+        // its first show event comes, though nothing has changed: it learns beforehand that
+        // it shows, and measures once
+        QShowEvent shown;
+        QCoreApplication::sendEvent(fUi->comboBlock, &shown);
+        // The description has its text already
+        ParkedDocument parked(fUi->vwInfo);
+        QMainWindow::setVisible(true);
+        return;
+    }
+    QMainWindow::setVisible(visible);
+}
+
 std::optional<char32_t> FmMain::shownCp() const
 {
     if (auto code = fUi->wiCharShowcase->shown().maybeCp())
@@ -193,10 +243,6 @@ FmMain::InitBlocks FmMain::initBlocks()
     fUi->wiCollapse->hide();
     setCollapseColor(QColor(0xFF, 0xF0, 0xF5));
     connect(fUi->btCollapse, &QPushButton::clicked, this, &FmMain::cjkExpandCollapse);
-
-    paintAsButton(fUi->wiCharBar);
-    paintAsButton(fUi->pageInfo);
-    paintAsButton(fUi->pageSearch);
 
     // Block combo
     fModel.build();

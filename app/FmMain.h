@@ -170,6 +170,8 @@ public slots:
     void redrawFavsTable();
     void redrawFavsTab();
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -224,6 +226,7 @@ private:
     bool fIsComboDropped = false;
     QElapsedTimer fComboCloseTimer;
     int fNTranslations = 0;
+    bool fHasShown = false; // the first show lays the description out once
     std::unique_ptr<upd::UpdateCheck> fUpdateCheck;
     std::unique_ptr<FmDebugPlural> fFmDebugPlural; // made on first use
     std::unique_ptr<FmTofuStats> fFmTofuStats;     // made on first use
