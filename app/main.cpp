@@ -6,6 +6,7 @@
 #include "app/Cmdline.h"
 #include "app/FmMain.h"
 #include "app/Settings.h"
+#include "draw/FaceFilter.h"
 #include "loc/LocList.h"
 #include "loc/LocManager.h"
 #include "qa/qa.h"
@@ -17,8 +18,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-
-#include <fontconfig/fontconfig.h>
 
 #include <future>
 #include <thread>
@@ -59,10 +58,10 @@ void runQa(const Cmdline& cmdline)
 }
 
 // Reads the system's font list on a thread of its own, as the window needs it first and it
-// takes long: fontconfig reads its configuration while the application object starts, then
-// Qt's font database fills while the character database completes and the window starts to
-// build. Qt guards its font database with a lock, so the window's first font waits for the
-// list rather than reading it a second time.
+// takes long: fontconfig reads its configuration (the program's own view of the installed
+// faces) while the application object starts, then Qt's font database fills while the
+// character database completes and the window starts to build. Qt guards its font database
+// with a lock, so the window's first font waits for the list rather than reading it twice.
 class FontListReader
 {
 public:
@@ -99,7 +98,7 @@ private:
 
     void run()
     {
-        FcInit();
+        facefilter::install();
         if (fAppHereLater.get())
             (void)QFontDatabase::families();
     }
