@@ -22,7 +22,6 @@
 #include <future>
 #include <thread>
 
-
 namespace {
 
 // The database's translated names, sort keys and dating texts; registered before the window,

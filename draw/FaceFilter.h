@@ -26,7 +26,7 @@ struct Face
 
 struct Rules
 {
-    std::vector<int> leftOutWidths;                    // every narrowed width found, ascending
+    std::vector<int> leftOutWidths;                     // every narrowed width found, ascending
     std::vector<std::pair<std::string, int>> keptFaces; // family and width, of families with no
                                                         // face of normal width
     bool isEmpty() const { return leftOutWidths.empty(); }

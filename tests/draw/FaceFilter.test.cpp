@@ -80,8 +80,7 @@ TEST(FaceFilter, InstalledFacesKeepEveryFamily)
             ++nLeftOut;
     for (const auto& face : after) {
         familiesAfter.insert(face.family);
-        EXPECT_FALSE(face.width != RANGE_WIDTH && face.width < 100 &&
-                     normal.contains(face.family))
+        EXPECT_FALSE(face.width != RANGE_WIDTH && face.width < 100 && normal.contains(face.family))
             << face.family << " " << face.width;
     }
     EXPECT_EQ(familiesAfter, familiesBefore);
