@@ -288,11 +288,15 @@ void CharsModel::build()
 {
     beginResetModel();
     fRows.clear();
+    // The characters come in code order: a block is looked up when they leave the last one
+    const uc::Block* block = nullptr;
     for (size_t i = 0; i < uc::N_CPS; ++i) {
         auto& cp = uc::cpInfo[i];
         if (isCjkCollapsed) {
-            if (auto block = collapsibleBlockOf(cp.code);
-                block && isOutsideFirstGroup(*block, cp.code))
+            if (!block || cp.code > block->endingCp)
+                block = uc::blockOf(cp.code);
+            if (block && block->flags.have(uc::Bfg::COLLAPSIBLE) &&
+                isOutsideFirstGroup(*block, cp.code))
                 continue;
         }
         fRows.addCp(cp);
