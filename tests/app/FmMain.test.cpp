@@ -9,6 +9,7 @@
 
 #include "EnglishLoaded.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,31 @@ TEST_F(Window, FirstActivationFillsTheWindow)
     EXPECT_TRUE(ui().vwAbout->toHtml().contains("gi:respect"));
     EXPECT_TRUE(ui().lbAboutVersion->text().contains("Unicode 18.0"));
     EXPECT_TRUE(ui().lbAboutVersion->text().contains(updatever::version.toQ()));
+}
+
+// The first show lays the description out with its document set aside for a moment: the same
+// document comes back, with its text, owner and paint device
+TEST_F(Window, FirstShowKeepsTheDescription)
+{
+    translate();
+    auto view = ui().vwInfo;
+    QTextDocument* const doc = view->document();
+    QObject* const owner = doc->parent();
+    QPaintDevice* const device = doc->documentLayout()->paintDevice();
+    const QString text = view->toPlainText();
+    ASSERT_TRUE(text.contains("null"));
+
+    fWindow->show();
+    QApplication::processEvents();
+    EXPECT_EQ(view->document(), doc);
+    EXPECT_EQ(doc->parent(), owner);
+    EXPECT_EQ(doc->documentLayout()->paintDevice(), device);
+    EXPECT_EQ(view->toPlainText(), text);
+
+    // Later shows leave it as it is
+    fWindow->hide();
+    fWindow->show();
+    EXPECT_EQ(view->document(), doc);
 }
 
 TEST_F(Window, DebuggingVersionIsMarked)
