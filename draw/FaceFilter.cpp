@@ -83,7 +83,7 @@ Rules rulesFor(std::span<const Face> faces)
         }
     }
     Rules r;
-    if (leftOut.empty())
+    if (leftOut.empty() || kept.size() > MAX_KEPT_FACES)
         return r;
     r.leftOutWidths.assign(leftOut.begin(), leftOut.end());
     r.keptFaces.assign(kept.begin(), kept.end());

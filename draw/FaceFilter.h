@@ -32,6 +32,10 @@ struct Rules
     bool isEmpty() const { return leftOutWidths.empty(); }
 };
 
+// fontconfig matches every face against every rule while it builds its font list: with more
+// kept faces than this the rules would cost more than they save, and there are none
+inline constexpr size_t MAX_KEPT_FACES = 16;
+
 Rules rulesFor(std::span<const Face> faces);
 
 // The faces fontconfig's default configuration finds (loading it anew), and those of the

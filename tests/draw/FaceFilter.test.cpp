@@ -44,6 +44,16 @@ TEST(FaceFilter, Rules)
     }
 }
 
+TEST(FaceFilter, TooManyKeptFacesMeanNoRules)
+{
+    std::vector<Face> faces{{"A", 100}, {"A", 75}};
+    for (size_t i = 0; i <= facefilter::MAX_KEPT_FACES; ++i)
+        faces.push_back({"Narrow" + std::to_string(i), 75});
+    EXPECT_TRUE(facefilter::rulesFor(faces).isEmpty());
+    faces.pop_back();
+    EXPECT_EQ(facefilter::rulesFor(faces).keptFaces.size(), facefilter::MAX_KEPT_FACES);
+}
+
 TEST(FaceFilter, XmlEscapesFamiliesAndLeavesRangesWithoutWidth)
 {
     facefilter::Rules rules;
@@ -74,14 +84,18 @@ TEST(FaceFilter, InstalledFacesKeepEveryFamily)
         if (face.width >= 100)
             normal.insert(face.family);
     }
+    const bool isFiltered = !facefilter::rulesFor(before).isEmpty();
+    const auto isNarrowDuplicate = [&](const Face& face) {
+        return isFiltered && face.width != RANGE_WIDTH && face.width < 100 &&
+               normal.contains(face.family);
+    };
     size_t nLeftOut = 0;
     for (const auto& face : before)
-        if (face.width != RANGE_WIDTH && face.width < 100 && normal.contains(face.family))
+        if (isNarrowDuplicate(face))
             ++nLeftOut;
     for (const auto& face : after) {
         familiesAfter.insert(face.family);
-        EXPECT_FALSE(face.width != RANGE_WIDTH && face.width < 100 && normal.contains(face.family))
-            << face.family << " " << face.width;
+        EXPECT_FALSE(isNarrowDuplicate(face)) << face.family << " " << face.width;
     }
     EXPECT_EQ(familiesAfter, familiesBefore);
     EXPECT_EQ(after.size(), before.size() - nLeftOut);
