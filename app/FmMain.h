@@ -282,6 +282,7 @@ private:
     // The Blocks tab's side of the favourites: its heart button and table menu entries
     void initBlocksFavs();
     void showTabContent(QWidget* content);
+    void translateBuiltTab(QWidget* tab);
     void translateLinksAndTabs();
     void translateLibTab();
 

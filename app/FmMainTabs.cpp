@@ -71,6 +71,13 @@ void FmMain::showTabContent(QWidget* content)
     content->show();
 }
 
+// A tab built after the window was translated takes the form's texts as the window did
+void FmMain::translateBuiltTab(QWidget* tab)
+{
+    const std::string prefix = std::string(loc::formName(metaObject()->className())) + ".Ui.";
+    loc::translateContainerWidget(tab, this, prefix, prefix + "actions.");
+}
+
 ///// Links ///////////////////////////////////////////////////////////////////////////////////
 
 void FmMain::anchorClicked(const QUrl& url)
@@ -289,9 +296,7 @@ Ui_FmLibTab& FmMain::libForm()
         QWidget::setTabOrder(fLibUi->treeLibrary, fLibUi->vwLibInfo);
         initLibrary();
         if (fNTranslations > 0) {
-            const std::string prefix =
-                std::string(loc::formName(metaObject()->className())) + ".Ui.";
-            loc::translateContainerWidget(fUi->tabLibrary, this, prefix, prefix + "actions.");
+            translateBuiltTab(fUi->tabLibrary);
             fLibUi->wiLibShowcase->translateMe();
             translateLibTab();
         }
@@ -491,9 +496,7 @@ Ui_FmFavsTab& FmMain::favsForm()
         QWidget::setTabOrder(fFavsUi->tableFavs, fFavsUi->vwFavs);
         initFavs();
         if (fNTranslations > 0) {
-            const std::string prefix =
-                std::string(loc::formName(metaObject()->className())) + ".Ui.";
-            loc::translateContainerWidget(fUi->tabFavs, this, prefix, prefix + "actions.");
+            translateBuiltTab(fUi->tabFavs);
             fFavsUi->wiFavsShowcase->translateMe();
             fFavsLocalMenu->translate();
         }

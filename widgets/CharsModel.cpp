@@ -16,10 +16,15 @@
 
 namespace {
 
+bool isCollapsible(const uc::Block* block)
+{
+    return block && block->flags.have(uc::Bfg::COLLAPSIBLE);
+}
+
 const uc::Block* collapsibleBlockOf(char32_t code)
 {
     auto block = uc::blockOf(code);
-    return (block && block->flags.have(uc::Bfg::COLLAPSIBLE)) ? block : nullptr;
+    return isCollapsible(block) ? block : nullptr;
 }
 
 // Outside the group of eight that holds the block's first character
@@ -295,8 +300,7 @@ void CharsModel::build()
         if (isCjkCollapsed) {
             if (!block || cp.code > block->endingCp)
                 block = uc::blockOf(cp.code);
-            if (block && block->flags.have(uc::Bfg::COLLAPSIBLE) &&
-                isOutsideFirstGroup(*block, cp.code))
+            if (isCollapsible(block) && isOutsideFirstGroup(*block, cp.code))
                 continue;
         }
         fRows.addCp(cp);

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchProgram.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include "app/FmMain.h"
 #include "draw/ProgramFonts.h"
 #include "loc/LocList.h"
-#include "loc/LocManager.h"
 #include "uc/UcComplete.h"
 #include "uc/uc.h"
 #include "wiki/MyWiki.h"
@@ -33,15 +33,7 @@ const char* const QUERIES[] = {
 
 FmMain& window()
 {
-    static FmMain* w = [] {
-        auto p = new FmMain;
-        p->showInfoBox = [](const InfoBox&) {};
-        p->resize(1100, 700);
-        loc::man.add(*p);
-        p->configLoaded();
-        p->show();
-        return p;
-    }();
+    static FmMain* w = openMainWindow().release();
     return *w;
 }
 
