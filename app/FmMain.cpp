@@ -243,6 +243,9 @@ FmMain::InitBlocks FmMain::initBlocks()
     fUi->wiCollapse->hide();
     setCollapseColor(QColor(0xFF, 0xF0, 0xF5));
     connect(fUi->btCollapse, &QPushButton::clicked, this, &FmMain::cjkExpandCollapse);
+    paintAsButton(fUi->wiCharBar);
+    paintAsButton(fUi->pageInfo);
+    paintAsButton(fUi->pageSearch);
 
     // Block combo
     fModel.build();

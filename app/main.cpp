@@ -17,7 +17,9 @@
 #include "wiki/MyWiki.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontDatabase>
+#include <QImageReader>
 
 #include <future>
 #include <thread>
@@ -61,6 +63,8 @@ void runQa(const Cmdline& cmdline)
 // faces) while the application object starts, then Qt's font database fills while the
 // character database completes and the window starts to build. Qt guards its font database
 // with a lock, so the window's first font waits for the list rather than reading it twice.
+// Then it has Qt look through its image plugins, which Qt loads, each of them, at the first
+// image the program reads: the window's first icon no longer waits for that.
 class FontListReader
 {
 public:
@@ -98,8 +102,12 @@ private:
     void run()
     {
         facefilter::install();
-        if (fAppHereLater.get())
+        if (fAppHereLater.get()) {
             (void)QFontDatabase::families();
+            QBuffer nothing;
+            nothing.open(QIODevice::ReadOnly);
+            (void)QImageReader(&nothing).canRead();
+        }
     }
 
     void tell(bool isAppHere)

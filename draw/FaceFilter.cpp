@@ -126,29 +126,27 @@ std::string toXml(const Rules& rules)
 
 void install()
 {
-    // The default configuration with every face, to see which there are
-    FcConfig* full = FcInitLoadConfigAndFonts();
-    if (!full)
+    // The default configuration, read once: its faces show what to leave out, then the rules
+    // join it and its font list is built again
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
         return;
-    const auto faces = facesOf(full);
+    const auto faces = facesOf(config);
     const auto rules = rulesFor(faces);
-    FcConfig* chosen = full;
     if (!rules.isEmpty()) {
-        if (FcConfig* filtered = FcInitLoadConfig()) {
-            const auto xml = toXml(rules);
-            if (FcConfigParseAndLoadFromMemory(
-                    filtered, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue) &&
-                FcConfigBuildFonts(filtered)) {
-                chosen = filtered;
-            } else {
-                FcConfigDestroy(filtered);
-            }
+        const auto xml = toXml(rules);
+        if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
+                                            FcTrue) ||
+            !FcConfigBuildFonts(config)) {
+            // Part of the rules may have joined: the default configuration afresh
+            FcConfigDestroy(config);
+            config = FcInitLoadConfigAndFonts();
+            if (!config)
+                return;
         }
     }
-    FcConfigSetCurrent(chosen); // takes a reference of its own
-    if (chosen != full)
-        FcConfigDestroy(chosen);
-    FcConfigDestroy(full);
+    FcConfigSetCurrent(config); // takes a reference of its own
+    FcConfigDestroy(config);
 }
 
 } // namespace facefilter
