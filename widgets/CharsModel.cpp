@@ -300,8 +300,13 @@ void CharsModel::build()
         if (isCjkCollapsed) {
             if (!block || cp.code > block->endingCp)
                 block = uc::blockOf(cp.code);
-            if (isCollapsible(block) && isOutsideFirstGroup(*block, cp.code))
+            if (isCollapsible(block) && isOutsideFirstGroup(*block, cp.code)) {
+                // So are the rest of the block's characters (a hundred thousand in CJK)
+                const auto last = block->lastAllocated;
+                if (last >= &cp && last < uc::cpInfo + uc::N_CPS)
+                    i = static_cast<size_t>(last - uc::cpInfo);
                 continue;
+            }
         }
         fRows.addCp(cp);
     }
