@@ -165,6 +165,19 @@ QString BlocksModel::displayText(int row) const
     return text;
 }
 
+QStringList BlocksModel::translatedTexts()
+{
+    QStringList r;
+    r.reserve(uc::N_BLOCKS + 16);
+    for (const auto& block : uc::blocks) {
+        const QString name = toQ(block.loc.name);
+        if (block.loc.hasEllipsis && loc::currLang)
+            r.push_back(toQ(loc::currLang->ellipsis.text) + name);
+        r.push_back(name);
+    }
+    return r;
+}
+
 QVariant BlocksModel::data(const QModelIndex& index, int role) const
 {
     const int row = index.row();

@@ -44,6 +44,9 @@ public:
     static void prependTelltales(QString& text, const uc::Block* block);
 
     QString displayText(int row) const;
+    // The texts the rows may show in the current language, in the orders that show translated
+    // names, without the debugging prefixes; some blocks have two (with and without ellipsis)
+    static QStringList translatedTexts();
 
 private:
     std::array<const uc::Block*, uc::N_BLOCKS> fBlocks{};

@@ -335,6 +335,9 @@ void FmMain::initAbout()
 void FmMain::translateMe()
 {
     ++fNTranslations;
+    // The database is translated first: the block names are measured while the window
+    // translates and shows
+    fUi->comboBlock->measureAhead(BlocksModel::translatedTexts());
     loc::translateForm(this);
     fUi->acAddLibToFavs->setText(fUi->acAddCpToFavs->text());
     fUi->wiCharShowcase->translateMe();

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -105,6 +107,95 @@ void WideComboBox::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
     fIsViewStale = true;
+}
+
+void WideComboBox::measureAhead(const QStringList& texts)
+{
+    if (fHasShown)
+        return;
+    auto ahead = std::make_unique<Ahead>();
+    ahead->font = font();
+    // A font of its own: a shared one would have the two threads throw out each other's
+    // cached glyph engines at every text
+    QFont threadFont;
+    threadFont.fromString(ahead->font.toString());
+    ahead->widths = std::async(std::launch::async, [font = threadFont, texts] {
+                        const QFontMetrics metrics(font);
+                        QHash<QString, int> r;
+                        r.reserve(texts.size());
+                        for (const auto& text : texts)
+                            if (!r.contains(text))
+                                r.insert(text, metrics.boundingRect(text).width());
+                        return r;
+                    }).share();
+    fAhead = std::move(ahead);
+}
+
+// The box's own size hint, made as the box makes it from its items, but with the widths
+// measured ahead; an invalid size when they do not fit the box as it is now.
+QSize WideComboBox::aheadHint() const
+{
+    // The box measures anew whenever its items change under other policies
+    if (sizeAdjustPolicy() != AdjustToContentsOnFirstShow || font() != fAhead->font)
+        return {};
+    const auto& widths = fAhead->widths.get();
+    const QFontMetrics metrics = fontMetrics();
+    const QSize icon = iconSize();
+    QSize r;
+    bool hasIcon = false;
+    if (count() == 0)
+        r.rwidth() = 7 * metrics.horizontalAdvance(u'x');
+    for (int i = 0; i < count(); ++i) {
+        const auto it = widths.constFind(itemText(i));
+        if (it == widths.cend())
+            return {};
+        int width = *it;
+        if (!itemIcon(i).isNull()) {
+            hasIcon = true;
+            width += icon.width() + 4;
+        }
+        r.setWidth(std::max(r.width(), width));
+    }
+    if (minimumContentsLength() > 0)
+        r.setWidth(std::max(r.width(), minimumContentsLength() * metrics.horizontalAdvance(u'X') +
+                                           (hasIcon ? icon.width() + 4 : 0)));
+    if (!placeholderText().isEmpty())
+        r.setWidth(std::max(r.width(), metrics.boundingRect(placeholderText()).width()));
+    r.setHeight(std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+    if (hasIcon)
+        r.setHeight(std::max(r.height(), icon.height() + 2));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, r, this);
+}
+
+QSize WideComboBox::sizeHint() const
+{
+    // Like the box's own: made once it has shown, then kept till its font, style or looks change
+    if (fAhead && fHasShown) {
+        const Ahead::Looks looks{iconSize(), sizeAdjustPolicy()};
+        if (!fAhead->hint.isValid() || !(fAhead->looks == looks)) {
+            fAhead->hint = aheadHint();
+            fAhead->looks = looks;
+        }
+        if (fAhead->hint.isValid())
+            return fAhead->hint;
+        fAhead.reset();
+    }
+    return QComboBox::sizeHint();
+}
+
+void WideComboBox::showEvent(QShowEvent* event)
+{
+    fHasShown = true;
+    QComboBox::showEvent(event);
+}
+
+void WideComboBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fAhead.reset();
+    QComboBox::changeEvent(event);
 }
 
 SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)

@@ -6,9 +6,13 @@
 // Enter and double-clicks as one signal.
 
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTreeView>
+
+#include <future>
+#include <memory>
 
 // Left at a row's start goes to the end of the row above, Right at a row's end to the start
 // of the next; with any modifier the keys behave as in any table.
@@ -52,6 +56,14 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // Measures texts the box is to hold on a thread of their own, for the size the box takes
+    // when it first shows: it would measure each item there, one by one, on the main thread
+    // (the block names hold the window's first show up for milliseconds). The texts may be
+    // more than the items; an item not among them has the box measure as it always does.
+    // Does nothing once the box has shown.
+    void measureAhead(const QStringList& texts);
+    QSize sizeHint() const override;
+
 signals:
     void droppedDown();
     void pulledUp();
@@ -59,10 +71,30 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    struct Ahead
+    {
+        QFont font;
+        std::shared_future<QHash<QString, int>> widths; // text → width of its bounding box
+        QSize hint;
+        // What the box makes its own hint anew for
+        struct Looks
+        {
+            QSize iconSize;
+            SizeAdjustPolicy policy = AdjustToContentsOnFirstShow;
+            bool operator==(const Looks&) const = default;
+        } looks;
+    };
+
     // Measuring every item is dear (a long list with icons): done when the list opens
     bool fIsViewStale = true;
+    bool fHasShown = false;
+    mutable std::unique_ptr<Ahead> fAhead;
+
+    QSize aheadHint() const;
 };
 
 class SearchEdit : public QLineEdit

@@ -152,6 +152,17 @@ TEST_F(Window, FirstShowKeepsTheDescription)
     EXPECT_EQ(view->document(), doc);
 }
 
+// The block names, measured on another thread while the window translates, give the combo
+// the size it would make itself
+TEST_F(Window, BlockComboMeasuredAheadAsItselfWould)
+{
+    translate();
+    fWindow->show();
+    QApplication::processEvents();
+    const auto combo = ui().comboBlock;
+    EXPECT_EQ(combo->sizeHint(), combo->QComboBox::sizeHint());
+}
+
 TEST_F(Window, DebuggingVersionIsMarked)
 {
     updatever::isDebuggingVersion = true;

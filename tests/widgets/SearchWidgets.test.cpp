@@ -2,6 +2,7 @@
 // the result tree.
 
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -165,6 +166,82 @@ TEST(WideComboBox, ListAsWideAsItsItems)
     combo.maxPopupWidth = 0; // the box's own width bounds it
     combo.resizeView();
     EXPECT_EQ(combo.view()->minimumWidth(), 80);
+}
+
+// Measured ahead, the size at the first show is the one the box would make itself, whatever
+// changes in between: an item not measured, the font, the icon size, the policy.
+TEST(WideComboBox, SizeMeasuredAheadIsTheBoxsOwn)
+{
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    const QIcon icon(square);
+    enum class Change
+    {
+        NONE,
+        ITEM_ADDED,
+        FONT,
+        ICON_SIZE,
+        MIN_LENGTH,
+        POLICY
+    };
+    struct Case
+    {
+        QStringList texts;
+        bool hasIcons;
+        int minLength;
+        Change change;
+    };
+    const QString longName = "Unified Canadian Aboriginal Syllabics Extended-A";
+    const Case cases[] = {
+        {{"Latin", longName, "Cyrillic"}, true, 30, Change::NONE},
+        {{"Latin", longName, "Cyrillic"}, false, 0, Change::NONE},
+        {{"x", "Wj"}, true, 30, Change::NONE}, // the minimum length wins
+        {{}, false, 0, Change::NONE},
+        {{"Latin", "Greek"}, true, 30, Change::ITEM_ADDED},
+        {{"Latin", longName}, true, 30, Change::FONT},
+        {{"Latin", longName}, true, 0, Change::ICON_SIZE},
+        {{"Latin", longName}, true, 30, Change::MIN_LENGTH}, // the box keeps its size
+        {{"Latin", longName}, true, 30, Change::POLICY},
+    };
+    for (const auto& c : cases) {
+        WideComboBox combo;
+        combo.setIconSize(QSize(16, 16));
+        combo.setMinimumContentsLength(c.minLength);
+        for (const auto& text : c.texts)
+            c.hasIcons ? combo.addItem(icon, text) : combo.addItem(text);
+        combo.measureAhead(c.texts + QStringList{"not an item"});
+        switch (c.change) {
+        case Change::ITEM_ADDED:
+            combo.addItem(icon, longName + " and more");
+            break;
+        case Change::FONT: {
+            QFont font = combo.font();
+            font.setPointSize(font.pointSize() + 5);
+            combo.setFont(font);
+            break;
+        }
+        default:;
+        }
+        combo.show();
+        const QString name = c.texts.join(',');
+        EXPECT_EQ(combo.sizeHint(), combo.QComboBox::sizeHint()) << name.toStdString();
+        switch (c.change) {
+        case Change::ICON_SIZE:
+            combo.setIconSize(QSize(40, 40));
+            break;
+        case Change::MIN_LENGTH:
+            combo.setMinimumContentsLength(60);
+            break;
+        case Change::POLICY:
+            combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            EXPECT_EQ(combo.sizeHint(), combo.QComboBox::sizeHint()) << name.toStdString();
+            combo.setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+            break;
+        default:;
+        }
+        EXPECT_EQ(combo.sizeHint(), combo.QComboBox::sizeHint())
+            << name.toStdString() << ", after a change of looks";
+    }
 }
 
 } // namespace
