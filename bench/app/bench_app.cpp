@@ -1,7 +1,7 @@
 // Start-up of the program against the smallest Qt window, both run by the same X client:
 // time from process start to the MapNotify of the top-level window, and resident memory 2 s
 // later; median of 9 runs each, interleaved. Goals: time ≤ 2.5 × the label's, memory ≤ 80 MiB.
-// Run under an X server, with the disk cache warm (one unmeasured run of each goes first):
+// Run under an X server, with the disk cache warm (an unmeasured run goes before each run):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench_app
 
 #include "xprobe/XProbe.h"
@@ -41,16 +41,22 @@ int main()
 
     constexpr int N = 9;
     std::vector<double> tProgram, tLabel, mProgram, mLabel;
-    for (int i = -1; i < N; ++i) {
+    for (int i = 0; i < N; ++i) {
         for (auto* options : {&program, &label}) {
+            // The disk cache warm for each run: the memory's two seconds let an idle system
+            // drop pages, so the run just before, unmeasured, reads them back
+            auto warm = *options;
+            warm.settle = std::chrono::milliseconds(0);
+            if (!xprobe::run(warm).mapped) {
+                std::fprintf(stderr, "%s: no window\n", options->command[0].c_str());
+                return 1;
+            }
             const auto r = xprobe::run(*options);
             if (!r.mapped || !r.exited || r.exitCode != 0) {
                 std::fprintf(stderr, "%s: %s (exit %d)\n", options->command[0].c_str(),
                              r.error.c_str(), r.exitCode);
                 return 1;
             }
-            if (i < 0)
-                continue; // warms the disk cache
             (options == &program ? tProgram : tLabel).push_back(r.mapMs);
             (options == &program ? mProgram : mLabel).push_back(r.rssKib / 1024.0);
         }
