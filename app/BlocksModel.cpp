@@ -13,6 +13,16 @@ QString toQ(std::u8string_view text)
                              static_cast<qsizetype>(text.size()));
 }
 
+// The name as the alphabetical and continental orders show it: the language's ellipsis
+// before the names that have one
+QString ellipsizedName(const uc::Block& block)
+{
+    QString text;
+    if (block.loc.hasEllipsis && loc::currLang)
+        text = toQ(loc::currLang->ellipsis.text);
+    return text + toQ(block.loc.name);
+}
+
 std::string_view asSv(std::u8string_view text)
 {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
@@ -150,9 +160,7 @@ QString BlocksModel::displayText(int row) const
         break;
     case BlockOrder::ALPHA:
     case BlockOrder::CONTINENT:
-        if (block->loc.hasEllipsis && loc::currLang)
-            text = toQ(loc::currLang->ellipsis.text);
-        text += toQ(block->loc.name);
+        text = ellipsizedName(*block);
         break;
     case BlockOrder::CODE:
         text = toQ(block->loc.name);
@@ -170,10 +178,9 @@ QStringList BlocksModel::translatedTexts()
     QStringList r;
     r.reserve(uc::N_BLOCKS + 16);
     for (const auto& block : uc::blocks) {
-        const QString name = toQ(block.loc.name);
-        if (block.loc.hasEllipsis && loc::currLang)
-            r.push_back(toQ(loc::currLang->ellipsis.text) + name);
-        r.push_back(name);
+        r.push_back(toQ(block.loc.name));
+        if (block.loc.hasEllipsis)
+            r.push_back(ellipsizedName(block));
     }
     return r;
 }
