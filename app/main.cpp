@@ -131,6 +131,17 @@ private:
     }
 };
 
+// The window's own fonts prefer antialiasing, and so does the application font: a font
+// engine is made for each distinct font, and fonts that differ only there would each make
+// their own (fontconfig weighs every installed face for each). Drawing stays as it was, as
+// fontconfig decides the antialiasing here.
+void preferAntialiasing()
+{
+    auto font = QGuiApplication::font();
+    font.setStyleStrategy(QFont::PreferAntialias);
+    QGuiApplication::setFont(font);
+}
+
 } // namespace
 
 void initTranslation()
@@ -150,6 +161,7 @@ int qMain(int argc, char** argv)
     QCoreApplication::setApplicationName(QString::fromUtf8(config::APPLICATION));
     QCoreApplication::setApplicationVersion(GLYPHARY_VERSION);
     dark::init2(":/Dark.qss");
+    preferAntialiasing();
 
     const auto fontsRead = fontList.appMade();
     uc::completeData();
