@@ -40,13 +40,15 @@ QString dicText(std::string_view key)
 } // namespace
 
 WiOsStyle::WiOsStyle(QWidget* parent)
-    : QWidget(parent), fUi(new Ui::WiOsStyle), fFontInvisible(windowsFont("Cambria")),
+    : QWidget(parent), fUi(new Ui::WiOsStyle),
+      // Cambria at 50 points, as the label first gets it: one font engine serves both
+      fFontInvisible(uc::fontInfo[0].get(uc::FontPlace::SAMPLE, 50, {}, nullptr)),
       fFontTofu(windowsFont("Times New Roman"))
 {
     fFontTofu.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias |
                                                    QFont::PreferQuality | QFont::ForceOutline));
     fUi->setupUi(this);
-    fUi->lbOs->setFont(uc::fontInfo[0].get(uc::FontPlace::SAMPLE, 50, {}, nullptr));
+    fUi->lbOs->setFont(fFontInvisible);
     connect(fUi->lbOsTitle, &QLabel::linkActivated, this, &WiOsStyle::slotLinkActivated);
     setSmall(false);
 }
