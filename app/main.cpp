@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QImageReader>
 
 #include <future>
@@ -64,11 +63,8 @@ void runQa(const Cmdline& cmdline)
 // faces) while the application object starts, then Qt's font database fills while the
 // character database completes and the window starts to build. Qt guards its font database
 // with a lock, so the window's first font waits for the list rather than reading it twice.
-// Then it opens the application font once: font engines stay with the thread that made them,
-// but the list of fallback families Qt sorts for the font (fontconfig weighs every installed
-// face for it) is shared, and every face of the window's own font finds it ready. Last it has
-// Qt look through its image plugins, which Qt loads, each of them, at the first image the
-// program reads: the window's first icon no longer waits for that.
+// Then it has Qt look through its image plugins, which Qt loads, each of them, at the first
+// image the program reads: the window's first icon no longer waits for that.
 class FontListReader
 {
 public:
@@ -108,7 +104,6 @@ private:
         facefilter::install();
         if (fAppHereLater.get()) {
             (void)QFontDatabase::families();
-            (void)QFontMetrics(QGuiApplication::font()).height();
             QBuffer nothing;
             nothing.open(QIODevice::ReadOnly);
             (void)QImageReader(&nothing).canRead();
