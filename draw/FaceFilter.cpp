@@ -65,10 +65,18 @@ std::vector<Face> facesOf(FcConfig* config)
 
 Rules rulesFor(std::span<const Face> faces)
 {
-    std::set<std::string_view> normalFamilies;
-    for (const auto& face : faces)
+    constexpr std::string_view UI_SUFFIX = " UI";
+    std::set<std::string_view> families, normalFamilies;
+    for (const auto& face : faces) {
+        families.insert(face.family);
         if (face.width >= FC_WIDTH_NORMAL)
             normalFamilies.insert(face.family);
+    }
+    Rules r;
+    for (std::string_view family : families)
+        if (family.size() > UI_SUFFIX.size() && family.ends_with(UI_SUFFIX) &&
+            families.contains(family.substr(0, family.size() - UI_SUFFIX.size())))
+            r.leftOutFamilies.emplace_back(family);
 
     std::set<int> leftOut;
     std::set<std::pair<std::string, int>> kept;
@@ -82,7 +90,6 @@ Rules rulesFor(std::span<const Face> faces)
                 kept.insert({face.family, face.width});
         }
     }
-    Rules r;
     if (leftOut.empty() || kept.size() > MAX_KEPT_FACES)
         return r;
     r.leftOutWidths.assign(leftOut.begin(), leftOut.end());
@@ -120,6 +127,11 @@ std::string toXml(const Rules& rules)
     for (int width : rules.leftOutWidths)
         xml += "<pattern><patelt name=\"width\"><int>" + std::to_string(width) +
                "</int></patelt></pattern>";
+    for (const auto& family : rules.leftOutFamilies) {
+        xml += "<pattern><patelt name=\"family\"><string>";
+        appendEscaped(xml, family);
+        xml += "</string></patelt></pattern>";
+    }
     xml += "</rejectfont></selectfont></fontconfig>\n";
     return xml;
 }

@@ -5,6 +5,8 @@
 // fontconfig weighs every face for each font the program opens, while Qt reads every face at
 // start. The program never asks for a narrowed width, so it leaves such faces out where their
 // family has a face of normal width; a family that comes only narrowed keeps its faces.
+// Nor does it ask for a UI family ("Noto Sans Thai UI", seven weights each): such a family is
+// its twin ("Noto Sans Thai") with tighter line spacing, so it goes where the twin is installed.
 
 #include <span>
 #include <string>
@@ -29,11 +31,12 @@ struct Rules
     std::vector<int> leftOutWidths;                     // every narrowed width found, ascending
     std::vector<std::pair<std::string, int>> keptFaces; // family and width, of families with no
                                                         // face of normal width
-    bool isEmpty() const { return leftOutWidths.empty(); }
+    std::vector<std::string> leftOutFamilies;           // UI families with their twin, ascending
+    bool isEmpty() const { return leftOutWidths.empty() && leftOutFamilies.empty(); }
 };
 
 // fontconfig matches every face against every rule while it builds its font list: with more
-// kept faces than this the rules would cost more than they save, and there are none
+// kept faces than this the width rules would cost more than they save, and there are none
 inline constexpr size_t MAX_KEPT_FACES = 16;
 
 Rules rulesFor(std::span<const Face> faces);
@@ -44,7 +47,7 @@ std::vector<Face> defaultFaces();
 std::vector<Face> currentFaces();
 
 // fontconfig's <selectfont> rules for a configuration file: the kept faces accepted (which
-// wins over rejecting), the narrowed widths rejected
+// wins over rejecting), the narrowed widths and the UI families rejected
 std::string toXml(const Rules& rules);
 
 // Makes the current fontconfig configuration the default one without those faces; keeps the
