@@ -38,6 +38,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 QString dicQ(std::string_view key)
@@ -54,7 +56,9 @@ public:
 
 protected:
     // The table asks again for the same labels whenever its rows change, and measuring one is
-    // costly: sizes of plain text labels are kept until the font or style changes
+    // costly: sizes of plain text labels are kept until the font or style changes. Where the
+    // font's digits are of one width, as a window font's are, labels that differ only in
+    // their digits measure the same, and the table's first show measures a fifth as many.
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
         const auto m = model();
@@ -63,28 +67,51 @@ protected:
             !m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() &&
             !m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid() &&
             !isSortIndicatorShown();
-        QString text;
+        QString key;
         if (isPlain) {
-            text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-            if (auto it = fSizes.constFind(text); it != fSizes.cend())
+            key = sizeKey(m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+            if (auto it = fSizes.constFind(key); it != fSizes.cend())
                 return *it;
         }
         QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
         size.setWidth(roundedHeaderWidth(size.width()));
         if (isPlain)
-            fSizes.insert(text, size);
+            fSizes.insert(key, size);
         return size;
     }
 
     void changeEvent(QEvent* event) override
     {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             fSizes.clear();
+            fAreDigitsAlike.reset();
+        }
         QHeaderView::changeEvent(event);
     }
 
 private:
     mutable QHash<QString, QSize> fSizes;
+    mutable std::optional<bool> fAreDigitsAlike;
+
+    QString sizeKey(QString text) const
+    {
+        if (!fAreDigitsAlike) {
+            ensurePolished();    // a style sheet may give the font
+            QFont bold = font(); // the header measures its labels in bold
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            const int width = metrics.horizontalAdvance(QChar('0'));
+            bool areAlike = true;
+            for (char16_t c = u'1'; c <= u'9'; ++c)
+                areAlike = areAlike && metrics.horizontalAdvance(QChar(c)) == width;
+            fAreDigitsAlike = areAlike;
+        }
+        if (*fAreDigitsAlike)
+            for (auto& c : text)
+                if (c >= u'1' && c <= u'9')
+                    c = u'0';
+        return text;
+    }
 };
 
 } // namespace

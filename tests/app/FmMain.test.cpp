@@ -2,6 +2,7 @@
 
 #include "ui_FmMain.h"
 
+#include "app/MainTexts.h"
 #include "app/UpdateVer.h"
 #include "loc/LocDic.h"
 #include "widgets/FmMessage.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QShortcut>
@@ -161,6 +163,34 @@ TEST_F(Window, BlockComboMeasuredAheadAsItselfWould)
     QApplication::processEvents();
     const auto combo = ui().comboBlock;
     EXPECT_EQ(combo->sizeHint(), combo->QComboBox::sizeHint());
+}
+
+// The row labels, measured once for each run of labels that differ only in their digits, get
+// the sizes Qt's own measurement of each label gives
+TEST_F(Window, RowLabelsMeasuredAsQtWould)
+{
+    struct Peek : QHeaderView
+    {
+        using QHeaderView::sectionSizeFromContents;
+    };
+    const auto measure = &Peek::sectionSizeFromContents;
+
+    translate();
+    fWindow->show();
+    QApplication::processEvents();
+    const auto table = ui().tableChars;
+    const auto header = table->verticalHeader();
+    QHeaderView plain(Qt::Vertical, table);
+    plain.setModel(table->model());
+    plain.setFont(header->font());
+    const int n = table->model()->rowCount();
+    ASSERT_GT(n, 1000);
+    for (int row = 0; row < n; row += (row < 200 || row >= n - 200) ? 1 : 97) {
+        const QSize own = (plain.*measure)(row);
+        EXPECT_EQ((header->*measure)(row), QSize(roundedHeaderWidth(own.width()), own.height()))
+            << table->model()->headerData(row, Qt::Vertical).toString().toStdString();
+    }
+    EXPECT_EQ(header->sizeHint().width(), roundedHeaderWidth(plain.sizeHint().width()));
 }
 
 TEST_F(Window, DebuggingVersionIsMarked)
