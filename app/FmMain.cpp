@@ -377,7 +377,7 @@ void FmMain::translateMe()
     translateTermsIfShown();
     translateAbout();
     cjkReflectCollapseState();
-    fUi->comboBlock->resizeView();
+    fUi->comboBlock->resizeViewLater();
 
     // The language names the letters of its A–Z icon ("AZ", "AYa"...)
     QString iconFile =

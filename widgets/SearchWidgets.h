@@ -53,6 +53,9 @@ public:
 
     // The list as wide as its longest item (and the scroll bar), within the limit
     void resizeView();
+    // The same when the list next opens: measuring every item is dear, and a closed list
+    // shows none of them
+    void resizeViewLater() { fIsViewStale = true; }
     void showPopup() override;
     void hidePopup() override;
 

@@ -163,6 +163,14 @@ TEST(WideComboBox, ListAsWideAsItsItems)
     combo.hidePopup();
     EXPECT_FALSE(combo.isDown);
 
+    // So does a list measured later, when it opens
+    combo.view()->setMinimumWidth(0);
+    combo.resizeViewLater();
+    EXPECT_EQ(combo.view()->minimumWidth(), 0);
+    combo.showPopup();
+    EXPECT_GT(combo.view()->minimumWidth(), 70);
+    combo.hidePopup();
+
     combo.maxPopupWidth = 0; // the box's own width bounds it
     combo.resizeView();
     EXPECT_EQ(combo.view()->minimumWidth(), 80);
