@@ -366,7 +366,12 @@ QVariant CharsModel::headerData(int section, Qt::Orientation orientation, int ro
     auto start = fRows.startingCpAt(section);
     if (start == MaybeChar::NO_CODE)
         return {};
-    return QString::asprintf("%04x", unsigned(start));
+    // "%04x" by hand: the header asks for its labels by the hundred, and printf is slow
+    char text[8];
+    int n = 0;
+    for (auto code = static_cast<uint32_t>(start); code != 0 || n < 4; code >>= 4)
+        text[std::size(text) - ++n] = HEX[code & 15];
+    return QString::fromLatin1(text + std::size(text) - n, n);
 }
 
 QModelIndex CharsModel::indexOf(char32_t code) const

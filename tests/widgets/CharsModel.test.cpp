@@ -51,9 +51,14 @@ TEST_F(CharsModelTest, Headers)
     EXPECT_FALSE(fModel->headerData(8, Qt::Horizontal, Qt::DisplayRole).isValid());
     EXPECT_FALSE(fModel->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
 
+    const auto rowLabel = [this](char32_t code) {
+        return fModel->headerData(at(code).row(), Qt::Vertical, Qt::DisplayRole).toString();
+    };
     EXPECT_EQ(fModel->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "0000");
-    EXPECT_EQ(fModel->headerData(at(0x1F600).row(), Qt::Vertical, Qt::DisplayRole).toString(),
-              "1f600");
+    EXPECT_EQ(rowLabel(0x1A), "0018");
+    EXPECT_EQ(rowLabel(0xFFFD), "fff8");
+    EXPECT_EQ(rowLabel(0x1F600), "1f600");
+    EXPECT_EQ(rowLabel(0xE01EF), "e01e8");
     EXPECT_FALSE(fModel->headerData(fModel->rowCount(), Qt::Vertical, Qt::DisplayRole).isValid());
     EXPECT_FALSE(fModel->headerData(-1, Qt::Vertical, Qt::DisplayRole).isValid());
 }
