@@ -58,7 +58,7 @@ protected:
     // The table asks again for the same labels whenever its rows change, and measuring one is
     // costly: sizes of plain text labels are kept until the font or style changes. Where the
     // font's digits are of one width, as a window font's are, labels that differ only in
-    // their digits measure the same, and the table's first show measures a fifth as many.
+    // their digits measure the same, and the table's first show measures a sixth as many.
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
         const auto m = model();
