@@ -1,7 +1,7 @@
 #include "app/FavsModel.h"
 
 #include "uc/UcData.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 FavsModel::FavsModel(QWidget* aOwner, dumb::Sp<HighlightHost> aHost,
                      const uc::GlyphStyleSets& aGlyphSets, config::Favs& aFavs)

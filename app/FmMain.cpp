@@ -6,7 +6,7 @@
 
 #include "app/Settings.h"
 #include "app/UpdateCheck.h"
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 #include "draw/ProgramFonts.h"
 #include "draw/TempFont.h"
 #include "loc/LocDic.h"
@@ -19,8 +19,8 @@
 #include "widgets/FmMessage.h"
 #include "widgets/WiOsStyle.h"
 #include "widgets/WiShowcase.h"
-#include "widgets/Skin.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/Skin.h"
+#include "skin/i_DarkMode.h"
 #include "wiki/MyPages.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -11,7 +11,7 @@
 
 #include "core/u_Qstrings.h"
 #include "loc/LocDic.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
 #include "app/Favs.h"
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 #include "core/i_ExePath.h"
 #include "loc/LocList.h"
 #include "widgets/WindowGeometry.h"

@@ -7,7 +7,7 @@
 // in the per-user application-data folder.
 
 #include "app/BlockOrder.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 #include <filesystem>
 #include <optional>

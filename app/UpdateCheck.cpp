@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 #include "app/parsers.h"
 #include "core/u_Qstrings.h"
 #include "loc/LocDic.h"

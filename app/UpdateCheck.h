@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/MyHttpClient.h"
+#include "myht/MyHttpClient.h"
 #include "core/u_Version.h"
 
 namespace upd {

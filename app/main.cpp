@@ -13,7 +13,7 @@
 #include "uc/UcComplete.h"
 #include "uc/uc.h"
 #include "widgets/WindowGeometry.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 #include "wiki/MyWiki.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "core/u_Qstrings.h"
 #include "draw/routines.h"
 #include "uc/UcTables.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 // The pictures live in a static library of their own, which nothing else would pull in
 static void initIconResources()

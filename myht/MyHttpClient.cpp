@@ -1,4 +1,4 @@
-#include "app/MyHttpClient.h"
+#include "myht/MyHttpClient.h"
 
 #include "core/i_DynLib.h"
 

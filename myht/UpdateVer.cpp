@@ -1,4 +1,4 @@
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 
 namespace updatever {
 

@@ -10,8 +10,8 @@
 
 #include <pugixml.hpp>
 
-#include "app/MyHttpClient.h"
-#include "app/UpdateVer.h"
+#include "myht/MyHttpClient.h"
+#include "myht/UpdateVer.h"
 #include "draw/emoji.h"
 #include "draw/routines.h"
 #include "uc/UcData.h"

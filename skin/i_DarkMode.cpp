@@ -1,4 +1,4 @@
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 #include <QApplication>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "uc/UcFonts.h"
 #include "uc/UcLib.h"
 #include "uc/UcTables.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
 FmMessage::FmMessage(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |

@@ -5,7 +5,7 @@
 #include "loc/LocDic.h"
 #include "loc/LocFmt.h"
 #include "widgets/CodeText.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 #include "widgets/WiSample.h"
 #include "wiki/MyPages.h"
 #include "wiki/WikiHistory.h"

@@ -8,7 +8,7 @@
 #include "draw/routines.h"
 #include "uc/UcLib.h"
 #include "widgets/CodeText.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
 #include "ui_WiLibCp.h"
 

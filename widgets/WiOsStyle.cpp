@@ -5,7 +5,7 @@
 #include "loc/LocDic.h"
 #include "uc/UcData.h"
 #include "uc/UcFonts.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
 #include "ui_WiOsStyle.h"
 

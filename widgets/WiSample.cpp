@@ -9,7 +9,7 @@
 #include "loc/LocDic.h"
 #include "uc/UcFonts.h"
 #include "widgets/CodeText.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
 #include "ui_WiSample.h"
 

@@ -14,7 +14,7 @@
 #include "uc/UcFonts.h"
 #include "uc/UcTables.h"
 #include "widgets/CodeText.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 #include "widgets/WiOsStyle.h"
 #include "widgets/WiSample.h"
 #include "wiki/MyPages.h"

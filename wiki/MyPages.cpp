@@ -15,7 +15,7 @@
 #include "core/u_Strings.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
 const mywiki::HtmlVariant mywiki::HtmlVariant::DFLT{"<h1>", "</h1>", "bigcopy", true};
 const mywiki::HtmlVariant mywiki::HtmlVariant::POPUP{"<h2>", "</h2>", "bigcopy", false};

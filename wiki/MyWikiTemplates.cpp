@@ -12,7 +12,7 @@
 #include "loc/LocDic.h"
 #include "uc/UcFonts.h"
 #include "uc/UcOldInput.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 #include "wiki/MyPages.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ui_FmMain.h"
 
 #include "app/MainTexts.h"
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 #include "loc/LocDic.h"
 #include "widgets/FmMessage.h"
 #include "wiki/MyWiki.h"

@@ -5,7 +5,7 @@
 #include "ui_FmMain.h"
 
 #include "app/UpdateCheck.h"
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 #include "draw/ProgramFonts.h"
 #include "draw/TempFont.h"
 #include "loc/LocList.h"

@@ -1,6 +1,6 @@
 #include "app/Favs.h"
 #include "app/Settings.h"
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 #include "widgets/WindowGeometry.h"
 
 #include "../uc/CompletedData.h"

@@ -3,7 +3,7 @@
 
 #include "app/UpdateCheck.h"
 #include "TestHttpServer.h"
-#include "app/UpdateVer.h"
+#include "myht/UpdateVer.h"
 #include "loc/LocDic.h"
 
 #include <QElapsedTimer>

@@ -21,7 +21,7 @@
 #include "uc/UcData.h"
 #include "uc/UcLib.h"
 #include "uc/UcTables.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 namespace {
 

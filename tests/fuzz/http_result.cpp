@@ -5,7 +5,7 @@
 // A loopback server answers every connection with the input. Proxies point to it as
 // well, so a redirect to any other host stays on this machine.
 
-#include "app/MyHttpClient.h"
+#include "myht/MyHttpClient.h"
 #include "app/parsers.h"
 
 #include <arpa/inet.h>

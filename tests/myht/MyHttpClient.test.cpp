@@ -1,6 +1,6 @@
-#include "app/MyHttpClient.h"
-#include "TestHttpServer.h"
-#include "app/UpdateVer.h"
+#include "myht/MyHttpClient.h"
+#include "../app/TestHttpServer.h"
+#include "myht/UpdateVer.h"
 #include "app/parsers.h"
 
 #include <QTemporaryDir>

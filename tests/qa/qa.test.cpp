@@ -3,8 +3,8 @@
 #include "qa/qa.h"
 #include "TestHttpServer.h"
 #include "../draw/DrawFixture.h"
-#include "app/MyHttpClient.h"
-#include "app/UpdateVer.h"
+#include "myht/MyHttpClient.h"
+#include "myht/UpdateVer.h"
 #include "uc/UcData.h"
 #include "uc/UcLib.h"
 

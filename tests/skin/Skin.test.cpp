@@ -1,6 +1,6 @@
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

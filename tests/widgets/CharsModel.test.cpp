@@ -10,7 +10,7 @@
 #include "../draw/DrawFixture.h"
 #include "uc/UcTables.h"
 #include "widgets/CharsModel.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "widgets/WiOsStyle.h"
 #include "widgets/WiSample.h"
 #include "widgets/WiShowcase.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 #include "wiki/MyPages.h"
 #include "wiki/WikiHistory.h"
 

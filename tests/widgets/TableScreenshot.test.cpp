@@ -14,7 +14,7 @@
 #include "../draw/DrawFixture.h"
 #include "widgets/CharsModel.h"
 #include "widgets/SearchWidgets.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/i_DarkMode.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "uc/UcFonts.h"
 #include "uc/UcSutton.h"
 #include "uc/uc.h"
-#include "widgets/Skin.h"
-#include "widgets/i_DarkMode.h"
+#include "skin/Skin.h"
+#include "skin/i_DarkMode.h"
 #include "wiki/MyPages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "TablesLang.h"
 #include "uc/UcOldInput.h"
-#include "widgets/Skin.h"
+#include "skin/Skin.h"
 
 namespace {
 
