@@ -12,7 +12,8 @@
 #include "wiki/MyWiki.h"
 
 int bench::runProgramBenchmarks(int argc, char** argv, Lang lang,
-                                const std::function<void()>& prepare)
+                                const std::function<void()>& prepare,
+                                const std::function<void()>& finish)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,6 +30,8 @@ int bench::runProgramBenchmarks(int argc, char** argv, Lang lang,
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (finish)
+        finish();
     uc::unloadFonts();
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "draw/FontMatch.h"
@@ -47,10 +48,12 @@ struct Panel
     }
 };
 
+// Made and destroyed while the application object lives: its widgets may not outlive it
+std::unique_ptr<Panel> thePanel;
+
 Panel& panel()
 {
-    static Panel p;
-    return p;
+    return *thePanel;
 }
 
 void showRange(benchmark::State& state, char32_t first, char32_t count)
@@ -90,6 +93,11 @@ BENCHMARK_CAPTURE(showRange, CJK_1000, U'\u4E00', 1000)
 
 int main(int argc, char** argv)
 {
-    return bench::runProgramBenchmarks(argc, argv, bench::Lang::ENGLISH,
-                                       [] { panel().showcase.translateMe(); });
+    return bench::runProgramBenchmarks(
+        argc, argv, bench::Lang::ENGLISH,
+        [] {
+            thePanel = std::make_unique<Panel>();
+            thePanel->showcase.translateMe();
+        },
+        [] { thePanel.reset(); });
 }
