@@ -42,13 +42,6 @@
 
 namespace {
 
-QString dicQ(std::string_view key)
-{
-    const auto& text = loc::dic.get(key).text;
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
-                             static_cast<qsizetype>(text.size()));
-}
-
 class MyVertHeader : public QHeaderView
 {
 public:
@@ -206,12 +199,7 @@ FmMain::FmMain(QWidget* parent)
     fUi->comboLang->setModel(&fLangModel);
     connect(fUi->comboLang, &QComboBox::currentIndexChanged, this, &FmMain::languageChanged);
 
-    struct Key
-    {
-        const char* key;
-        void (FmMain::*slot)();
-    };
-    const Key keys[]{
+    static constexpr Shortcut SHORTCUTS[]{
         {"F12", &FmMain::reloadLanguage},
         {"F1", &FmMain::goToBlocks},
         {"F2", &FmMain::goToLib},
@@ -220,11 +208,7 @@ FmMain::FmMain(QWidget* parent)
         {"Ctrl+Shift+3", &FmMain::toggleBlockNumbers},
         {"Ctrl+Shift+W", &FmMain::toggleSortingTelltales},
     };
-    for (const auto& k : keys) {
-        auto shortcut = new QShortcut(QKeySequence(k.key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, k.slot);
-    }
+    addShortcuts(this, Qt::WindowShortcut, SHORTCUTS);
     for (int i = 0; i < 3; ++i)
         fUi->tabsMain->setTabToolTip(i, QString("F%1").arg(i + 1));
     initQa();
@@ -389,8 +373,8 @@ void FmMain::translateMe()
     fSortIcons[int(BlockOrder::ALPHA)] = azIcon;
 
     if (auto edit = fUi->edSearch->lineEdit())
-        edit->setPlaceholderText(dicQ("Main.Search"));
-    fBtSort->setToolTip(dicQ("Main.Sort"));
+        edit->setPlaceholderText(loc::textQ("Main.Search"));
+    fBtSort->setToolTip(loc::textQ("Main.Sort"));
 
     if (loc::currLang)
         rebuildBlocks();
@@ -428,7 +412,7 @@ void FmMain::translateAbout()
         page = QString::fromUtf8(file.readAll());
     else
         page = "[Cannot open About resource]";
-    fUi->vwAbout->setText(about::buildPage(page, dicQ, cnameInet()));
+    fUi->vwAbout->setText(about::buildPage(page, loc::textQ, cnameInet()));
 
     fUi->lbTofuStats->setText(qPopupLink("About.TofuStats", "ac:tofustats"));
 }
@@ -571,8 +555,8 @@ void FmMain::forceShowCp(MaybeChar c)
 void FmMain::cjkReflectCollapseState()
 {
     const char* n = fModel.isCjkCollapsed ? "0" : "1";
-    fUi->lbCollapse->setText(dicQ(std::string("Expand.") + n + ".Label"));
-    fUi->btCollapse->setText(dicQ(std::string("Expand.") + n + ".Button"));
+    fUi->lbCollapse->setText(loc::textQ(std::string("Expand.") + n + ".Label"));
+    fUi->btCollapse->setText(loc::textQ(std::string("Expand.") + n + ".Button"));
 }
 
 void FmMain::cjkExpandCollapse()
@@ -683,13 +667,20 @@ void FmMain::installTempPrefix()
 
 ///// Copying //////////////////////////////////////////////////////////////////////////////////
 
+void FmMain::addShortcuts(QWidget* owner, Qt::ShortcutContext context,
+                          std::span<const Shortcut> shortcuts)
+{
+    for (const auto& s : shortcuts) {
+        auto shortcut = new QShortcut(QKeySequence(s.key), owner);
+        shortcut->setContext(context);
+        connect(shortcut, &QShortcut::activated, this, s.slot);
+    }
+}
+
 void FmMain::installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)())
 {
-    for (const char* key : {"Ctrl+C", "Ctrl+Insert"}) {
-        auto shortcut = new QShortcut(QKeySequence(key), view);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, copy);
-    }
+    const Shortcut shortcuts[]{{"Ctrl+C", copy}, {"Ctrl+Insert", copy}};
+    addShortcuts(view, Qt::WidgetWithChildrenShortcut, shortcuts);
 }
 
 void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),
@@ -699,11 +690,8 @@ void FmMain::installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)()
     installCtrlCEvent(view, copy);
     view->viewport()->installEventFilter(this);
     if (copySample) {
-        for (const char* key : {"Ctrl+Shift+C", "Ctrl+Shift+Insert"}) {
-            auto shortcut = new QShortcut(QKeySequence(key), view);
-            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(shortcut, &QShortcut::activated, this, copySample);
-        }
+        const Shortcut shortcuts[]{{"Ctrl+Shift+C", copySample}, {"Ctrl+Shift+Insert", copySample}};
+        addShortcuts(view, Qt::WidgetWithChildrenShortcut, shortcuts);
     }
     connect(showcase, &WiShowcase::copiedPopped, this, &FmMain::blinkCopiedForWidget);
     connect(browser, &QTextBrowser::anchorClicked, this, &FmMain::anchorClicked);
@@ -778,5 +766,5 @@ void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, std::strin
     const QRect absRect(widget->mapToGlobal(rect.topLeft()), rect.size());
     if (!fFmMessage)
         fFmMessage = std::make_unique<FmMessage>(this);
-    fFmMessage->showNearAbs(dicQ(key), widget, absRect);
+    fFmMessage->showNearAbs(loc::textQ(key), widget, absRect);
 }

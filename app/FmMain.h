@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QAbstractItemView;
 class QAbstractScrollArea;
@@ -293,7 +294,16 @@ private:
     bool fIsTermsStale = true;
     void translateTerms();
     void translateTermsIfShown();
+    void copyCurrentLibAs(uc::CopiedChannel channel);
     void translateAbout();
+    // A key sequence and the slot it calls
+    struct Shortcut
+    {
+        const char* key;
+        void (FmMain::*slot)();
+    };
+    void addShortcuts(QWidget* owner, Qt::ShortcutContext context,
+                      std::span<const Shortcut> shortcuts);
     void installCtrlCEvent(QAbstractScrollArea* view, void (FmMain::*copy)());
     void installCopyEvents(QAbstractScrollArea* view, void (FmMain::*copy)(),
                            void (FmMain::*copySample)(), WiShowcase* showcase,

@@ -17,8 +17,6 @@
 #include "uc/UcFonts.h"
 #include "wiki/MyPages.h"
 
-#include <QShortcut>
-
 namespace {
 
 constexpr int TAB_BLOCKS = 0;
@@ -37,12 +35,7 @@ void FmMain::initQa()
     connect(fUi->btCheckForUpdate, &QAbstractButton::clicked, fUpdateCheck.get(),
             &upd::UpdateCheck::start);
 
-    struct Key
-    {
-        const char* key;
-        void (FmMain::*slot)();
-    };
-    const Key keys[]{
+    static constexpr Shortcut SHORTCUTS[]{
         {"Ctrl+F12", &FmMain::dumpTiles},
         {"Ctrl+Shift+B", &FmMain::toggleBigFont},
         {"Ctrl+Shift+H", &FmMain::highlightFont},
@@ -57,11 +50,7 @@ void FmMain::initQa()
         {"Ctrl+Shift+N", &FmMain::searchForBadFonts},
         {"Ctrl+Shift+V", &FmMain::searchForVs16},
     };
-    for (const auto& k : keys) {
-        auto shortcut = new QShortcut(QKeySequence(k.key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, k.slot);
-    }
+    addShortcuts(this, Qt::WindowShortcut, SHORTCUTS);
 }
 
 std::optional<MaybeChar> FmMain::currentQaChar() const

@@ -26,13 +26,6 @@
 
 namespace {
 
-QString dicText(std::string_view key)
-{
-    const auto& text = loc::dic.get(key).text;
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
-                             static_cast<qsizetype>(text.size()));
-}
-
 // The single code point a library sequence stands for, possibly with VS16 after it
 std::optional<char32_t> singleCpOf(const uc::LibNode& node)
 {
@@ -185,7 +178,8 @@ void FmMain::showSearchResult(uc::MultiResult&& r)
     if (r.err == uc::SearchError::NO_SEARCH)
         return;
     if (r.err != uc::SearchError::OK) {
-        fGui->blinkAtWidget(dicText(uc::searchErrorKeys[static_cast<int>(r.err)]), fUi->edSearch);
+        fGui->blinkAtWidget(loc::textQ(uc::searchErrorKeys[static_cast<int>(r.err)]),
+                            fUi->edSearch);
         return;
     }
     const bool isEmpty = r.isEmpty();
@@ -259,7 +253,7 @@ void FmMain::searchEnterPressed(const QModelIndex& index)
         goToNode(*line->node);
     } else {
         auto viewport = fUi->treeSearch->viewport();
-        fGui->blinkAtRel(dicText("Search.NoSuch"), viewport, fUi->treeSearch->visualRect(index));
+        fGui->blinkAtRel(loc::textQ("Search.NoSuch"), viewport, fUi->treeSearch->visualRect(index));
     }
 }
 
@@ -268,7 +262,7 @@ void FmMain::searchLocalMenuRequested(const QPoint& point)
     auto line = fSearchModel.lineAt(fUi->treeSearch->currentIndex());
     const bool isLib = line && !line->cp && line->node;
     const bool isEnabled = line && (line->cp || line->node);
-    fAcSearchGo->setText(dicText(isLib ? "Main.Local.FindLib" : "Main.Local.FindBlk"));
+    fAcSearchGo->setText(loc::textQ(isLib ? "Main.Local.FindLib" : "Main.Local.FindBlk"));
     fAcSearchGo->setEnabled(isEnabled);
     fAcSearchCopy->setEnabled(isEnabled);
     TableLocalMenu::popupMenu(fUi->treeSearch->viewport(), fSearchMenu, point);
@@ -446,26 +440,25 @@ void FmMain::copyCurrentLib()
         blinkCopied(fLibUi->treeLibrary, nullptr, "Common.Copied");
 }
 
-void FmMain::copyCurrentLibBare()
+void FmMain::copyCurrentLibAs(uc::CopiedChannel channel)
 {
     auto index = fLibUi->treeLibrary->currentIndex();
     if (!index.isValid())
         return;
     if (auto c = singleCpOf(LibModel::nodeAt(index))) {
-        uc::copyCp(*c, uc::CopiedChannel::CHAR);
+        uc::copyCp(*c, channel);
         blinkCopied(fLibUi->treeLibrary, nullptr, "Common.Copied");
     }
 }
 
+void FmMain::copyCurrentLibBare()
+{
+    copyCurrentLibAs(uc::CopiedChannel::CHAR);
+}
+
 void FmMain::copyCurrentLibVs15()
 {
-    auto index = fLibUi->treeLibrary->currentIndex();
-    if (!index.isValid())
-        return;
-    if (auto c = singleCpOf(LibModel::nodeAt(index))) {
-        uc::copyCp(*c, uc::CopiedChannel::VS15);
-        blinkCopied(fLibUi->treeLibrary, nullptr, "Common.Copied");
-    }
+    copyCurrentLibAs(uc::CopiedChannel::VS15);
 }
 
 void FmMain::libFavsCalled()
@@ -480,7 +473,7 @@ void FmMain::acAddLibToFavsTriggered(bool isChecked)
 
 void FmMain::addLibToFavsBanged()
 {
-    fGui->blinkAtWidget(dicText("Lib.Favs"), fBtAddLibToFavs);
+    fGui->blinkAtWidget(loc::textQ("Lib.Favs"), fBtAddLibToFavs);
 }
 
 ///// Favourites tab //////////////////////////////////////////////////////////////////////////
@@ -611,7 +604,7 @@ void FmMain::addRemoveFromFavs(WiShowcase* showcase, QWidget* initiator, bool is
         int64_t pos = isAdding ? fFavsModel.add(*cp) : fFavsModel.erase(*cp);
         if (pos >= 0) {
             redrawFavsTable();
-            auto text = dicText(isAdding ? "Common.Favs.Add" : "Common.Favs.Rem");
+            auto text = loc::textQ(isAdding ? "Common.Favs.Add" : "Common.Favs.Rem");
             if (initiator) {
                 fGui->blinkAtWidget(text, initiator);
             } else {
@@ -723,9 +716,9 @@ void FmMain::copyFavsSample()
 
 void FmMain::translateLinksAndTabs()
 {
-    fAcSearchCopy->setText(dicText("Main.Local.Copy"));
+    fAcSearchCopy->setText(loc::textQ("Main.Local.Copy"));
     // These three change with the entry the menu opens on; until then the usual text
-    fAcSearchGo->setText(dicText("Main.Local.FindBlk"));
+    fAcSearchGo->setText(loc::textQ("Main.Local.FindBlk"));
     fAcBlocksFavs->setText(fUi->acAddCpToFavs->text());
     fLibModel.retranslate();
     // The hidden tabs not built yet are translated when built
@@ -743,8 +736,8 @@ void FmMain::translateLinksAndTabs()
 void FmMain::translateLibTab()
 {
     fAcLibFavs->setText(fUi->acAddCpToFavs->text());
-    fAcLibCopy->setText(dicText("Main.Local.Copy"));
-    fAcLibCopyBare->setText(dicText("Main.Local.CopyBare"));
-    fAcLibCopyVs15->setText(dicText("Main.Local.CopyVs15"));
+    fAcLibCopy->setText(loc::textQ("Main.Local.Copy"));
+    fAcLibCopyBare->setText(loc::textQ("Main.Local.CopyBare"));
+    fAcLibCopyVs15->setText(loc::textQ("Main.Local.CopyVs15"));
     libChanged(fLibUi->treeLibrary->currentIndex());
 }

@@ -13,17 +13,6 @@
 #include "loc/LocDic.h"
 #include "skin/Skin.h"
 
-namespace {
-
-QString dicText(std::string_view key)
-{
-    QString s;
-    str::append(s, loc::dic.get(key).text);
-    return s;
-}
-
-} // namespace
-
 ///// Popups //////////////////////////////////////////////////////////////////////////////////
 
 FmPopup2::FmPopup2(MyGui& gui)
@@ -158,7 +147,7 @@ FmMessage& MyGui::ensureMessage()
 
 void MyGui::blinkCopied(QWidget* widget, const QRect& absRect, LocKey key)
 {
-    ensureMessage().showNearAbs(dicText(key.sv()), widget, absRect);
+    ensureMessage().showNearAbs(loc::textQ(key.sv()), widget, absRect);
 }
 
 void MyGui::blinkAtWidget(const QString& text, QWidget* widget)

@@ -1,5 +1,6 @@
 #include "loc/LocDic.h"
 
+#include "core/u_Qstrings.h"
 #include "core/u_Strings.h"
 
 #include <fstream>
@@ -8,6 +9,11 @@
 namespace loc {
 
 Dic dic;
+
+QString textQ(std::string_view key)
+{
+    return str::toQ(dic.get(key).text);
+}
 
 Text& Dic::get(std::string_view key)
 {

@@ -57,6 +57,14 @@ private:
 
 extern Dic dic;
 
+// The current language's text of a key, "[key]" when it has none; taken as it is, not filled
+// as a format string (Text::argQ does that).
+inline const std::u8string& text(std::string_view key)
+{
+    return dic.get(key).text;
+}
+QString textQ(std::string_view key);
+
 // Empties the dictionary and fills it from a "lang.ini" file; false (and empty) when the
 // path is empty or the file cannot be opened or read. Malformed lines are skipped.
 bool loadIni(Dic& d, const std::filesystem::path& path);

@@ -27,11 +27,6 @@ constexpr StandardEntry STANDARD[]{
     {"[CopyDotc]", "Main.Local.CopyDotc", uc::CopiedChannel::SAMPLE},
 };
 
-QString dicText(std::string_view key)
-{
-    return str::toQ(loc::dic.get(key).text);
-}
-
 } // namespace
 
 TableLocalMenu::~TableLocalMenu() = default;
@@ -73,10 +68,10 @@ void TableLocalMenu::translate()
     QAction* standard[]{fAcCopy, fAcCopyVs15, fAcCopyVs16, fAcCopyDotc};
     for (size_t i = 0; i < std::size(STANDARD); ++i)
         if (standard[i])
-            standard[i]->setText(dicText(STANDARD[i].key));
+            standard[i]->setText(loc::textQ(STANDARD[i].key));
     for (auto& [action, key] : fCustomActions)
         if (action && !key.empty())
-            action->setText(dicText(key));
+            action->setText(loc::textQ(key));
 }
 
 void TableLocalMenu::prepare()

@@ -32,11 +32,6 @@ QFont windowsFont(std::string_view windowsFamily)
     return font;
 }
 
-QString dicText(std::string_view key)
-{
-    return loc::dic.get(key).argQ();
-}
-
 } // namespace
 
 WiOsStyle::WiOsStyle(QWidget* parent)
@@ -106,7 +101,7 @@ void WiOsStyle::setInvisible()
 {
     fUi->lbOs->setFont(fFontInvisible);
     fUi->lbOs->setText({});
-    fUi->lbOsTitle->setText(dicText("Prop.Os.Invisible"));
+    fUi->lbOsTitle->setText(loc::textQ("Prop.Os.Invisible"));
     setSmall(true);
 }
 
@@ -114,21 +109,21 @@ void WiOsStyle::setTofu()
 {
     fUi->lbOs->setFont(fFontTofu);
     fUi->lbOs->setText(QString::fromUtf16(TOFU_DEMO));
-    fUi->lbOsTitle->setText(qPopupLinkNoLoc(dicText("Prop.Os.Tofu"), "pt:tofu"));
+    fUi->lbOsTitle->setText(qPopupLinkNoLoc(loc::textQ("Prop.Os.Tofu"), "pt:tofu"));
     setSmall(true);
 }
 
 void WiOsStyle::setNothing()
 {
     fUi->lbOs->clear();
-    fUi->lbOsTitle->setText(dicText("Prop.Os.Style"));
+    fUi->lbOsTitle->setText(loc::textQ("Prop.Os.Style"));
     setSmall(true);
 }
 
 void WiOsStyle::setEmptyCode(char32_t code)
 {
     fUi->lbOs->setText({});
-    fUi->lbOsTitle->setText(dicText(isNonChar(code) ? "Prop.Os.NonChar" : "Prop.Os.Empty"));
+    fUi->lbOsTitle->setText(loc::textQ(isNonChar(code) ? "Prop.Os.NonChar" : "Prop.Os.Empty"));
 }
 
 void WiOsStyle::setCustomText(std::u32string_view sequence, FontMatch& fontMatch)

@@ -11,10 +11,7 @@
 
 namespace {
 
-const std::u8string& text(std::string_view key)
-{
-    return loc::dic.get(key).text;
-}
+using loc::text;
 
 constexpr uc::EcFont DEJAVU_SERIF{32};
 

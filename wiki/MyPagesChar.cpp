@@ -13,10 +13,7 @@
 
 namespace {
 
-const std::u8string& text(std::string_view key)
-{
-    return loc::dic.get(key).text;
-}
+using loc::text;
 
 constexpr std::u8string_view HTPROPS = u8"href='pt:deprecated' class='deprecated'";
 

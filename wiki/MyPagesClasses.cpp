@@ -13,10 +13,7 @@
 
 namespace {
 
-const std::u8string& text(std::string_view key)
-{
-    return loc::dic.get(key).text;
-}
+using loc::text;
 
 /// A dictionary key of a format and one id: "Brk.%.*s.Name".
 struct Key

@@ -38,10 +38,7 @@ void appendCodeCap(QString& s, int code, char prefix)
     appendKeyCap(s, str::asU8sv(buf));
 }
 
-const std::u8string& text(std::string_view key)
-{
-    return loc::dic.get(key).text;
-}
+using loc::text;
 
 class BigPrinter final : public myalt::Printer
 {

@@ -18,10 +18,7 @@
 
 namespace {
 
-const std::u8string& text(std::string_view key)
-{
-    return loc::dic.get(key).text;
-}
+using loc::text;
 
 const uc::Cp* recordOf(char32_t c)
 {

@@ -10,10 +10,7 @@
 
 namespace {
 
-const std::u8string& text(std::string_view key)
-{
-    return loc::dic.get(key).text;
-}
+using loc::text;
 
 /// The month and year of a date: "Common.Mon.%d" filled with the year.
 void appendMonth(QString& s, const uc::CoarseDate& date)

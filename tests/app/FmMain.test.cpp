@@ -9,6 +9,7 @@
 #include "wiki/MyWiki.h"
 
 #include "EnglishLoaded.h"
+#include "VisibleText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -110,11 +111,7 @@ TEST_F(Window, FirstActivationFillsTheWindow)
         for (auto w : fWindow->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(fWindow.get()))
                 continue;
-            QString text;
-            if (auto label = qobject_cast<QLabel*>(w))
-                text = label->text();
-            else if (auto button = qobject_cast<QAbstractButton*>(w))
-                text = button->text();
+            const QString text = visibleText(w);
             EXPECT_FALSE(text.startsWith('[') || text.startsWith('{'))
                 << w->objectName().toStdString() << ": " << text.toStdString();
         }

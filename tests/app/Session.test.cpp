@@ -16,12 +16,11 @@
 
 #include "EnglishLoaded.h"
 #include "OpenWindow.h"
+#include "VisibleText.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,13 +87,7 @@ protected:
             for (auto w : widgets) {
                 if (!w->isVisible())
                     continue;
-                QString text;
-                if (auto label = qobject_cast<QLabel*>(w))
-                    text = label->text();
-                else if (auto button = qobject_cast<QAbstractButton*>(w))
-                    text = button->text();
-                else if (auto browser = qobject_cast<QTextBrowser*>(w))
-                    text = browser->toPlainText();
+                const QString text = visibleText(w);
                 EXPECT_FALSE(hasKeyOrPlaceholder(text))
                     << name << ": " << w->objectName().toStdString() << ": "
                     << text.left(200).toStdString();

@@ -133,3 +133,26 @@ TEST(LocText, argFillsUnderCurrentRule)
     EXPECT_EQ(narrow(d.get("No.Key").arg(1, 2)), "[No.Key]");
     EXPECT_EQ(d.get("Ru").argQ(std::u8string_view(u8"я"), 5), QString::fromUtf8("я ж 5"));
 }
+
+// The program's texts come as they are: a missing key bracketed, a format string unfilled; a
+// text without placeholders (the system-font view's titles) reads as argQ() gives it.
+TEST(LocText, textsOfTheCurrentLanguage)
+{
+    ASSERT_TRUE(loc::loadIni(loc::dic, GLYPHARY_TEST_FIXTURES "/../../Languages/English/lang.ini"));
+    const std::pair<std::string_view, QString> cases[] = {
+        {"Prop.Os.Style", QString::fromUtf8("Your system’s fonts")},
+        {"Prop.Os.NonChar", "Noncharacter"},
+        {"No.Such.Key", "[No.Such.Key]"},
+    };
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(loc::textQ(key), expected) << key;
+        EXPECT_EQ(loc::textQ(key), loc::dic.get(key).argQ()) << key;
+        EXPECT_EQ(&loc::text(key), &loc::dic.get(key).text) << key;
+    }
+    for (auto key : {"Prop.Os.Invisible", "Prop.Os.Tofu", "Prop.Os.Empty"})
+        EXPECT_EQ(loc::textQ(key), loc::dic.get(key).argQ()) << key;
+
+    loc::dic.add("T.Format", u8"{1|one=# file|many=# files}");
+    EXPECT_EQ(loc::textQ("T.Format"), "{1|one=# file|many=# files}");
+    loc::dic.clear();
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CompletedData.h"
+#include "TableCopies.h"
 #include "uc/UcComplete.h"
 #include "uc/UcTables.h"
 
@@ -213,7 +214,7 @@ TEST(ClassifyEmoji, Errors)
 
 // Small tables around two blocks, with the program's property rows copied so that the pass
 // may index them freely.
-struct SmallTables
+struct SmallTables : TableCopies
 {
     static uc::Cp record(char32_t code)
     {
@@ -242,34 +243,14 @@ struct SmallTables
     }
 
     std::vector<uc::Cp> cps{record(0x41), record(0x42), record(0x101)};
-    std::vector<uc::Block> blocks{block(0x0, 0x7F, 0x41), block(0x100, 0x17F, 0x101)};
-    std::vector<uc::Script> scripts{std::begin(uc::scriptInfo), std::end(uc::scriptInfo)};
-    std::vector<uc::Version> versions{std::begin(uc::versionInfo), std::end(uc::versionInfo)};
-    std::vector<uc::Category> cats{std::begin(uc::categoryInfo), std::end(uc::categoryInfo)};
-    std::vector<uc::BidiClass> bidis{std::begin(uc::bidiClassInfo), std::end(uc::bidiClassInfo)};
-    std::vector<uc::BreakInfo> breaks{std::begin(uc::breakInfo), std::end(uc::breakInfo)};
-    std::vector<int16_t> byCode16 = std::vector<int16_t>(0x11000, 7);
-    std::vector<const uc::Cp*> byCode = std::vector<const uc::Cp*>(0x110000);
-    std::array<uc::PlaneInfo, 17> planes{};
-    std::array<int, 4> egyp{};
 
-    void run()
+    SmallTables()
     {
-        uc::detail::completeData({
-            .cps = cps,
-            .blocks = blocks,
-            .scripts = scripts,
-            .versions = versions,
-            .categories = cats,
-            .bidiClasses = bidis,
-            .breakClasses = breaks,
-            .libNodes = {},
-            .blocksByCode16 = std::span<int16_t, 0x11000>(byCode16),
-            .cpsByCode = std::span<const uc::Cp*, 0x110000>(byCode),
-            .planeInfo = planes,
-            .egypByReliability = egyp,
-        });
+        blocks = {block(0x0, 0x7F, 0x41), block(0x100, 0x17F, 0x101)};
+        std::fill(byCode16.begin(), byCode16.end(), int16_t{7});
     }
+
+    void run() { TableCopies::run(cps, {}); }
 };
 
 TEST(BrokenTables, SoundFixtureCompletes)

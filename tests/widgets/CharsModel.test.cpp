@@ -7,29 +7,17 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "../draw/DrawFixture.h"
+#include "CharsModelFixture.h"
 #include "uc/UcTables.h"
 #include "widgets/CharsModel.h"
 #include "skin/i_DarkMode.h"
 
 namespace {
 
-class CharsModelTest : public DrawFixture
+class CharsModelTest : public CharsModelFixture
 {
 protected:
-    QWidget fOwner;
-    uc::GlyphStyleSets fSets;
-    dumb::Sp<HighlightHost> fHost{new HighlightHost};
-    std::unique_ptr<CharsModel> fModel;
-
-    void SetUp() override
-    {
-        DrawFixture::SetUp();
-        if (IsSkipped())
-            return;
-        fModel = std::make_unique<CharsModel>(&fOwner, fHost, fSets);
-        fModel->build();
-    }
+    CharsModelTest() { fHost = dumb::Sp<HighlightHost>(new HighlightHost); }
 
     void TearDown() override { dark::forceOff(); }
 

@@ -43,11 +43,6 @@ namespace {
 
 using Ws = QFontDatabase::WritingSystem;
 
-QString dicText(std::string_view key)
-{
-    return loc::dic.get(key).argQ();
-}
-
 const uc::LibNode* findNode(std::u32string_view value)
 {
     for (auto& node : uc::allLibNodes())
@@ -175,7 +170,7 @@ TEST_F(Showcase, SampleByMethod)
     EXPECT_FALSE(custom());
     EXPECT_EQ(s.lbSample->text(), "A");
     EXPECT_EQ(s.lbSample->font().pointSize(), 50);
-    EXPECT_EQ(s.lbSampleTitle->text(), dicText("Sample.Sample"));
+    EXPECT_EQ(s.lbSampleTitle->text(), loc::textQ("Sample.Sample"));
 
     for (char32_t c : {0x0600, 0x0007, 0x1F600}) {
         show(c);
@@ -190,7 +185,7 @@ TEST_F(Showcase, SampleByMethod)
     EXPECT_TRUE(custom());
     EXPECT_EQ(s.pageSampleCustom->mode(), WiCustomDraw::Mode::CHAR_OVER_EMOJI);
     EXPECT_TRUE(s.lbSampleTitle->text().contains("href='glc:263A'"));
-    EXPECT_TRUE(s.lbSampleTitle->text().contains(dicText("Sample.ToLib")));
+    EXPECT_TRUE(s.lbSampleTitle->text().contains(loc::textQ("Sample.ToLib")));
     QSignalSpy links(&sample, &WiSample::linkActivated);
     emit s.lbSampleTitle->linkActivated("glc:263A");
     ASSERT_EQ(links.count(), 1);
@@ -201,7 +196,7 @@ TEST_F(Showcase, SampleByMethod)
     sample.switchToLib();
     show(0x263A);
     EXPECT_EQ(s.pageSampleCustom->mode(), WiCustomDraw::Mode::GRAPHIC_SAMPLE);
-    EXPECT_EQ(s.lbSampleTitle->text(), dicText("Sample.Sample"));
+    EXPECT_EQ(s.lbSampleTitle->text(), loc::textQ("Sample.Sample"));
     show(0x41);
     EXPECT_FALSE(custom()) << "back to the label";
 }
@@ -225,11 +220,11 @@ TEST_F(Showcase, SamplePaletteAndHead)
     EXPECT_EQ(s.lbSampleTitle->text(), "old language") << "the mode did not change";
     sample.translateMe();
     sample.showCp(cp(0x41), uc::EmojiDraw::MOSTLY_GRAPHIC, fSets, false);
-    EXPECT_EQ(s.lbSampleTitle->text(), dicText("Sample.Sample"));
+    EXPECT_EQ(s.lbSampleTitle->text(), loc::textQ("Sample.Sample"));
 
     // Emoji nodes keep the title; a single code point with VS16 links to the library
     sample.showEmoji(FAMILY, true);
-    EXPECT_EQ(s.lbSampleTitle->text(), dicText("Sample.Sample"));
+    EXPECT_EQ(s.lbSampleTitle->text(), loc::textQ("Sample.Sample"));
     sample.showEmoji(U"\u2764\uFE0F", false);
     EXPECT_TRUE(s.lbSampleTitle->text().contains("href='glc:2764'"));
     EXPECT_EQ(s.pageSampleCustom->mode(), WiCustomDraw::Mode::EMOJI_SEQ);
@@ -252,15 +247,15 @@ TEST_F(Showcase, OsStyle)
 
     os.setCp(cp(0x200B), fontMatch());
     EXPECT_EQ(s.lbOs->text(), "");
-    EXPECT_EQ(s.lbOsTitle->text(), dicText("Prop.Os.Invisible"));
+    EXPECT_EQ(s.lbOsTitle->text(), loc::textQ("Prop.Os.Invisible"));
     EXPECT_TRUE(s.lbOs->isSmall());
 
     os.setEmptyCode(0xFFFF);
-    EXPECT_EQ(s.lbOsTitle->text(), dicText("Prop.Os.NonChar"));
+    EXPECT_EQ(s.lbOsTitle->text(), loc::textQ("Prop.Os.NonChar"));
     os.setEmptyCode(0x378);
-    EXPECT_EQ(s.lbOsTitle->text(), dicText("Prop.Os.Empty"));
+    EXPECT_EQ(s.lbOsTitle->text(), loc::textQ("Prop.Os.Empty"));
     os.setNothing();
-    EXPECT_EQ(s.lbOsTitle->text(), dicText("Prop.Os.Style"));
+    EXPECT_EQ(s.lbOsTitle->text(), loc::textQ("Prop.Os.Style"));
 
     // A family name is text, not HTML
     OneFamilyDb amp(QStringLiteral("Sans & <Serif>"), true);
@@ -353,7 +348,7 @@ TEST_F(Showcase, WithoutRecord)
     for (auto& c : cases) {
         show(c.code);
         EXPECT_EQ(fViewer.toPlainText(), plainOf(c.page)) << std::hex << unsigned(c.code);
-        EXPECT_EQ(osUi().lbOsTitle->text(), dicText(c.osTitle));
+        EXPECT_EQ(osUi().lbOsTitle->text(), loc::textQ(c.osTitle));
         EXPECT_TRUE(ui().btCopy->isEnabled());
         EXPECT_FALSE(ui().btCopyEx->isVisibleTo(fPanel.get()));
         EXPECT_EQ(sampleUi().lbSample->text(), "");
@@ -369,8 +364,8 @@ TEST_F(Showcase, GlyphStyle)
     auto row = ui().wiGlyphStyle;
     ASSERT_TRUE(row->isVisibleTo(fPanel.get()));
     EXPECT_EQ(fPanel->channel(), uc::EcGlyphStyleChannel::VERT);
-    EXPECT_EQ(ui().radioStyle0->text(), dicText("GlyphVar.Vert.0"));
-    EXPECT_EQ(ui().radioStyle1->text(), dicText("GlyphVar.Vert.1"));
+    EXPECT_EQ(ui().radioStyle0->text(), loc::textQ("GlyphVar.Vert.0"));
+    EXPECT_EQ(ui().radioStyle1->text(), loc::textQ("GlyphVar.Vert.1"));
     const auto flags = cp(0x1820).flags.numeric();
     EXPECT_EQ(ui().radioStyle0->font().strikeOut(), !(flags & 0x100));
     EXPECT_EQ(ui().radioStyle1->font().strikeOut(), !(flags & 0x200));
@@ -407,8 +402,8 @@ TEST_F(Showcase, GlyphStyle)
     a.flags = oldFlags;
     block.ecStyleChannel = oldChannel;
     EXPECT_TRUE(row->isVisibleTo(fPanel.get()));
-    EXPECT_EQ(ui().radioStyle0->text(), dicText("GlyphVar.Arab.0"));
-    EXPECT_EQ(ui().radioStyle1->text(), dicText("GlyphVar.Arab.1"));
+    EXPECT_EQ(ui().radioStyle0->text(), loc::textQ("GlyphVar.Arab.0"));
+    EXPECT_EQ(ui().radioStyle1->text(), loc::textQ("GlyphVar.Arab.1"));
     EXPECT_TRUE(ui().radioStyle1->font().strikeOut());
     EXPECT_FALSE(ui().radioStyle0->isChecked() || ui().radioStyle1->isChecked());
 }
@@ -441,7 +436,7 @@ TEST_F(Showcase, LibraryNodes)
     fPanel->set(*folder, checker, &fViewer, fontMatch());
     EXPECT_FALSE(ui().btCopy->isEnabled());
     EXPECT_TRUE(ui().lbCharCode->text().isEmpty());
-    EXPECT_EQ(osUi().lbOsTitle->text(), dicText("Prop.Os.Style"));
+    EXPECT_EQ(osUi().lbOsTitle->text(), loc::textQ("Prop.Os.Style"));
     EXPECT_EQ(fViewer.toPlainText(),
               plainOf(mywiki::buildLibFolderHtml(
                   *folder, fPanel->palette().color(QPalette::Disabled, QPalette::WindowText))));
@@ -595,12 +590,12 @@ TEST_F(Showcase, CharCard)
     EXPECT_FALSE(card.lbCopyVs16()->isVisibleTo(&card));
     EXPECT_FALSE(card.form()->wiSample->form()->lbSampleTitle->isVisibleTo(&card));
     EXPECT_TRUE(card.lbCode()->text().contains(">0041</a>"));
-    EXPECT_TRUE(card.lbToBlocks()->text().contains(dicText("Main.Local.FindBlk")));
-    EXPECT_TRUE(card.lbCopy()->text().contains(dicText("Main.Local.Copy")));
+    EXPECT_TRUE(card.lbToBlocks()->text().contains(loc::textQ("Main.Local.FindBlk")));
+    EXPECT_TRUE(card.lbCopy()->text().contains(loc::textQ("Main.Local.Copy")));
 
     card.setCp(cp(0x263A), fSets, checker, {});
     EXPECT_TRUE(card.lbCopyVs16()->isVisibleTo(&card));
-    EXPECT_TRUE(card.lbCopyVs16()->text().contains(dicText("Main.Popup.CopyVs16")));
+    EXPECT_TRUE(card.lbCopyVs16()->text().contains(loc::textQ("Main.Popup.CopyVs16")));
     EXPECT_FALSE(card.form()->wiSample->form()->lbSampleTitle->isVisibleTo(&card))
         << "no to-library link";
     card.setCp(cp(0x41), fSets, checker, {});

@@ -7,30 +7,24 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "../draw/DrawFixture.h"
+#include "CharsModelFixture.h"
 #include "loc/LocDic.h"
-#include "widgets/CharsModel.h"
 #include "widgets/SearchWidgets.h"
 #include "widgets/TableLocalMenu.h"
 
 namespace {
 
-class TableLocalMenuTest : public DrawFixture
+class TableLocalMenuTest : public CharsModelFixture
 {
 protected:
-    QWidget fOwner;
-    uc::GlyphStyleSets fSets;
-    std::unique_ptr<CharsModel> fModel;
     CharsTable fTable;
     TableLocalMenu fMenu;
 
     void SetUp() override
     {
-        DrawFixture::SetUp();
+        CharsModelFixture::SetUp();
         if (IsSkipped())
             return;
-        fModel = std::make_unique<CharsModel>(&fOwner, nullptr, fSets);
-        fModel->build();
         fTable.setModel(fModel.get());
         fTable.setContextMenuPolicy(Qt::CustomContextMenu);
         fTable.resize(400, 300);

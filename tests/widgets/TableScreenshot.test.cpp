@@ -11,8 +11,7 @@
 
 #include <set>
 
-#include "../draw/DrawFixture.h"
-#include "widgets/CharsModel.h"
+#include "CharsModelFixture.h"
 #include "widgets/SearchWidgets.h"
 #include "skin/i_DarkMode.h"
 
@@ -34,22 +33,17 @@ constexpr Section SECTIONS[]{
     {0xFFF0, "Specials: noncharacters U+FFFE, U+FFFF"},
 };
 
-class TableScreenshot : public DrawFixture
+class TableScreenshot : public CharsModelFixture
 {
 protected:
-    // The window whose palette the cells use, with the table in it
-    QWidget fOwner;
-    uc::GlyphStyleSets fSets;
-    std::unique_ptr<CharsModel> fModel;
+    // In the owner window
     CharsTable* fTable = nullptr;
 
     void SetUp() override
     {
-        DrawFixture::SetUp();
+        CharsModelFixture::SetUp();
         if (IsSkipped())
             return;
-        fModel = std::make_unique<CharsModel>(&fOwner, nullptr, fSets);
-        fModel->build();
         fTable = new CharsTable(&fOwner);
         fTable->setModel(fModel.get());
         fTable->setItemDelegate(fModel->delegate());
