@@ -97,8 +97,6 @@ public:
     // The Library and Favourites tabs are built when first shown; these build them if needed
     Ui_FmLibTab& libForm();
     Ui_FmFavsTab& favsForm();
-    bool isLibBuilt() const { return fLibUi != nullptr; }
-    bool isFavsBuilt() const { return fFavsUi != nullptr; }
     CharsModel& charsModel() { return fModel; }
     BlocksModel& blocks() { return fBlocksModel; }
     // The code point the Blocks tab describes now
@@ -118,7 +116,6 @@ public:
     void searchForWinAlt(uc::WinLang lang) override;
     void popupCpFonts(char32_t cp) override;
     MyGui& linkGui() { return *fGui; }
-    PopupGui& linkPopupGui() { return fPopupGui; }
 
     // Search page
     void showSearchResult(uc::MultiResult&& r);

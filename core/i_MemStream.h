@@ -37,7 +37,6 @@ public:
     uint64_t pos() const noexcept { return static_cast<uint64_t>(fPos - fData); }
     uint64_t remainder() const noexcept { return fSize - pos(); }
     bool ownsData() const noexcept { return fOwnsData; }
-    bool isWritable() const noexcept { return fWritable; }
 
     uint16_t readIW(); // little-endian
     uint16_t readMW(); // big-endian (Motorola order)

@@ -17,8 +17,6 @@ public:
     constexpr size_t length() const noexcept { return fLength; }
     constexpr bool empty() const noexcept { return fLength == 0; }
     constexpr const C* c_str() const noexcept { return fData ? fData : EMPTY; }
-    // Null for an empty view, as the dialogs take "not given"
-    constexpr const C* orNull() const noexcept { return fLength ? fData : nullptr; }
     constexpr std::basic_string_view<C> sv() const noexcept { return {c_str(), fLength}; }
 
 private:

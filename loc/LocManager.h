@@ -27,7 +27,6 @@ public:
     void erase(Subject* subject);
     void translateMe() override;
 
-    bool isTranslated() const noexcept { return fTranslated; }
     bool contains(Subject* subject) const { return fIndex.contains(subject); }
 
 private:

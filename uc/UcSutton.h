@@ -28,8 +28,6 @@ struct Char
     uint16_t rotations; // bit r: rotation r (0..15) exists
     uint8_t fills;      // bit f: fill f (0..5) exists
     uint8_t kind;       // Kind
-
-    constexpr Kind ecKind() const { return Kind(kind); }
 };
 
 extern const Char data[N_CHARS];

@@ -82,7 +82,6 @@ public:
     void drop() override;
 
     size_t nCells() const { return fCells.size(); }
-    bool hasCell(int row, int column) const { return fCells.contains({row, column}); }
     std::pair<int, int> rowWindow() const { return {fRowLo, fRowHi}; }
     std::pair<int, int> columnWindow() const { return {fColLo, fColHi}; }
 
