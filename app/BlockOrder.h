@@ -1,5 +1,7 @@
 #pragma once
 
+// The orders of the block list and the words the settings store them by.
+
 #include <array>
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Where the running executable lies, for the data folders beside it.
+
 #include <filesystem>
 
 namespace exe {

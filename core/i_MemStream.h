@@ -1,5 +1,8 @@
 #pragma once
 
+// A bounds-checked stream over bytes in memory: font files patched before install, emoji
+// archive entries read.
+
 #include <cstdint>
 #include <cstring>
 

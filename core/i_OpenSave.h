@@ -1,5 +1,7 @@
 #pragma once
 
+// The native open and save dialogs (the leaf library filedlg), and a browse button's helper.
+
 #include "core/u_OpenSaveStrings.h"
 
 class QWidget;

@@ -1,5 +1,7 @@
 #pragma once
 
+// tl::function_ref: a callback passed down without copying or allocating.
+
 #include <functional>
 #include <memory>
 #include <type_traits>

@@ -1,5 +1,8 @@
 #pragma once
 
+// What the file dialogs take: zero-terminated string views and file-type filters, and the
+// Windows form of a filter list.
+
 #include <span>
 #include <string>
 #include <string_view>

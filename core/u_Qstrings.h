@@ -1,11 +1,12 @@
 #pragma once
 
+// QString at the Qt boundary: UTF-16 inside QString, UTF-8 outside.
+
 #include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// QString at the Qt boundary: UTF-16 inside QString, UTF-8 outside.
 namespace str {
 
 // From UTF-8; malformed pieces become U+FFFD, as QString::fromUtf8 makes them.

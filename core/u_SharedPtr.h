@@ -1,5 +1,7 @@
 #pragma once
 
+// dumb::Sp: a shared pointer whose use counter lives in the object it points at.
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,14 @@
 #pragma once
 
+// The program's small Unicode text library: UTF-8/16/32 conversions that never fail
+// (malformed input is dropped piece by piece) and simple case folding.
+
 #include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-// The program's small Unicode text library: UTF-8/16/32 conversions that never fail
-// (malformed input is dropped piece by piece) and simple case folding.
 namespace skewtext {
 
 // Encoding tags.

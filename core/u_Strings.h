@@ -1,5 +1,8 @@
 #pragma once
 
+// Small string helpers over every code-unit type: views of UTF-8 as chars, trimming,
+// splitting, replacing and concatenating, ASCII case, Egyptian sign-list keys.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

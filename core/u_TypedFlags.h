@@ -1,5 +1,7 @@
 #pragma once
 
+// Flags<E>: a set of bits of an enumeration, typed so that flags of two enums never mix.
+
 #include <type_traits>
 
 // A set of flags of the enumeration E, whose enumerators are single bits (or masks of them);

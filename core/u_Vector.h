@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's vector and its non-owning span Buf1d.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Dotted version numbers (3.2.8): read from free text, compared and printed.
+
 #include <compare>
 #include <cstdint>
 #include <span>

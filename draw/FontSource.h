@@ -1,5 +1,8 @@
 #pragma once
 
+// The system-font search behind the font-support dialog: which installed families have a
+// character, in ranking order.
+
 #include <QFontDatabase>
 #include <QString>
 

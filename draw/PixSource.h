@@ -1,5 +1,7 @@
 #pragma once
 
+// What the icon engines ask the window that shows them.
+
 #include <QColor>
 
 // What the main window tells the icon engines: the icon size of its item views and the

@@ -1,5 +1,8 @@
 #pragma once
 
+// The dictionary of UI texts of the current language ("lang.ini"), its entries filled as
+// format strings, and loc::text/loc::textQ, the text of a key as it is.
+
 #include <concepts>
 #include <cstdint>
 #include <filesystem>

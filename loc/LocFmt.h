@@ -1,5 +1,8 @@
 #pragma once
 
+// Format strings of the UI texts: numbered placeholders, plural forms chosen by the language's
+// rules, ordinal forms.
+
 #include <array>
 #include <concepts>
 #include <cstdint>

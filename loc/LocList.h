@@ -1,5 +1,8 @@
 #pragma once
 
+// The user-interface languages: one folder each under Languages/, its "locale.xml" read into
+// a Lang (number formats, sorting, plural rules, punctuation), the list and the current one.
+
 #include "loc/LocFmt.h"
 
 #include <array>

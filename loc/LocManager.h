@@ -1,5 +1,8 @@
 #pragma once
 
+// Retranslation after a change of language: subjects registered with the manager, and forms
+// retranslated by object name.
+
 #include <list>
 #include <unordered_map>
 

@@ -1,15 +1,16 @@
 #pragma once
 
+// Retranslation of designer forms by object name. The key of a widget is the form's class
+// name without "Fm"/"Wi", ".Ui.", and the object's name, plus ":property" for string
+// properties other than text and title; actions go under ".Ui.actions.", tab labels use
+// the page's name and ":at". Missing keys leave properties as they are.
+
 #include <string_view>
 
 class QObject;
 class QWidget;
 class QTabWidget;
 
-// Retranslation of designer forms by object name. The key of a widget is the form's class
-// name without "Fm"/"Wi", ".Ui.", and the object's name, plus ":property" for string
-// properties other than text and title; actions go under ".Ui.actions.", tab labels use
-// the page's name and ":at". Missing keys leave properties as they are.
 namespace loc {
 
 // The class name cut of its first matching prefix "Fm" or "Wi", unless it is nothing else

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QColor>
-
 // Fixed colour pairs and inline styles of the light and dark looks. Each function returns
 // the dark variant while dark::isActuallyOn() holds, at the moment of the call: texts built
 // earlier keep their colours.
+
+#include <QColor>
 
 // Class rules of every description page (.copy, .popup, .inet, .query…)
 const char* stylesWiki();

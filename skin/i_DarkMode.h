@@ -1,14 +1,15 @@
 #pragma once
 
+// The light and dark looks. The palette setting is read before the application object
+// exists (init1) and decided once the application object reports the desktop's palette
+// (init2); the look does not follow later desktop changes.
+
 #include <QPalette>
 
 class QColor;
 class QOperatingSystemVersion;
 class QString;
 
-// The light and dark looks. The palette setting is read before the application object
-// exists (init1) and decided once the application object reports the desktop's palette
-// (init2); the look does not follow later desktop changes.
 namespace dark {
 
 enum class Setting : unsigned char { AUTO = 0, LIGHT = 1, DARK = 2, BLACK = 3 };

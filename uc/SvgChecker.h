@@ -1,5 +1,7 @@
 #pragma once
 
+// The question the character database asks the emoji painter.
+
 namespace uc {
 
 // Whether a code point can be drawn as an SVG emoji (the emoji painter answers).
