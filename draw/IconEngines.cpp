@@ -97,7 +97,7 @@ QSizeF svgSize(MyRenderer& renderer)
 
 using ie::LazySvg;
 
-///// IconPalette //////////////////////////////////////////////////////////////
+///// IconPalette //////////////////////////////////////////////////////////////////////////////
 
 void IconPalette::replaceColor(QByteArray& data, std::string_view what, const QColor& by)
 {
@@ -118,7 +118,7 @@ QByteArray IconPalette::repaintFile(const QString& fileName) const
     return data;
 }
 
-///// Veng /////////////////////////////////////////////////////////////////////
+///// Veng /////////////////////////////////////////////////////////////////////////////////////
 
 unsigned ie::nSvgParses()
 {
@@ -183,7 +183,7 @@ QPixmap ie::Veng::myScaledPixmap(const QSize& size, QIcon::Mode mode, qreal scal
     return pix;
 }
 
-///// LazySvg //////////////////////////////////////////////////////////////////
+///// LazySvg //////////////////////////////////////////////////////////////////////////////////
 
 QString ie::blockPicture(const char* folder, char32_t start)
 {
@@ -229,7 +229,7 @@ dumb::Sp<MyRenderer> LazySvg::get(Qt::AspectRatioMode mode)
     return fRenderer;
 }
 
-///// util /////////////////////////////////////////////////////////////////////
+///// Util /////////////////////////////////////////////////////////////////////////////////////
 
 unsigned util::getMargin(unsigned a, unsigned b)
 {
@@ -349,7 +349,7 @@ void util::drawFormatBottomLeft(QPainter* painter, const QRect& r, unsigned t,
     }
 }
 
-///// Block engines ////////////////////////////////////////////////////////////
+///// Block engines ////////////////////////////////////////////////////////////////////////////
 
 ie::Hint::Hint(const uc::Block& block)
     : fSvg(new LazySvg(block.synthIcon, block.startingCp)), fIcon(&block.synthIcon)
@@ -469,7 +469,7 @@ void ie::Small::paint1(QPainter* painter, const QRect& r, qreal)
     renderer->render(painter, QRectF(x, y, w, g));
 }
 
-///// Search results and library nodes ////////////////////////////////////////
+///// Search results and library nodes /////////////////////////////////////////////////////////
 
 void ie::Cp::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
@@ -592,7 +592,7 @@ void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
     drawVertical(painter, box, *font, flags.have(uc::Ifg::VERTICAL_CW) ? 90 : -90, c, s);
 }
 
-///// Custom engines ///////////////////////////////////////////////////////////
+///// Custom engines ///////////////////////////////////////////////////////////////////////////
 
 ie::Margin::Margin(const uc::SynthIcon& icon, std::string_view path, int marginOf160,
                    Flags<Mfg> marginFlags)
@@ -886,7 +886,7 @@ void ie::CjkStructure::paint1(QPainter* painter, const QRect& r, qreal scale)
             a, FRAME_CJK);
 }
 
-///// Choice by block //////////////////////////////////////////////////////////
+///// Choice by block //////////////////////////////////////////////////////////////////////////
 
 namespace {
 

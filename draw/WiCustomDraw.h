@@ -34,10 +34,10 @@ public:
     using QWidget::QWidget;
     ~WiCustomDraw() override = default;
 
-    /// Remembers the current minimum size as the designed one; once, after the form is built.
+    // Remembers the current minimum size as the designed one; once, after the form is built.
     void init();
 
-    /// Nothing custom (the panel shows its label page); requests no repaint.
+    // Nothing custom (the panel shows its label page); requests no repaint.
     void setNormal();
     void setSpace(const QFont& font, char32_t cp);
     void setSpaceFramed(const QFont& font, char32_t cp);
@@ -49,7 +49,7 @@ public:
     void setSampledControl(const QFont& font, const uc::SampleProxy& proxy);
     void setEmoji(char32_t cp);
     void setEmoji(std::u32string_view sequence);
-    /// angle is +90 or −90
+    // angle is +90 or −90
     void setVertical(const QFont& font, const uc::SampleProxy& proxy, int angle);
     void setCharOverEmoji(char32_t cp);
     void setGraphicSample(const QFont& font, const uc::SampleProxy& proxy);

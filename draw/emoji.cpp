@@ -26,7 +26,7 @@ using uc::emoji::SKIN_1;
 using uc::emoji::VS15;
 using uc::emoji::VS16;
 
-// ---- recolouring --------------------------------------------------------------------------
+///// Recolouring //////////////////////////////////////////////////////////////////////////////
 
 // The start of a stop-color attribute of #6D4C41 (hair gradients): it has a slot of its own,
 // and matches before the plain colour does.
@@ -134,7 +134,7 @@ void collectUrls(const QByteArray& piece, std::vector<std::string>& ids)
     }
 }
 
-// ---- archive ------------------------------------------------------------------------------
+///// Archive //////////////////////////////////////////////////////////////////////////////////
 
 constexpr char32_t ARR_US[]{0x1F1FA, 0x1F1F8};
 constexpr char32_t ARR_NO[]{0x1F1F3, 0x1F1F4};
@@ -185,7 +185,7 @@ std::unique_ptr<QSvgRenderer> makeRenderer(const QByteArray& bytes)
 
 } // namespace
 
-// ---- RecolorLib, RecolorInfo ----------------------------------------------------------------
+///// RecolorLib, RecolorInfo //////////////////////////////////////////////////////////////////
 
 // clang-format off
 const std::array<RecolorLib, 5> allRecolors{{
@@ -303,7 +303,7 @@ void RecolorInfo::runColorSeparated(QByteArray& bytes) const
         lib2->runColorSeparatedBiracialOn('2', bytes);
 }
 
-// ---- EmojiPainter -------------------------------------------------------------------------
+///// EmojiPainter /////////////////////////////////////////////////////////////////////////////
 
 EmojiPainter emp;
 

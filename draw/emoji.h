@@ -26,7 +26,7 @@ class QPainter;
 class QRect;
 class QSvgRenderer;
 
-// ---- Skin-tone recolouring ----------------------------------------------------------------
+///// Skin-tone recolouring ////////////////////////////////////////////////////////////////////
 
 // The colours of one skin tone: what replaces each group of the default yellow colours.
 struct RecolorLib
@@ -59,7 +59,7 @@ struct RecolorInfo
     void runColorSeparated(QByteArray& bytes) const;
 };
 
-// ---- The painter --------------------------------------------------------------------------
+///// The painter //////////////////////////////////////////////////////////////////////////////
 
 // What a renderer lookup gives: null = nothing to draw; mirror = flip left to right.
 struct SvgThing

@@ -13,7 +13,7 @@ namespace uc {
 namespace {
 
 constexpr char32_t DOTTED_CIRCLE = 0x25CC;
-/// Nothing is added to code points above: tags, variation selectors, private use
+// Nothing is added to code points above: tags, variation selectors, private use
 constexpr char32_t LAST_DECORATED = 0xEFFFC;
 
 bool isEmoji(const Cp& cp)

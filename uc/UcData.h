@@ -464,7 +464,7 @@ class SvgChecker;
 struct SampleProxy;
 enum class EmojiDraw : unsigned char; // UcLib.h
 
-/// How a code point is painted; methods below VIRTUAL_VIRAMA draw with a font.
+// How a code point is painted; methods below VIRTUAL_VIRAMA draw with a font.
 enum class DrawMethod : unsigned char
 {
     SAMPLE,
@@ -480,14 +480,14 @@ enum class DrawMethod : unsigned char
     SVG_EMOJI,
 };
 
-/// Who asks for a sample proxy: the table models (SAMPLE only) or the painters.
+// Who asks for a sample proxy: the table models (SAMPLE only) or the painters.
 enum class ProxyType : unsigned char
 {
     TABLE,
     DRAW
 };
 
-/// The user's glyph-style setting per channel; 0 = the default glyph.
+// The user's glyph-style setting per channel; 0 = the default glyph.
 struct GlyphStyleSets
 {
     uint32_t values[static_cast<int>(EcGlyphStyleChannel::NN)]{};
@@ -502,7 +502,7 @@ enum class TofuState : unsigned char
 {
     GOOD,
     TOFU,
-    CUSTOM ///< the program draws it itself
+    CUSTOM // the program draws it itself
 };
 
 struct TofuInfo
@@ -512,7 +512,7 @@ struct TofuInfo
     static constexpr uint8_t GROUP_OTHER = 2;
 
     TofuState state = TofuState::GOOD;
-    uint8_t group = GROUP_OTHER; ///< the statistics keep one set of counters per group
+    uint8_t group = GROUP_OTHER; // the statistics keep one set of counters per group
     const Block* block = nullptr;
 };
 
@@ -549,20 +549,20 @@ struct Cp
     EcGlyphStyleChannel ecStyleChannel() const;
     EgypReliability egypReliability() const { return static_cast<EgypReliability>(special1); }
 
-    /// First record of the code point's font chain (UcFonts.h).
+    // First record of the code point's font chain (UcFonts.h).
     const Font& firstFont() const;
-    /// The first record of the chain that the matcher accepts; null when none does.
+    // The first record of the chain that the matcher accepts; null when none does.
     const Font* font(const FontMatcher& matcher) const;
 
     // How the code point is painted (UcDrawMethod.cpp)
     DrawMethod drawMethod(EmojiDraw emojiDraw, const GlyphStyleSets& sets) const;
-    /// Whether the operating system shows a glyph of its own for the code point.
+    // Whether the operating system shows a glyph of its own for the code point.
     bool hasGlyph() const;
-    /// The text that shows the system's own rendering; empty = none.
+    // The text that shows the system's own rendering; empty = none.
     QString osProxy() const;
-    /// A combining mark on a dotted circle: `shown` after the base, in this record's script.
+    // A combining mark on a dotted circle: `shown` after the base, in this record's script.
     QString markProxy(char32_t shown) const;
-    /// The text a font really draws for the code point, and the font's style sheet.
+    // The text a font really draws for the code point, and the font's style sheet.
     SampleProxy sampleProxy(ProxyType type, EmojiDraw emojiDraw, const GlyphStyleSets& sets) const;
     TofuInfo tofuInfo(SvgChecker& checker) const;
 };
@@ -714,7 +714,7 @@ struct LangSpeakers
     Flags<Langfg> flags{};
     uint8_t ecPhrase = 0;
     uint16_t year = 0, year2 = 0;
-    /// Where the count was made: keys of "Prop.LangLoc." texts ("Bangladesh", "IndiaE")
+    // Where the count was made: keys of "Prop.LangLoc." texts ("Bangladesh", "IndiaE")
     uint32_t nPlaces = 0;
     static constexpr int MAX_PLACES = 3;
     std::string_view places[MAX_PLACES]{};
@@ -761,7 +761,7 @@ inline constexpr int N_SCRIPTS = static_cast<int>(EcScript::NN);
 extern Script scriptInfo[N_SCRIPTS];
 const Script* findScript(std::string_view id);
 
-/// Horizontal imbalance of an icon picture, in tenths of a design unit
+// Horizontal imbalance of an icon picture, in tenths of a design unit
 using ImbaX = int8_t;
 
 struct SvgHint

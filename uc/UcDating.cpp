@@ -39,7 +39,7 @@ void appendFilled(std::u8string& s, std::u8string_view pattern, int64_t value)
     appendFilled(s, pattern, digits(value));
 }
 
-/// The pattern of our era with x, or the BC pattern with |x|
+// The pattern of our era with x, or the BC pattern with |x|
 void appendEra(std::u8string& s, int64_t x, std::u8string_view ce, std::u8string_view bc)
 {
     if (x >= 0) {

@@ -24,29 +24,29 @@
 
 namespace uc {
 
-/// Flags of a font record.
+// Flags of a font record.
 enum class Ffg : uint32_t
 {
     BOLD = 0x1,
     SEMIBOLD = 0x2,
-    LIGHT = 0x4,          ///< the first of the three weight bits set wins
-    MARK_ALONE = 0x8,     ///< marks are sampled without a dotted circle
-    DESC_BIG = 0x10,      ///< descriptions enlarge text in this font more
-    DESC_SMALL = 0x20,    ///< ...and less
-    FALL_TO_NEXT = 0x40,  ///< the next record continues the chain
-    ONLY_FLAGGED = 0x80,  ///< only for code points with Cfg::ALT_FONT
-    SKIP_FLAGGED = 0x100, ///< skipped for code points with Cfg::ALT_FONT
-    CELL_SMALLER = 0x200, ///< x 0.9 in table cells
-    CELL_BIGGER = 0x400,  ///< x 1.15 in table cells
-    CUSTOM_PROXY = 0x800, ///< special sample texts
+    LIGHT = 0x4,          // the first of the three weight bits set wins
+    MARK_ALONE = 0x8,     // marks are sampled without a dotted circle
+    DESC_BIG = 0x10,      // descriptions enlarge text in this font more
+    DESC_SMALL = 0x20,    // ...and less
+    FALL_TO_NEXT = 0x40,  // the next record continues the chain
+    ONLY_FLAGGED = 0x80,  // only for code points with Cfg::ALT_FONT
+    SKIP_FLAGGED = 0x100, // skipped for code points with Cfg::ALT_FONT
+    CELL_SMALLER = 0x200, // x 0.9 in table cells
+    CELL_BIGGER = 0x400,  // x 1.15 in table cells
+    CUSTOM_PROXY = 0x800, // special sample texts
     DOUBLE_SAMPLE = 0x1000,
-    NO_HINT_SMALL = 0x2000, ///< no hinting at 80 % or less
-    NEXT_IS_ALT = 0x4000,   ///< when this record works, the walk jumps over the next one
-    SKIP_MARKS = 0x8000,    ///< skipped for combining marks
-    DESC_SKIP = 0x10000,    ///< descriptions use the next record
+    NO_HINT_SMALL = 0x2000, // no hinting at 80 % or less
+    NEXT_IS_ALT = 0x4000,   // when this record works, the walk jumps over the next one
+    SKIP_MARKS = 0x8000,    // skipped for combining marks
+    DESC_SKIP = 0x10000,    // descriptions use the next record
     GRAPHIC_SAMPLE = 0x20000,
-    NOT_COUNTED = 0x40000, ///< code points only this record has count as tofu
-    PLANE_0 = 0x80000,     ///< plane p is covered by bit PLANE_0 << p; none set = every plane
+    NOT_COUNTED = 0x40000, // code points only this record has count as tofu
+    PLANE_0 = 0x80000,     // plane p is covered by bit PLANE_0 << p; none set = every plane
     PLANE_MASK = 0x780000,
     DESC_PER_CHAR = 0x800000,
     QA_TRUSTED = 0x1000000,
@@ -55,18 +55,18 @@ DEFINE_ENUM_OPS(Ffg)
 
 enum class FontPlace : unsigned char
 {
-    CELL,  ///< table cells and icons: the cell size flags apply
-    SAMPLE ///< sample widgets
+    CELL,  // table cells and icons: the cell size flags apply
+    SAMPLE // sample widgets
 };
 
 enum class FontGetFg : unsigned char
 {
     NO_ANTIALIAS = 1,
-    KNOWN_TOFU = 2 ///< no system font has the code point: switch merging off unless we have it
+    KNOWN_TOFU = 2 // no system font has the code point: switch merging off unless we have it
 };
 DEFINE_ENUM_OPS(FontGetFg)
 
-/// Sample padding above and below, percent of the sample height.
+// Sample padding above and below, percent of the sample height.
 struct StyleSheet
 {
     int16_t top = 0, bottom = 0;
@@ -75,7 +75,7 @@ struct StyleSheet
     QRectF applyToGraphicSample(const QRect& rect, double size) const;
 };
 
-/// What a font draws for a code point (Cp::sampleProxy); empty text = nothing to draw.
+// What a font draws for a code point (Cp::sampleProxy); empty text = nothing to draw.
 struct SampleProxy
 {
     QString text;
@@ -88,7 +88,7 @@ char32_t recodeBengali(char32_t cp) noexcept;
 char32_t recodeOriya(char32_t cp) noexcept;
 char32_t recodePseudographica(char32_t cp) noexcept;
 
-/// Code points of a program font's character map.
+// Code points of a program font's character map.
 class FontCoverage
 {
 public:
@@ -96,15 +96,15 @@ public:
     virtual bool has(char32_t cp) const noexcept = 0;
 };
 
-/// A program font as the installer registered it; no families = not installed.
+// A program font as the installer registered it; no families = not installed.
 struct InstalledFont
 {
     int tempId = -1;
     QStringList families;
-    std::unique_ptr<FontCoverage> coverage; ///< null when the font was registered unpatched
+    std::unique_ptr<FontCoverage> coverage; // null when the font was registered unpatched
 };
 
-/// Installs program fonts from Fonts/; the drawing layer implements it.
+// Installs program fonts from Fonts/; the drawing layer implements it.
 class FontInstaller
 {
 public:
@@ -113,10 +113,10 @@ public:
                                   char32_t trigger) = 0;
 };
 
-/// The installer used from now on (not owned); null makes every program font fail.
+// The installer used from now on (not owned); null makes every program font fail.
 void setFontInstaller(FontInstaller* installer);
 
-/// A font as loaded, shared by every record that names the same family text.
+// A font as loaded, shared by every record that names the same family text.
 struct LoadedFont : public dumb::SpTarget
 {
     static constexpr int SYSTEM_TEMP_ID = -1000;
@@ -126,23 +126,23 @@ struct LoadedFont : public dumb::SpTarget
     int tempId = SYSTEM_TEMP_ID;
     std::unique_ptr<QFont> probe, normal;
     std::unique_ptr<QFontMetrics> probeMetrics;
-    /// A system family list covers what any of its families has: a probe without merging
-    /// sees the first family only, so the others get metrics of their own
+    // A system family list covers what any of its families has: a probe without merging
+    // sees the first family only, so the others get metrics of their own
     std::vector<QFontMetrics> otherFamilyMetrics;
     std::unique_ptr<FontCoverage> coverage;
     bool failed = false;
 
     const QString& onlyFamily() const;
-    /// The font in the slot, made first when empty: 50 pt, weight by the flags, the strategy.
+    // The font in the slot, made first when empty: 50 pt, weight by the flags, the strategy.
     const QFont& get(std::unique_ptr<QFont>& slot, QFont::StyleStrategy strategy,
                      Flags<Ffg> flags) const;
     bool covers(char32_t cp) const;
 };
 
-/// The code point on whose behalf nothing in particular is loaded.
+// The code point on whose behalf nothing in particular is loaded.
 inline constexpr char32_t NO_TRIGGER = 0xDEADBEEF;
 
-/// One record of fontInfo.
+// One record of fontInfo.
 struct Font
 {
     static constexpr uint8_t F2_DEHINT_DOTTED_CIRCLE = 0x01;
@@ -168,18 +168,18 @@ struct Font
     void load(char32_t trigger) const;
     void newLoadedStruc() const;
     bool doesSupportChar(char32_t cp) const;
-    /// Family names of the first record from here on that loads; a failed last row of the
-    /// table answers its own text.
+    // Family names of the first record from here on that loads; a failed last row of the
+    // table answers its own text.
     const QString& familiesComma() const;
-    /// The display font at a point size; cp (may be null) steers merging and shaping. A failed
-    /// record gives the default family at that size and the record's weight.
+    // The display font at a point size; cp (may be null) steers merging and shaping. A failed
+    // record gives the default family at that size and the record's weight.
     QFont get(FontPlace place, int size, Flags<FontGetFg> flags, const Cp* cp) const;
     int computeSize(FontPlace place, int size) const;
 
     bool isFileFont() const;
-    /// Whether the plane bits let this record cover cp.
+    // Whether the plane bits let this record cover cp.
     bool admitsPlane(char32_t cp) const noexcept;
-    /// Whether recode maps cp to another code point.
+    // Whether recode maps cp to another code point.
     bool recodes(char32_t cp) const noexcept { return recode && recode(cp) != cp; }
     size_t index() const;
 };
@@ -187,7 +187,7 @@ struct Font
 inline constexpr int N_FONTS = 252;
 extern Font fontInfo[N_FONTS];
 
-/// Rows the code names.
+// Rows the code names.
 namespace efont {
 inline constexpr EcFont MARKS{8};
 inline constexpr EcFont FUNKY{33};
@@ -201,14 +201,14 @@ inline const Font& fontOf(EcFont ec)
     return fontInfo[static_cast<unsigned>(ec)];
 }
 
-/// The program's symbol font at the size that get would give it.
+// The program's symbol font at the size that get would give it.
 QFont funkyFont(FontPlace place, int size);
 
-/// Releases every loaded font; the records load afresh when asked again. The application
-/// object does it too as it goes (a post routine set at the first load): no QFont may outlive it.
+// Releases every loaded font; the records load afresh when asked again. The application
+// object does it too as it goes (a post routine set at the first load): no QFont may outlive it.
 void unloadFonts();
 
-/// Strategy that decides whether a record supports a code point.
+// Strategy that decides whether a record supports a code point.
 class FontMatcher
 {
 public:
@@ -219,17 +219,17 @@ public:
 
 ///// Platform layer ///////////////////////////////////////////////////////////////////////////
 
-/// The families of this platform that stand for a system family text of the table (Windows
-/// names, such as "Cambria,Arial"); the text itself when the table knows no substitute.
+// The families of this platform that stand for a system family text of the table (Windows
+// names, such as "Cambria,Arial"); the text itself when the table knows no substitute.
 std::string_view sysFamiliesFor(std::string_view windowsFamilies);
-/// The Windows family whose substitute list holds this family; empty when none.
+// The Windows family whose substitute list holds this family; empty when none.
 std::string_view windowsFamilyOf(std::string_view family);
 
 } // namespace uc
 
 namespace match {
 
-/// Drawing: the last record of a chain is taken whatever it has.
+// Drawing: the last record of a chain is taken whatever it has.
 class Normal final : public uc::FontMatcher
 {
 public:
@@ -237,7 +237,7 @@ public:
     static const Normal INST;
 };
 
-/// Tofu statistics: null when no record has the code point.
+// Tofu statistics: null when no record has the code point.
 class NullForTofu final : public uc::FontMatcher
 {
 public:
@@ -245,7 +245,7 @@ public:
     static const NullForTofu INST;
 };
 
-/// Font-layout QA: a record never covers code points newer than its qaVersion.
+// Font-layout QA: a record never covers code points newer than its qaVersion.
 class Qa final : public uc::FontMatcher
 {
 public:
@@ -253,7 +253,7 @@ public:
     static const Qa INST;
 };
 
-/// The font an abbreviation is shown in: the first usable record, loaded.
+// The font an abbreviation is shown in: the first usable record, loaded.
 class MainFont final : public uc::FontMatcher
 {
 public:
@@ -263,14 +263,14 @@ public:
 
 } // namespace match
 
-/// System-font quirks of the character panel.
+// System-font quirks of the character panel.
 namespace fb {
 
 enum class Info : uint8_t
 {
     EMPTY = 0,
-    SMALL_LAYOUT = 1, ///< the system sample is shown in the small layout
-    PIXMAP_CACHE = 2  ///< the system sample is painted through the label's pixmap cache
+    SMALL_LAYOUT = 1, // the system sample is shown in the small layout
+    PIXMAP_CACHE = 2  // the system sample is painted through the label's pixmap cache
 };
 
 const Info* getOrNull(std::string_view family);

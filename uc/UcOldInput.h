@@ -16,7 +16,7 @@
 
 namespace uc {
 
-///// Legacy computers ////////////////////////////////////////////////////////////////////////
+///// Legacy computers /////////////////////////////////////////////////////////////////////////
 
 // Set of legacy computers: bit i = row i of old::info.
 enum class OldComp : uint32_t
@@ -215,7 +215,7 @@ char16_t dosAltDecode(const OneByteInfo& page, unsigned char b);
 // Character that Alt+0b gives on a Windows page; 0 = none and for every byte below 0x80.
 char16_t winAltDecode(const OneByteInfo& page, unsigned char b);
 
-///// Velmar typographic layout ///////////////////////////////////////////////////////////////
+///// Velmar typographic layout ////////////////////////////////////////////////////////////////
 
 struct VelmarKey
 {
@@ -232,7 +232,7 @@ extern const VelmarKey kmVelmar[]; // sorted by character
 extern const size_t nVelmar;
 std::span<const VelmarKey> allVelmar();
 
-///// Input methods of one character /////////////////////////////////////////////////////////
+///// Input methods of one character ///////////////////////////////////////////////////////////
 
 struct InputMethods
 {

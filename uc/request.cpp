@@ -431,9 +431,9 @@ struct WordHit
 // Everything about the query that the scan of all records reads.
 struct WordQuery
 {
-    std::u8string text; ///< the trimmed query, UTF-8
+    std::u8string text; // the trimmed query, UTF-8
     srh::Needle needle;
-    std::vector<bool> numerics; ///< rows of allNumerics asked for
+    std::vector<bool> numerics; // rows of allNumerics asked for
     bool hasNumerics = false;
     // A needle looked for in one pass is rated by the words of the texts.
     const ScanWords* words = nullptr;
@@ -490,7 +490,7 @@ public:
 
     explicit NameScan(const WordQuery& aQuery) : fQ(aQuery) {}
 
-    /// Appends the record's best hit, if any.
+    // Appends the record's best hit, if any.
     void rank(const uc::Cp& cp, std::vector<WordHit>& hits)
     {
         // Only what is read before it is written: the rest goes with bestKey and htmlGrade.
@@ -586,7 +586,7 @@ private:
     const WordQuery& fQ;
     Current fCur{};
     const uc::Block* fLastBlock = nullptr;
-    const uc::Cp* fLastCp = nullptr; ///< the record fLastClasses were worked out for
+    const uc::Cp* fLastCp = nullptr; // the record fLastClasses were worked out for
     Flags<HaystackClass> fLastClasses;
 };
 

@@ -168,7 +168,7 @@ bool isMnemoChar(QStringView text);
 // "&amp" and "&amp;" give "&amp;"; anything that is no entity name gives "".
 std::string toMnemo(const QString& text);
 
-///// Field requests /////////////////////////////////////////////////////////////////////////
+///// Field requests ///////////////////////////////////////////////////////////////////////////
 
 // Lists every character, and optionally every emoji library node, that shares a property.
 // Requests are values or singletons, never deleted through this interface.

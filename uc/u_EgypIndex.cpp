@@ -17,12 +17,12 @@ enum class Class : uint8_t
 
 enum class State : uint8_t
 {
-    START,     ///< start of text or after a separator
-    LETTER1,   ///< one letter
-    LETTER2,   ///< two letters
-    DIGITS,    ///< letters and digits
-    SUFFIX,    ///< letters, digits and one letter
-    NON_INDEX, ///< inside a word that is no index
+    START,     // start of text or after a separator
+    LETTER1,   // one letter
+    LETTER2,   // two letters
+    DIGITS,    // letters and digits
+    SUFFIX,    // letters, digits and one letter
+    NON_INDEX, // inside a word that is no index
     NN
 };
 

@@ -30,7 +30,7 @@ void clearKey(SortKey& key)
     std::fill(std::begin(key), std::end(key), -1);
 }
 
-/// The part of a term's name that sorts: before the first "(" or em dash
+// The part of a term's name that sorts: before the first "(" or em dash
 std::u32string_view termSortPart(std::u32string_view name)
 {
     auto pos = name.find_first_of(U"(\u2014");

@@ -24,7 +24,7 @@ bool mywiki::allowBigFont = true;
 
 namespace {
 
-/// Points of the application font; a pixel-sized font is converted at the screen's DPI.
+// Points of the application font; a pixel-sized font is converted at the screen's DPI.
 double appFontPoints()
 {
     const QFont font = QApplication::font();

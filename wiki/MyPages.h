@@ -36,26 +36,26 @@ namespace mywiki {
 
 ///// Fonts ////////////////////////////////////////////////////////////////////////////////////
 
-/// Comma-joined families of a font row, as a style sheet names them; empty when unknown.
+// Comma-joined families of a font row, as a style sheet names them; empty when unknown.
 QString familiesComma(uc::EcFont row);
 
-/// Rows of the font table that pages name.
+// Rows of the font table that pages name.
 namespace fontRow {
-inline constexpr uc::EcFont FUNKY{33};       ///< the program's symbol font
-inline constexpr uc::EcFont HAN{81};         ///< Han radicals
+inline constexpr uc::EcFont FUNKY{33}; // the program's symbol font
+inline constexpr uc::EcFont HAN{81};   // Han radicals
 inline constexpr uc::EcFont VERSION_TEXT{128};
-inline constexpr uc::EcFont SUTTON{211};     ///< SignWriting
+inline constexpr uc::EcFont SUTTON{211}; // SignWriting
 } // namespace fontRow
 
 ///// Scaffolding //////////////////////////////////////////////////////////////////////////////
 
-/// Options of the character page.
+// Options of the character page.
 struct HtmlVariant
 {
     const char* headOpen;
     const char* headClose;
     const char* copyClass;
-    bool isFull; ///< ends with the script or block description; may show the SignWriting table
+    bool isFull; // ends with the script or block description; may show the SignWriting table
 
     static const HtmlVariant DFLT;
     static const HtmlVariant POPUP;
@@ -67,26 +67,26 @@ enum class Stylefg : uint8_t
 };
 DEFINE_ENUM_OPS(Stylefg)
 
-/// Whether languages that ask for bigger text get it; a hidden action flips it.
+// Whether languages that ask for bigger text get it; a hidden action flips it.
 extern bool allowBigFont;
 
 void appendStylesheet(QString& s, Flags<Stylefg> flags = {});
-/// The point size of the paragraph rule for languages with bigger text.
+// The point size of the paragraph rule for languages with bigger text.
 double bigTextSize(double appFontPoints);
 
-/// A click-to-copy anchor; the shown text is escaped.
+// A click-to-copy anchor; the shown text is escaped.
 void appendCopyable(QString& s, const QString& text, std::string_view clazz = "copy");
-/// The same with ready HTML shown.
+// The same with ready HTML shown.
 void appendCopyableHt(QString& s, std::string_view copied, std::u8string_view html,
                       std::string_view clazz = "copy");
 void appendCopyableHt(std::u8string& s, std::string_view copied, std::u8string_view html,
                       std::string_view clazz = "copy");
-/// A number: copies its digits, shows it grouped.
+// A number: copies its digits, shows it grouped.
 template <class Str> void appendCopyable(Str& s, unsigned n, std::string_view clazz = "copy");
 extern template void appendCopyable<QString>(QString&, unsigned, std::string_view);
 extern template void appendCopyable<std::u8string>(std::u8string&, unsigned, std::string_view);
 
-/// The href of a copy anchor holding exactly this text: "c:" with & and " written as entities.
+// The href of a copy anchor holding exactly this text: "c:" with & and " written as entities.
 void appendCopyHref(QString& s, QStringView text);
 void appendCopyHref(QString& s, std::string_view text);
 
@@ -98,10 +98,10 @@ inline void appendBullet(QString& s, std::string_view key, std::string_view open
 {
     appendSomeBullet(s, {}, key, openTag, closeTag);
 }
-/// "•" and a no-break space: the bullets of block, script and bidi-class property lists.
+// "•" and a no-break space: the bullets of block, script and bidi-class property lists.
 inline constexpr std::u8string_view BULLET_PREFIX = u8"•\u00A0";
 
-/// Popup link of a table object: "<a href='scheme:id' class='popup' >" + name + "</a>".
+// Popup link of a table object: "<a href='scheme:id' class='popup' >" + name + "</a>".
 void appendPopupLink(QString& s, std::string_view scheme, std::string_view id,
                      std::u8string_view name);
 void appendValOnlyPopup(QString& s, const uc::Script& script);
@@ -127,23 +127,23 @@ void appendHtml(QString& s, const uc::Script& script, bool isPage);
 ///// Input methods ////////////////////////////////////////////////////////////////////////////
 
 QString buildInputHtml(const uc::Cp& cp);
-/// A key of the Velmar layout as key caps.
+// A key of the Velmar layout as key caps.
 void appendAltgrKey(QString& html, const uc::InputMethods& im);
 void appendKey(std::u8string& s, std::u8string_view prefix, char key);
-/// The Alt combinations in one line, each after the joiner's separator.
+// The Alt combinations in one line, each after the joiner's separator.
 void appendAltCodesSmall(str::QSep& sp, const uc::InputMethods& im);
 
 ///// Egyptian /////////////////////////////////////////////////////////////////////////////////
 
-/// Sign-list index → hieroglyph; built once, immutable.
+// Sign-list index → hieroglyph; built once, immutable.
 struct MEgyp : public dumb::SpTarget
 {
     std::unordered_map<std::u8string_view, char32_t> map;
 };
 
-/// Built on the first call.
+// Built on the first call.
 dumb::Sp<const MEgyp> getEgypDictionary();
-/// A new dictionary each time; what the first call builds.
+// A new dictionary each time; what the first call builds.
 dumb::Sp<const MEgyp> buildEgypDictionary();
 void appendEgypParsed(QString& html, std::u8string_view text, TinyOpt<EgypChecker> checker);
 void appendEgypEquiv(QString& html, std::u32string_view signs);
@@ -151,17 +151,17 @@ void appendEgypEquiv(QString& html, std::u8string_view signs);
 void appendEgypCopyable(QString& html, std::u8string_view text, const EgypChecker& checker);
 void fixEgypI(QString& text, const EgypChecker& checker);
 
-///// Library, favourites and places without a character ////////////////////////////////////
+///// Library, favourites and places without a character ///////////////////////////////////////
 
-/// The page of a sequence of the library tree; folder is its parent.
+// The page of a sequence of the library tree; folder is its parent.
 QString buildHtml(const uc::LibNode& node, const uc::LibNode& folder, const EgypChecker& checker);
 QString buildLibFolderHtml(const uc::LibNode& folder, const QColor& colour);
 QString buildEmptyFavsHtml();
-/// A code point of a block that has no record.
+// A code point of a block that has no record.
 QString buildVacantCpHtml(char32_t code, const QColor& colour);
 QString buildNonCharHtml(char32_t code);
-/// The block, UTF-8 and UTF-16 bullets of a code point without record; the paragraph stays
-/// open.
+// The block, UTF-8 and UTF-16 bullets of a code point without record; the paragraph stays
+// open.
 void appendMissingCharInfo(QString& s, char32_t code);
 
 ///// Blocks and glyph-style channels //////////////////////////////////////////////////////////
@@ -171,8 +171,8 @@ QString buildHtml(const uc::GlyphStyleChannel& channel);
 
 ///// Categories, classes, terms and legacy computers //////////////////////////////////////////
 
-/// The headline of a page of characters: the bold name, the number of characters and a query
-/// link to them.
+// The headline of a page of characters: the bold name, the number of characters and a query
+// link to them.
 void appendNCharsHead(QString& s, std::u8string_view name, unsigned nChars, std::string_view scheme,
                       std::string_view target, uc::EcFont font, char32_t icon);
 
@@ -181,7 +181,7 @@ QString buildHtml(const uc::BidiClass& bidi);
 QString buildHtml(const uc::BreakInfo& brk);
 QString buildHtml(const uc::Term& term);
 QString buildHtml(const uc::old::Info& comp);
-/// Whether a term shows its English name beside the localised one.
+// Whether a term shows its English name beside the localised one.
 bool isEngTermShown(const uc::Term& term);
 
 ///// Characters ///////////////////////////////////////////////////////////////////////////////
@@ -210,7 +210,7 @@ void appendCpBullets(QString& s, const uc::Cp& cp, CpSerializations ser, CpPlace
 void appendSingleCpHtml(QString& s, const uc::Cp& cp);
 void appendUtf(QString& s, Want32 want32, str::QSep& sp, std::u32string_view text);
 
-/// Replacement links of a deprecated character, in a fixed buffer that is never overrun.
+// Replacement links of a deprecated character, in a fixed buffer that is never overrun.
 struct DepBuf
 {
     char buf[150]{};
@@ -237,9 +237,9 @@ public:
     virtual ~Printer() = default;
 };
 
-/// Whether the Alt-code part of the record has any code.
+// Whether the Alt-code part of the record has any code.
 bool hasAltCodes(const uc::InputMethods& im);
-/// Reports the Alt combinations of a character.
+// Reports the Alt combinations of a character.
 void print(const uc::InputMethods& im, Printer& printer);
 
 } // namespace myalt

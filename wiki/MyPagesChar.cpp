@@ -17,7 +17,7 @@ using loc::text;
 
 constexpr std::u8string_view HTPROPS = u8"href='pt:deprecated' class='deprecated'";
 
-/// Cells of the SignWriting table: every fill against every rotation the sign has.
+// Cells of the SignWriting table: every fill against every rotation the sign has.
 void appendSignWritingTable(QString& s, const uc::Cp& cp, const sw::Info& info)
 {
     s += "<table class='swt'><tr><th>&nbsp;</th>";

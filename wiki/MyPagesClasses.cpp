@@ -15,7 +15,7 @@ namespace {
 
 using loc::text;
 
-/// A dictionary key of a format and one id: "Brk.%.*s.Name".
+// A dictionary key of a format and one id: "Brk.%.*s.Name".
 struct Key
 {
     char buf[40];
@@ -98,7 +98,7 @@ enum class BreakKind : uint8_t
     SOFT = 3
 };
 
-/// Scripts whose characters have the class, with emoji and fullwidth Latin told apart.
+// Scripts whose characters have the class, with emoji and fullwidth Latin told apart.
 std::bitset<uc::N_SCRIPTS> scriptsOf(uc::BreakClass brk)
 {
     constexpr char32_t PROLONGED_KANA = 0x30FC, HALFWIDTH_PROLONGED_KANA = 0xFF70;
@@ -260,7 +260,7 @@ QString mywiki::buildHtml(const uc::Term& term)
 
 namespace {
 
-/// A note of the computer ("YearNote", "MemNote", "SalesNote") when its flag is set.
+// A note of the computer ("YearNote", "MemNote", "SalesNote") when its flag is set.
 void appendNote(QString& s, const uc::old::Info& comp, uc::old::Ocfg flag, const char* suffix)
 {
     if (!comp.flags.have(flag))

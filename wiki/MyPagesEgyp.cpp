@@ -17,8 +17,8 @@ void replaceEgypI(QString& text)
     text.replace(QChar(0xA7BD), QChar(0x012D));
 }
 
-/// The short label of a sign: its abbreviation in brackets (cut to the buffer) or its
-/// sign-list index; empty when it has neither.
+// The short label of a sign: its abbreviation in brackets (cut to the buffer) or its
+// sign-list index; empty when it has neither.
 std::string_view getEgypAbbrev(char32_t cp, std::span<char> buf)
 {
     const uc::Cp* rec = cp < 0x110000 ? uc::cpsByCode[cp] : nullptr;

@@ -27,7 +27,7 @@ template <class Str> void appendKeyCap(Str& s, std::u8string_view label)
     appendU8(s, mywiki::KEY_END);
 }
 
-/// The prefix character (when any) and the decimal code, as one key cap.
+// The prefix character (when any) and the decimal code, as one key cap.
 void appendCodeCap(QString& s, int code, char prefix)
 {
     char buf[16];
@@ -263,7 +263,7 @@ QString mywiki::buildInputHtml(const uc::Cp& cp)
     return s;
 }
 
-/// The compact Alt-code part of the input bullet.
+// The compact Alt-code part of the input bullet.
 void mywiki::appendAltCodesSmall(str::QSep& sp, const uc::InputMethods& im)
 {
     SmallPrinter printer(sp);

@@ -25,7 +25,7 @@ const uc::Cp* recordOf(char32_t c)
     return (c < std::size(uc::cpsByCode)) ? uc::cpsByCode[c] : nullptr;
 }
 
-/// Text in a buffer of fixed size; what does not fit is cut at the end.
+// Text in a buffer of fixed size; what does not fit is cut at the end.
 template <size_t N> class FixedText
 {
 public:
@@ -42,7 +42,7 @@ private:
     size_t fLen = 0;
 };
 
-/// A folder's own article, "Lib.Text." + its key.
+// A folder's own article, "Lib.Text." + its key.
 void appendFolderArticle(QString& s, const uc::LibNode& folder)
 {
     if (!folder.flags.have(uc::Lfg::HAS_TEXT))
@@ -53,7 +53,7 @@ void appendFolderArticle(QString& s, const uc::LibNode& folder)
     mywiki::appendNoFont(s, text(key), wiki::Mode::ARTICLE);
 }
 
-/// The names of a single character that differ from the title.
+// The names of a single character that differ from the title.
 void appendOtherNames(QString& s, const uc::LibNode& node, const QString& title)
 {
     const auto single = GetCp::of(node.value);
@@ -82,8 +82,8 @@ void appendOtherNames(QString& s, const uc::LibNode& node, const QString& title)
                       }));
 }
 
-/// Decimal references of a sequence and, when any of its code points has an entity, the
-/// same with the entities; each in a buffer of fixed size.
+// Decimal references of a sequence and, when any of its code points has an entity, the
+// same with the entities; each in a buffer of fixed size.
 void appendSequenceHtml(QString& s, std::u32string_view seq)
 {
     constexpr size_t BUF_SIZE = 300;
@@ -110,8 +110,8 @@ void appendSequenceHtml(QString& s, std::u32string_view seq)
     }
 }
 
-/// The record of the one code point of a sequence that can carry it (a letter, a symbol...),
-/// null when there is none or more than one.
+// The record of the one code point of a sequence that can carry it (a letter, a symbol...),
+// null when there is none or more than one.
 const uc::Cp* mainCharOf(std::u32string_view seq)
 {
     if (seq.size() == 1)
@@ -128,7 +128,7 @@ const uc::Cp* mainCharOf(std::u32string_view seq)
     return r;
 }
 
-/// Bold parts of a country note are written in square brackets.
+// Bold parts of a country note are written in square brackets.
 std::u8string boldBrackets(std::u8string_view note)
 {
     std::u8string r;

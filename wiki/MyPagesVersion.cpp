@@ -12,7 +12,7 @@ namespace {
 
 using loc::text;
 
-/// The month and year of a date: "Common.Mon.%d" filled with the year.
+// The month and year of a date: "Common.Mon.%d" filled with the year.
 void appendMonth(QString& s, const uc::CoarseDate& date)
 {
     char key[32];

@@ -33,7 +33,7 @@ std::string_view anchorClass(mywiki::LinkClass c)
     return "class=inet";
 }
 
-/// A language record with what it needs besides the speaker data.
+// A language record with what it needs besides the speaker data.
 struct LangRef
 {
     const uc::LangSpeakers* speakers = nullptr;
@@ -41,7 +41,7 @@ struct LangRef
     std::string prefix;
 };
 
-/// Places of a speaker record, where the record carries them.
+// Places of a speaker record, where the record carries them.
 template <class L> std::span<const std::string_view> placesOf(const L& lang)
 {
     if constexpr (requires {

@@ -9,7 +9,7 @@
 
 namespace {
 
-/// The digit of " size='+N'", or 0 for none.
+// The digit of " size='+N'", or 0 for none.
 int sizeDigit(const uc::Font& font, int sizeCode, Flags<mywiki::Affg> flags)
 {
     auto bigSize = [flags] {
@@ -42,7 +42,7 @@ void openFont(QString& out, const uc::Font& font, int sizeCode, Flags<mywiki::Af
     out += QLatin1Char('>');
 }
 
-/// The record of the chain from `font` that shows cp in descriptions.
+// The record of the chain from `font` that shows cp in descriptions.
 const uc::Font& recordFor(const uc::Font& font, char32_t cp)
 {
     if (!font.flags.have(uc::Ffg::FALL_TO_NEXT))

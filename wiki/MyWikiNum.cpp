@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view HTML_SPACE = "<sub>&nbsp;</sub>";
 constexpr std::string_view TEXT_SPACE = "\u202F";
 
-/// The separator as UTF-8: a space has a form of its own in each place.
+// The separator as UTF-8: a space has a form of its own in each place.
 std::string_view separator(mywiki::NumPlace place, char (&buf)[4])
 {
     const char16_t c = loc::active::numfmt.thouPoint;

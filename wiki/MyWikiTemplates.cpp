@@ -53,7 +53,7 @@ void appendEgypCount(QString& s, uc::EgypReliability r)
 
 constexpr unsigned PLANE_SIZE = 65536;
 
-/// The share of a plane that its blocks cover; a plane shows 100 only when wholly covered.
+// The share of a plane that its blocks cover; a plane shows 100 only when wholly covered.
 void appendPlanePercent(QString& s, std::string_view p1)
 {
     unsigned plane = 0;
@@ -102,7 +102,7 @@ void appendCompAnchor(QString& s, const uc::old::Info& comp)
     s += "</a>";
 }
 
-/// Legacy computers grouped by the version that encoded their characters.
+// Legacy computers grouped by the version that encoded their characters.
 void appendLegacyComps(QString& s)
 {
     const auto all = uc::old::allInfo();
@@ -150,7 +150,7 @@ void appendLegacyComps(QString& s)
     }
 }
 
-/// Every line-break class but the last row of the table, in two columns of 22.
+// Every line-break class but the last row of the table, in two columns of 22.
 void appendLineBreakTypes(QString& s)
 {
     constexpr size_t N_LISTED = 44, COLUMN = 22;

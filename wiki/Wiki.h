@@ -17,8 +17,8 @@ namespace wiki {
 
 enum class Mode : unsigned char
 {
-    INLINE, ///< link texts, template parameters, short texts
-    ARTICLE ///< the first character may open a bullet or an indent
+    INLINE, // link texts, template parameters, short texts
+    ARTICLE // the first character may open a bullet or an indent
 };
 
 enum class Strength : unsigned char
@@ -46,7 +46,7 @@ struct Thing
 {
     enum class Type : uint8_t
     {
-        NOTHING, ///< an apostrophe run without effect
+        NOTHING, // an apostrophe run without effect
         BOLD,
         ITALIC,
         BOLD_ITALIC,
@@ -58,9 +58,9 @@ struct Thing
     };
 
     Type type = Type::STOP;
-    Feature feature = Feature::NONE; ///< breaks: the feature of the line that follows
-    const char* posThing = nullptr;  ///< the text before it is plain
-    const char* posNext = nullptr;   ///< scanning resumes here
+    Feature feature = Feature::NONE; // breaks: the feature of the line that follows
+    const char* posThing = nullptr;  // the text before it is plain
+    const char* posNext = nullptr;   // scanning resumes here
     SafeVector<std::string_view> params;
     unsigned indent = 0;
     bool isExplicitText = false;
@@ -82,7 +82,7 @@ struct ParamEnd
 class MiniEngine
 {
 public:
-    /// Text of a link written without one; empty: the target itself.
+    // Text of a link written without one; empty: the target itself.
     virtual std::string_view defaultLinkTextSv(std::string_view) { return {}; }
     virtual ~MiniEngine() = default;
 };
@@ -92,16 +92,16 @@ class Engine : public MiniEngine
 public:
     virtual void toggleWeight(Flags<Weight>) {}
     virtual void appendPlain(std::string_view text) = 0;
-    /// params[0] is the target, params[1] the text.
+    // params[0] is the target, params[1] the text.
     virtual void appendLink(const SafeVector<std::string_view>& params, bool hasRemainder,
                             bool isExplicitText) = 0;
-    /// params[0] is the template name.
+    // params[0] is the template name.
     virtual void appendTemplate(Buf1d<const std::string_view> params, bool hasRemainder) = 0;
     virtual void appendBreak(Strength strength, Feature feature, unsigned indent) = 0;
     virtual void finish() {}
 };
 
-/// Parses one text; an engine may call it on itself again while handling a construct.
+// Parses one text; an engine may call it on itself again while handling a construct.
 void run(Engine& engine, const char* begin, const char* end, Mode mode);
 inline void run(Engine& engine, std::string_view text, Mode mode)
 {
@@ -109,12 +109,12 @@ inline void run(Engine& engine, std::string_view text, Mode mode)
 }
 
 Thing findThing(const char* begin, const char* end, Feature current, MiniEngine& engine);
-/// End of one parameter of a link (closer ']') or a template (closer '}').
+// End of one parameter of a link (closer ']') or a template (closer '}').
 ParamEnd skipParam(const char* begin, const char* end, char closer);
-/// Which weights the apostrophe runs of a text would toggle.
+// Which weights the apostrophe runs of a text would toggle.
 Flags<Weight> probeWeights(const char* begin, const char* end);
 
-/// Bold and italic tags open in an HTML output, kept properly nested.
+// Bold and italic tags open in an HTML output, kept properly nested.
 class HtWeight
 {
 public:
@@ -130,10 +130,10 @@ public:
     };
 
     static const std::array<StateInfo, 5> states;
-    /// By state × 4 + toggled flags; column 0 is never used.
+    // By state × 4 + toggled flags; column 0 is never used.
     static const std::array<Transition, 20> machine;
 
-    /// The tags to write; the state moves on.
+    // The tags to write; the state moves on.
     std::string_view toggle(Flags<Weight> flags);
     std::string_view finishingTag() const { return states[fState].finishResult; }
     std::string_view restartingTag() const { return states[fState].restartResult; }
@@ -147,7 +147,7 @@ private:
 template <class Str> void append(Str& s, const char* begin, const char* end);
 template <> void append<QString>(QString& s, const char* begin, const char* end);
 
-/// Appends with the five characters " & ' < > written as entities.
+// Appends with the five characters " & ' < > written as entities.
 template <class Str> void appendHtml(Str& s, std::string_view text);
 template <> void appendHtml<QString>(QString& s, std::string_view text);
 

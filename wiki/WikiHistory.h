@@ -16,7 +16,7 @@ class QString;
 
 namespace mywiki {
 
-/// Oldest entry first; no entry is null and no two entries show the same object.
+// Oldest entry first; no entry is null and no two entries show the same object.
 class History
 {
 public:
@@ -25,17 +25,17 @@ public:
 
     static constexpr size_t MAX_SIZE = 100;
 
-    /// Records a popup being shown. Its object moves to the most recent place, keeping the
-    /// link it was first recorded with; a null link is ignored.
+    // Records a popup being shown. Its object moves to the most recent place, keeping the
+    // link it was first recorded with; a null link is ignored.
     void push(const Entry& link);
-    /// Where the back line of the popup showing current leads; no link when nowhere.
+    // Where the back line of the popup showing current leads; no link when nowhere.
     HistoryPlace back(TinyOpt<HistoryLink> current) const;
-    /// Takes entry index out for reopening, and every newer entry with it; null when there is
-    /// no such entry.
+    // Takes entry index out for reopening, and every newer entry with it; null when there is
+    // no such entry.
     Entry extract(unsigned index);
-    /// Keeps only the n most recent entries.
+    // Keeps only the n most recent entries.
     void trimTo(size_t n);
-    /// The entry of the link's object.
+    // The entry of the link's object.
     std::optional<Iterator> findIt(const HistoryLink& link) const;
 
     size_t size() const { return fEntries.size(); }
@@ -46,7 +46,7 @@ private:
     std::vector<Entry> fEntries;
 };
 
-/// The back line of a popup: arrows pointing back and the header of the entry as a link.
+// The back line of a popup: arrows pointing back and the header of the entry as a link.
 void appendHistoryLink(QString& html, const HistoryPlace& place);
 
 } // namespace mywiki

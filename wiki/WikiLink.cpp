@@ -254,8 +254,8 @@ int hexDigit(char c)
     return -1;
 }
 
-/// Leading digits of a base; the rest of the text is ignored. Empty without a digit or when
-/// the number does not fit into 32 bits.
+// Leading digits of a base; the rest of the text is ignored. Empty without a digit or when
+// the number does not fit into 32 bits.
 std::optional<uint32_t> readLeading(std::string_view s, unsigned base)
 {
     uint64_t r = 0;
@@ -278,7 +278,7 @@ std::optional<uint32_t> readDecimal(std::string_view s)
     return readLeading(s, 10);
 }
 
-/// Hexadecimal code point of "gc", "gcb", "glc", "pin", "pk": U+0000 when nothing reads.
+// Hexadecimal code point of "gc", "gcb", "glc", "pin", "pk": U+0000 when nothing reads.
 std::optional<char32_t> readCpH(std::string_view s)
 {
     const char32_t c = readLeading(s, 16).value_or(0);
@@ -311,8 +311,8 @@ template <class T> size_t rowOf(const T* row, const T* table)
     return static_cast<size_t>(row - table);
 }
 
-/// Calls fn for each trimmed, non-empty piece between separators, as str::splitSv cuts
-/// them, without building a list; stops and returns false when fn does.
+// Calls fn for each trimmed, non-empty piece between separators, as str::splitSv cuts
+// them, without building a list; stops and returns false when fn does.
 template <class Fn> bool forEachPiece(std::string_view text, char separator, Fn&& fn)
 {
     while (!text.empty()) {
@@ -327,7 +327,7 @@ template <class Fn> bool forEachPiece(std::string_view text, char separator, Fn&
     return true;
 }
 
-/// Pieces of key "=" value; the key is one character and the value not empty.
+// Pieces of key "=" value; the key is one character and the value not empty.
 struct KeyValue
 {
     char key;

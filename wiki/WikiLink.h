@@ -24,7 +24,7 @@ enum class DosLang : uint8_t;
 enum class WinLang : uint8_t;
 } // namespace uc
 
-/// A dictionary key passed by value ("Common.Copied"); the receiver looks it up.
+// A dictionary key passed by value ("Common.Copied"); the receiver looks it up.
 struct LocKey
 {
     const char* key;
@@ -36,7 +36,7 @@ struct LocKey
 class EgypChecker
 {
 public:
-    /// Whether the description font has U+A7BD.
+    // Whether the description font has U+A7BD.
     virtual bool hasEgypI() const = 0;
     virtual ~EgypChecker() = default;
 };
@@ -53,7 +53,7 @@ enum class LinkClass : uint8_t
 
 class Gui;
 
-/// An immutable clickable link.
+// An immutable clickable link.
 class Link
 {
 public:
@@ -63,14 +63,14 @@ public:
     virtual ~Link() = default;
 };
 
-/// A link whose popup enters the popup history.
+// A link whose popup enters the popup history.
 class HistoryLink : public Link
 {
 public:
     LinkClass clazz() const override { return LinkClass::POPUP; }
-    /// Title of the popup in the back line of a later popup.
+    // Title of the popup in the back line of a later popup.
     virtual std::u8string header() const = 0;
-    /// Two history links with equal identities are one history entry.
+    // Two history links with equal identities are one history entry.
     virtual const void* obj() const = 0;
 };
 
@@ -80,7 +80,7 @@ struct HistoryPlace
     unsigned index = 0xFFFFFFFF;
 };
 
-/// What a link may ask of the main window.
+// What a link may ask of the main window.
 class InternalLinkWalker
 {
 public:
@@ -89,7 +89,7 @@ public:
     virtual void gotoLibCp(QWidget* initiator, char32_t cp) = 0;
     virtual void blinkAddCpToFavs() = 0;
     virtual void blinkRespect(QWidget* initiator, TinyOpt<QRect> rect) = 0;
-    /// The request lives only during the call.
+    // The request lives only during the call.
     virtual void searchForRequest(const uc::Request& request) = 0;
     virtual void searchForDosAlt(uc::DosLang lang) = 0;
     virtual void searchForWinAlt(uc::WinLang lang) = 0;
@@ -97,8 +97,8 @@ public:
     virtual ~InternalLinkWalker() = default;
 };
 
-/// What a link may do on screen. Rectangles of the virtual operations are global; the
-/// non-virtual ones take them relative to the widget.
+// What a link may do on screen. Rectangles of the virtual operations are global; the
+// non-virtual ones take them relative to the widget.
 class Gui
 {
 public:
@@ -126,21 +126,21 @@ public:
                            const uc::Cp& cp);
     void copyTextRel(QWidget* widget, TinyOpt<QRect> rect, const QString& text, LocKey key);
 
-    /// The rectangle (or the widget's whole area when there is none) in global coordinates.
+    // The rectangle (or the widget's whole area when there is none) in global coordinates.
     static QRect globalRect(QWidget* widget, TinyOpt<QRect> rect);
 };
 
-///// Following //////////////////////////////////////////////////////////////////////////////
+///// Following ////////////////////////////////////////////////////////////////////////////////
 
-/// Follows a clicked href; rect is the anchor in the widget's coordinates when known. A
-/// rejected href does nothing.
+// Follows a clicked href; rect is the anchor in the widget's coordinates when known. A
+// rejected href does nothing.
 void go(QWidget* widget, TinyOpt<QRect> rect, Gui& gui, std::string_view href);
-/// The link of a character card, for callers that open one without an href.
+// The link of a character card, for callers that open one without an href.
 std::unique_ptr<Link> makeCpLink(const uc::Cp& cp);
 
 ///// Parsing //////////////////////////////////////////////////////////////////////////////////
 
-/// Null when the href is rejected.
+// Null when the href is rejected.
 std::unique_ptr<Link> parseLink(std::string_view href);
 std::unique_ptr<Link> parseLink(std::string_view scheme, std::string_view target);
 

@@ -34,7 +34,7 @@ public:
     LinkClass clazz() const override { return LinkClass::INTERNET; }
 };
 
-/// GotoCpLink, GotoBlockLink, GotoLibCpLink: one class each, told apart by the tag.
+// GotoCpLink, GotoBlockLink, GotoLibCpLink: one class each, told apart by the tag.
 template <int Tag> class GotoLinkT final : public Link
 {
 public:
@@ -64,7 +64,7 @@ public:
     LinkClass clazz() const override { return LinkClass::GOTO; }
 };
 
-/// Keeps the field of a request; the request itself is built when followed.
+// Keeps the field of a request; the request itself is built when followed.
 template <class Field, class Request> class RequestLink final : public Link
 {
 public:
@@ -133,11 +133,11 @@ public:
     const uc::Cp& cp;
     explicit PopInputLink(const uc::Cp& x) : cp(x) {}
     std::u8string header() const override;
-    /// Differs from the character card of the same character: two history entries.
+    // Differs from the character card of the same character: two history entries.
     const void* obj() const override { return reinterpret_cast<const char*>(&cp) + 1; }
 };
 
-/// A popup of one row of a database table.
+// A popup of one row of a database table.
 template <class T> class PopLink final : public HistoryLink
 {
 public:

@@ -4,7 +4,7 @@
 
 namespace bench {
 
-/// Allocations made by the process so far
+// Allocations made by the process so far
 long long nAllocs();
 
 } // namespace bench

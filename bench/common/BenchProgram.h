@@ -13,9 +13,9 @@ enum class Lang
     ENGLISH
 };
 
-/// Sets up, calls `prepare` (may be empty), runs the registered benchmarks, then calls `finish`
-/// (may be empty) while the application object still lives: widgets made in `prepare` must go
-/// there. Returns the exit code
+// Sets up, calls `prepare` (may be empty), runs the registered benchmarks, then calls `finish`
+// (may be empty) while the application object still lives: widgets made in `prepare` must go
+// there. Returns the exit code
 int runProgramBenchmarks(int argc, char** argv, Lang lang,
                          const std::function<void()>& prepare = {},
                          const std::function<void()>& finish = {});

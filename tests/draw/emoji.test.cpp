@@ -16,7 +16,7 @@
 
 namespace {
 
-// ---- helpers ------------------------------------------------------------------------------
+///// Helpers //////////////////////////////////////////////////////////////////////////////////
 
 std::string toStd(const QByteArray& b)
 {
@@ -77,7 +77,7 @@ const std::string HALVES = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"
                            "<rect width=\"5\" height=\"10\" fill=\"#FF0000\"/>"
                            "<rect x=\"5\" width=\"5\" height=\"10\" fill=\"#0000FF\"/></svg>";
 
-// ---- skin-tone recolouring ------------------------------------------------------------------
+///// Skin-tone recolouring ////////////////////////////////////////////////////////////////////
 
 struct RecolorCase
 {
@@ -173,7 +173,7 @@ TEST(Recolor, RecolorIdTouchesOnlyTheDefiningElement)
                             R"~(</radialGradient><path fill="#FFCA28"/>)~");
 }
 
-// ---- names and clones ---------------------------------------------------------------------
+///// Names and clones /////////////////////////////////////////////////////////////////////////
 
 TEST(EmojiNames, FileNames)
 {
@@ -212,7 +212,7 @@ TEST(EmojiNames, FlagClones)
         EXPECT_TRUE(EmojiPainter::followClone(flag) == drawnAs);
 }
 
-// ---- the painter over small archives ------------------------------------------------------
+///// The painter over small archives //////////////////////////////////////////////////////////
 
 class EmojiArchive : public ::testing::Test
 {
@@ -412,7 +412,7 @@ TEST_F(EmojiArchive, ShutdownReleasesRenderers)
     EXPECT_NE(painter.getRenderer(U'\U0001F600').renderer, nullptr) << "usable again";
 }
 
-// ---- the real archive ---------------------------------------------------------------------
+///// The real archive /////////////////////////////////////////////////////////////////////////
 
 std::u32string parseCodes(const std::string& text)
 {

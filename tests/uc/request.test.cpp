@@ -146,8 +146,8 @@ struct QueryCase
     const char* reason;
     QString query;
     SearchError err;
-    std::vector<Line> first; ///< the first lines, in order
-    size_t nLines = 0;       ///< the exact number of lines, when not 0
+    std::vector<Line> first; // the first lines, in order
+    size_t nLines = 0;       // the exact number of lines, when not 0
 };
 
 std::string describe(const uc::SearchLine& l)
@@ -446,7 +446,7 @@ TEST_F(Requests, CharFields)
         uc::CharField field;
         bool (*ok)(const uc::Cp&);
         uc::PrimaryObj primaryObj;
-        char32_t sample; ///< a character that must be listed
+        char32_t sample; // a character that must be listed
     };
     const Case cases[] = {
         {"script", EcScript::Latn, [](auto& cp) { return cp.ecScript == EcScript::Latn; },

@@ -38,7 +38,7 @@ std::string str(std::u8string_view s)
     return {s.begin(), s.end()};
 }
 
-/// What a finished page never holds; empty when the page is clean.
+// What a finished page never holds; empty when the page is clean.
 std::string faultOf(const QString& html)
 {
     // A missing key shows as "[Section.Key]"
@@ -76,7 +76,7 @@ protected:
         mywiki::translateDatingLoc();
     }
 
-    /// Counts a faulty page; the first few are reported in full.
+    // Counts a faulty page; the first few are reported in full.
     void check(const QString& html, const std::string& what)
     {
         auto fault = faultOf(html);

@@ -45,7 +45,7 @@ struct Anchor
     QString href, text;
 };
 
-/// Anchors as the rich-text reader hands them to a link: what a click would receive.
+// Anchors as the rich-text reader hands them to a link: what a click would receive.
 std::vector<Anchor> readAnchors(const QString& html)
 {
     QTextDocument doc;
@@ -66,7 +66,7 @@ std::vector<Anchor> readAnchors(const QString& html)
     return r;
 }
 
-/// Positions of the texts in the page, each after the one before; -1 where the order breaks.
+// Positions of the texts in the page, each after the one before; -1 where the order breaks.
 bool inOrder(const QString& page, std::initializer_list<const char*> texts)
 {
     qsizetype pos = 0;
@@ -93,7 +93,7 @@ QString charPage(char32_t c, const mywiki::HtmlVariant& v = mywiki::HtmlVariant:
     return mywiki::buildHtml(cpOf(c), withEgypI, v);
 }
 
-/// The page language: texts with placeholders, the others missing (shown as "[key]").
+// The page language: texts with placeholders, the others missing (shown as "[key]").
 class Pages : public CompletedData
 {
 protected:
@@ -505,7 +505,7 @@ TEST_F(Pages, LegacyComputersLabel)
 
 namespace {
 
-/// Writes what the printer is told: "Alt155(us/we) Alt0233".
+// Writes what the printer is told: "Alt155(us/we) Alt0233".
 class RecordingPrinter final : public myalt::Printer
 {
 public:

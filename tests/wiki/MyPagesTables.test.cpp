@@ -42,7 +42,7 @@ const uc::Block& blockAt(char32_t start)
     return *b;
 }
 
-/// The texts in order, each after the one before.
+// The texts in order, each after the one before.
 bool inOrder(const QString& page, std::initializer_list<QString> texts)
 {
     qsizetype pos = 0;
@@ -353,7 +353,7 @@ TEST_F(ClassPages, Terms)
     struct Case
     {
         const char* key;
-        const char* query; ///< null: no search link
+        const char* query; // null: no search link
     } cases[] = {{"space", "srq:c=Zs"},
                  {"combining", "srq:u=M"},
                  {"number", "srq:u=N"},

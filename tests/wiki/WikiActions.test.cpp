@@ -18,7 +18,7 @@ class RecordingWalker final : public InternalLinkWalker
 public:
     QStringList calls;
     const uc::Request* lastRequest = nullptr;
-    size_t nAccepted = 0; ///< characters that the last request accepted
+    size_t nAccepted = 0; // characters that the last request accepted
 
     void gotoCp(QWidget*, char32_t cp) override { calls << QString("gotoCp %1").arg(cp, 0, 16); }
     void gotoBlockCp(QWidget*, char32_t cp) override
@@ -125,8 +125,8 @@ TEST_F(LinkActions, CallsOfEachLink)
     struct Case
     {
         std::string_view href;
-        const char* guiCall;    ///< null: none
-        const char* walkerCall; ///< null: none
+        const char* guiCall;    // null: none
+        const char* walkerCall; // null: none
     } cases[] = {
         {"c:  some text ", "copy some text Common.Copied", nullptr},
         {"https://example.com/x", "followUrl https://example.com/x", nullptr},
