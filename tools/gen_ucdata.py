@@ -345,27 +345,19 @@ def read_unikemet(ucd, chars, egyp_row):
               "kEH_UniK": "EGYP_INDEX", "kEH_FVal": "EGYP_TRANSLIT"}
     ignored = {"kEH_Cat", "kEH_JSesh", "kEH_HG", "kEH_IFAO", "kEH_NoMirror", "kEH_NoRotate"}
     core = {}
-    with open(path, encoding="utf-8") as f:
-        for no, line in enumerate(f, 1):
-            if line.startswith("#") or not line.strip():
-                continue
-            parts = line.rstrip("\n").split("\t")
-            if len(parts) != 3 or not parts[0].startswith("U+"):
-                fail(path, no, "expected 'U+code<TAB>tag<TAB>value'")
-            cp = gentools.parse_code(path, no, parts[0][2:])
-            tag, value = parts[1], parts[2].strip()
-            c = chars.get(cp)
-            if c is None:
-                fail(path, no, f"unencoded U+{cp:04X}")
-            if tag in fields:
-                if value:
-                    c.texts.append((fields[tag], value))
-            elif tag == "kEH_Core":
-                if value not in ("C", "L", "N", ""):
-                    fail(path, no, f"unknown kEH_Core '{value}'")
-                core[cp] = value
-            elif tag not in ignored:
-                fail(path, no, f"unknown tag '{tag}'")
+    for no, cp, tag, value in gentools.unihan_fields(path):
+        c = chars.get(cp)
+        if c is None:
+            fail(path, no, f"unencoded U+{cp:04X}")
+        if tag in fields:
+            if value:
+                c.texts.append((fields[tag], value))
+        elif tag == "kEH_Core":
+            if value not in ("C", "L", "N", ""):
+                fail(path, no, f"unknown kEH_Core '{value}'")
+            core[cp] = value
+        elif tag not in ignored:
+            fail(path, no, f"unknown tag '{tag}'")
     for c in chars.values():
         if c.script != egyp_row:
             continue

@@ -28,6 +28,9 @@ The Unicode Character Database
     read_script_aliases(ucd)          {long script name: ISO 15924 id} (PropertyValueAliases)
     read_name_aliases(ucd)            {code point: [(type, alias)]} (NameAliases.txt)
     unihan_lines(path)                (line, first, last, [values]) of a Unihan file
+    unihan_fields(path)               (line, code point, tag, value) of a file in the Unihan
+                                      database's tagged form "U+13000<TAB>kEH_Desc<TAB>text"
+                                      (Unikemet.txt)
     read_emoji_test(ucd)              [EmojiTestRow(line, kind, name, codes, status, version)]:
                                       kind "group", "subgroup" or "emoji"
 
@@ -325,6 +328,20 @@ def unihan_lines(path):
             if not vals.split():
                 fail(path, no, "no value")
             yield no, lo, hi, vals.split()
+
+
+def unihan_fields(path):
+    """(line number, code point, tag, value) of each line "U+code<TAB>tag<TAB>value" of a file
+    in the Unihan database's tagged form; "#" starts a comment line only, as a value may hold
+    one. The value is trimmed and may be empty."""
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) != 3 or not parts[0].startswith("U+") or not parts[1].strip():
+                fail(path, no, "expected 'U+code<TAB>tag<TAB>value'")
+            yield no, parse_code(path, no, parts[0][2:]), parts[1].strip(), parts[2].strip()
 
 
 EmojiTestRow = collections.namedtuple("EmojiTestRow", "line kind name codes status version")

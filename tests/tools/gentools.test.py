@@ -89,6 +89,26 @@ class Readers(unittest.TestCase):
                 with self.assertRaisesRegex(gentools.InputError, error):
                     gentools.read_tsv(path, ["a", "b"])
 
+    def test_unihan_tagged_form(self):
+        path = self.write("Unikemet.txt",
+                          "# U+13000\tkEH_Desc\tcommented out\n"
+                          "U+13000\tkEH_Desc\tMan, seated # not a comment \n"
+                          "\n"
+                          "U+13001\tkEH_Core\t\n")
+        self.assertEqual(list(gentools.unihan_fields(path)),
+                         [(2, 0x13000, "kEH_Desc", "Man, seated # not a comment"),
+                          (4, 0x13001, "kEH_Core", "")])
+        bad = [  # (line, expected error)
+            ("13000\tkEH_Desc\tx\n", r"Unikemet.txt:1: expected 'U\+code<TAB>tag<TAB>value'"),
+            ("U+13000\tkEH_Desc\n", r"Unikemet.txt:1: expected"),
+            ("U+13000\t\tx\n", r"Unikemet.txt:1: expected"),
+            ("U+1300G\tkEH_Desc\tx\n", r"Unikemet.txt:1: "),
+        ]
+        for text, error in bad:
+            path = self.write("Unikemet.txt", text)
+            with self.assertRaisesRegex(gentools.InputError, error, msg=text):
+                list(gentools.unihan_fields(path))
+
 
 class Output(unittest.TestCase):
     def test_u8_literals(self):
