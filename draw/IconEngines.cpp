@@ -34,8 +34,6 @@ constexpr QColor HEART_RED{0xD4, 0x00, 0x00};
 constexpr QColor CL_BG{0xF6, 0xF2, 0xEE};
 constexpr QColor CL_FRAME{0x30, 0x00, 0x00};
 constexpr uc::SvgHint NO_HINT{};
-// Row of the continent table whose colours the square ideographs take
-constexpr int CONTINENT_CJK = 5;
 
 unsigned svgParses = 0;
 
@@ -671,7 +669,8 @@ void ie::ThreeD::paint1(QPainter* painter, const QRect& r, qreal scale)
 
 ie::SqIdeo::SqIdeo() : FixedSvg(":ScCustom/sqideo.svg")
 {
-    fSvg->loadPalette(uc::continentInfo[CONTINENT_CJK]);
+    // The square ideographs take the colours of the East-Asian continent
+    fSvg->loadPalette(uc::continentInfo[static_cast<int>(uc::EcContinent::CJK)]);
 }
 
 void ie::SqIdeo::paint1(QPainter* painter, const QRect& r, qreal scale)

@@ -8,7 +8,8 @@ Writes OUT_DIR/UcAutoFonts.cpp: the 252 rows of uc::fontInfo as a constinit arra
 uc::Ffg bits FFG below, FALL_TO_NEXT from the chain column, the plane bits from the planes
 column), style sheet (top, bottom padding), size percent, alternative-glyph delta and QA
 version (a row of uc::versionInfo). Beside the table, static_asserts tie every constant this
-generator knows to the C++ enumerations.
+generator knows to the C++ enumerations. Writes OUT_DIR/uc/UcAutoFontRows.h too: the rows the
+code names (uc::efont), found by family and chain start (NAMED_ROWS).
 
 gen_ucdata.py reads the same file through load_fonts() for the chain starts of scripts and
 blocks. Fails with the file and line on anything it does not understand.
@@ -46,6 +47,32 @@ N_PLANE_BITS = 4
 FLAGS2_SHARED = 0x01 | 0x04
 RECODES = ["recodeHebrew", "recodeBengali", "recodeOriya", "recodePseudographica"]
 FONT_SUFFIXES = (".ttf", ".otf", ".ttc")
+
+
+# Rows the code names (uc::efont in UcAutoFontRows.h), each found by its family and a chain start
+# of its starts column, so that rows added or moved never leave a name on the wrong row.
+NAMED_ROWS = [  # (name, family, start, what the code does with it)
+    ("MARKS", "NotoSerif-Regular.ttf", "U+2DE0", "combining marks of blocks with MARK_FONT"),
+    ("ENCLOSING_MARKS", "GlypharyFunky.ttf", "U+0300", "their enclosing marks"),
+    ("FUNKY", "GlypharyFunky.ttf", "U+0300", "the program's symbol font"),
+    ("DEJAVU_SERIF", "DejaVuSerif.ttf", "U+2500", "arrows of the block pages and the showcase"),
+    ("HAN", "GlypharyHan.ttf", "U+2F00", "Han radicals of the character pages"),
+    ("VERSION_TEXT", "NotoSerif-Regular.ttf", "Grek", "script samples of the version pages"),
+    ("SUTTON", "GlypharySutton-Regular.ttf", "Sgnw", "SignWriting tables"),
+    ("PRELOAD1", "Segoe UI Historic", "Brah", "loaded before the first program font"),
+    ("PRELOAD2", "NotoSansTamilSupplement-Regular.ttf", "U+11FC0", "loaded right after PRELOAD1"),
+]
+
+
+def named_rows(path, rows):
+    """[(name, row, what)] of NAMED_ROWS; fails when a key finds no row."""
+    out = []
+    for name, family, start, what in NAMED_ROWS:
+        found = [r for r in rows if r["family"] == family and start in r["starts"]]
+        if len(found) != 1:
+            fail(path, 0, f"uc::efont::{name}: no row of {family} starts {start}")
+        out.append((name, found[0]["row"], what))
+    return out
 
 
 def is_file_font(family):
@@ -176,6 +203,14 @@ def make_cpp(rows):
     return "".join(o)
 
 
+def make_rows_header(named):
+    o = [HEADER, "#pragma once\n\n", '#include "uc/UcData.h"\n\n', "namespace uc::efont {\n\n"]
+    for name, row, what in named:
+        o.append(f"inline constexpr EcFont {name}{{{row}}}; // {what}\n")
+    o.append("\n} // namespace uc::efont\n")
+    return "".join(o)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--curated", required=True)
@@ -185,6 +220,10 @@ def main():
     rows = load_fonts(args.curated, [v["name"] for v in versions])
     os.makedirs(args.out, exist_ok=True)
     gentools.write_if_changed(os.path.join(args.out, "UcAutoFonts.cpp"), make_cpp(rows))
+    named = named_rows(os.path.join(args.curated, TABLE), rows)
+    os.makedirs(os.path.join(args.out, "uc"), exist_ok=True)
+    gentools.write_if_changed(os.path.join(args.out, "uc", "UcAutoFontRows.h"),
+                              make_rows_header(named))
 
 
 if __name__ == "__main__":

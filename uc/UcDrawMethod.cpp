@@ -13,7 +13,6 @@ const GlyphStyleSets GlyphStyleSets::EMPTY{};
 
 namespace {
 
-constexpr auto EAST_ASIAN_CONTINENT = static_cast<EcContinent>(5);
 constexpr char32_t DOTTED_CIRCLE = 0x25CC;
 constexpr char32_t FIRST_NONMARCHEN_MARK = 0x11CB1; // Marchen marks from here on sit normally
 
@@ -210,8 +209,7 @@ TofuInfo Cp::tofuInfo(SvgChecker& checker) const
     TofuInfo r;
     auto& block = *blockOf(code);
     r.block = &block;
-    if (block.flags.have(Bfg::IDEOGRAPHIC) ||
-        scriptOf(ecScript).ecContinent == EAST_ASIAN_CONTINENT)
+    if (block.flags.have(Bfg::IDEOGRAPHIC) || scriptOf(ecScript).ecContinent == EcContinent::CJK)
         r.group = TofuInfo::GROUP_EAST_ASIAN;
     else if (scriptTypeInfo[static_cast<int>(scriptOf(block.ecScript).ecType)].isHieroglyphic)
         r.group = TofuInfo::GROUP_HIEROGLYPHIC;

@@ -21,6 +21,9 @@
 #include "core/u_SharedPtr.h"
 #include "core/u_TypedFlags.h"
 #include "uc/UcData.h"
+// The rows the code names, uc::efont: generated from the font table by their families and
+// chain starts (tools/gen_fonttable.py)
+#include "uc/UcAutoFontRows.h"
 
 namespace uc {
 
@@ -186,15 +189,6 @@ struct Font
 
 inline constexpr int N_FONTS = 252;
 extern Font fontInfo[N_FONTS];
-
-// Rows the code names.
-namespace efont {
-inline constexpr EcFont MARKS{8};
-inline constexpr EcFont FUNKY{33};
-inline constexpr EcFont ENCLOSING_MARKS{33};
-inline constexpr EcFont PRELOAD1{62};
-inline constexpr EcFont PRELOAD2{228};
-} // namespace efont
 
 inline const Font& fontOf(EcFont ec)
 {

@@ -139,7 +139,7 @@ void WiShowcase::set(char32_t code, const EgypChecker& checker, QTextBrowser* vi
 
     auto text = codetext::copyableCode(code);
     if (hasBacklink) {
-        auto& font = uc::fontInfo[32]; // DejaVu Serif has the arrow
+        auto& font = uc::fontOf(uc::efont::DEJAVU_SERIF); // it has the arrow
         auto families = font.familiesComma();
         loc::Fmt<char> link(" <a href='gc:{1}' style='{2}; font-family:{3}'>↪</a>");
         link(str::toU8(codetext::hex4(code)))(styleBigInet())(str::toU8(families));

@@ -63,7 +63,7 @@ void mywiki::appendStylesheet(QString& s, Flags<Stylefg> flags)
         s += ".swt { border-collapse:collapse; margin:0.8ex 0; } .swt td { border:1px solid ";
         s += c.name(QColor::HexArgb);
         s += "; padding:0 2px; font-family:";
-        s += familiesComma(fontRow::SUTTON);
+        s += familiesComma(uc::efont::SUTTON);
         s += "; } .swt a { text-decoration:none; color:palette(window-text); font-size:26pt; } "
              ".swt th { vertical-align:middle; } ";
     }

@@ -39,14 +39,6 @@ namespace mywiki {
 // Comma-joined families of a font row, as a style sheet names them; empty when unknown.
 QString familiesComma(uc::EcFont row);
 
-// Rows of the font table that pages name.
-namespace fontRow {
-inline constexpr uc::EcFont FUNKY{33}; // the program's symbol font
-inline constexpr uc::EcFont HAN{81};   // Han radicals
-inline constexpr uc::EcFont VERSION_TEXT{128};
-inline constexpr uc::EcFont SUTTON{211}; // SignWriting
-} // namespace fontRow
-
 ///// Scaffolding //////////////////////////////////////////////////////////////////////////////
 
 // Options of the character page.

@@ -13,8 +13,6 @@ namespace {
 
 using loc::text;
 
-constexpr uc::EcFont DEJAVU_SERIF{32};
-
 } // namespace
 
 ///// Block page ///////////////////////////////////////////////////////////////////////////////
@@ -29,7 +27,7 @@ QString mywiki::buildHtml(const uc::Block& block)
         block.firstAllocated ? block.firstAllocated->code.value() : block.startingCp;
     std::snprintf(buf, sizeof(buf), "%0*X", 4, unsigned(first));
     appendNCharsHead(s, block.loc.name, static_cast<unsigned>(block.nChars), "gcb", buf,
-                     DEJAVU_SERIF, 0x21AA);
+                     uc::efont::DEJAVU_SERIF, 0x21AA);
 
     s += "<p>";
     str::QSep sp(s, "<br>");

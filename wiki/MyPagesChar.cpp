@@ -300,7 +300,7 @@ void appendHaniBullet(QString& s, const uc::Cp& cp)
 {
     mywiki::appendBullet(s, "Prop.Kx.Bullet", "<a href='pk:2F00' class='popup'>", "</a>");
     // The Kangxi radical sign in the program's Han font
-    const QByteArray families = mywiki::familiesComma(mywiki::fontRow::HAN).toUtf8();
+    const QByteArray families = mywiki::familiesComma(uc::efont::HAN).toUtf8();
     std::u8string radical = u8"<font size='+2' face='";
     radical.append(str::asU8sv({families.data(), size_t(families.size())}));
     radical += u8"'><b>";

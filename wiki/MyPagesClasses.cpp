@@ -30,7 +30,7 @@ constexpr char32_t SEARCH_ICON = 0xE00A;
 
 void appendSearch(QString& s, std::string_view target)
 {
-    mywiki::appendQuery(s, "srq", target, mywiki::fontRow::FUNKY, SEARCH_ICON);
+    mywiki::appendQuery(s, "srq", target, uc::efont::FUNKY, SEARCH_ICON);
 }
 
 void appendArticle(QString& s, std::string_view key)
@@ -67,7 +67,7 @@ QString mywiki::buildHtml(const uc::Category& category)
     QString s;
     appendStylesheet(s);
     appendNCharsHead(s, category.loc.name, static_cast<unsigned>(category.nChars), "srq",
-                     str::cat("c=", category.id), fontRow::FUNKY, SEARCH_ICON);
+                     str::cat("c=", category.id), uc::efont::FUNKY, SEARCH_ICON);
     appendNoFont(s, category.loc.text, wiki::Mode::ARTICLE);
     return s;
 }
@@ -77,7 +77,7 @@ QString mywiki::buildHtml(const uc::BidiClass& bidi)
     QString s;
     appendStylesheet(s);
     appendNCharsHead(s, bidi.loc.name, static_cast<unsigned>(bidi.nChars), "srq",
-                     str::cat("b=", bidi.id), fontRow::FUNKY, SEARCH_ICON);
+                     str::cat("b=", bidi.id), uc::efont::FUNKY, SEARCH_ICON);
     s += "<p>";
     appendSomeBullet(s, BULLET_PREFIX, "Prop.Bullet.InTech");
     str::append(s, bidi.techText);
@@ -176,7 +176,7 @@ QString mywiki::buildHtml(const uc::BreakInfo& brk)
     appendStylesheet(s);
     const auto ecBreak = static_cast<uc::BreakClass>(&brk - uc::breakInfo);
     appendNCharsHead(s, text(Key("Brk.%.*s.Name", brk.id)), static_cast<unsigned>(brk.nChars),
-                     "srq", str::cat("l=", brk.id), fontRow::FUNKY, SEARCH_ICON);
+                     "srq", str::cat("l=", brk.id), uc::efont::FUNKY, SEARCH_ICON);
 
     const auto kind = static_cast<BreakKind>(brk.descKind);
     if (kind == BreakKind::BRAHMIC) {

@@ -68,7 +68,7 @@ public:
         fS += "<br>";
         str::append(fS, mywiki::BULLET_PREFIX);
         str::append(fS, text(page.locKey));
-        mywiki::appendQuery(fS, fScheme, page.code, mywiki::fontRow::FUNKY, 0xE00A);
+        mywiki::appendQuery(fS, fScheme, page.code, uc::efont::FUNKY, 0xE00A);
     }
 
     void endList() override {}

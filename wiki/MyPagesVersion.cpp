@@ -80,7 +80,7 @@ void appendValue(str::QSep& sp, const char* key, const Counter& c, std::string_v
     if (c.sum() != 0 && !scheme.empty() && version) {
         std::string target = "v=";
         target += str::asSv(version->link());
-        mywiki::appendQuery(s, scheme, target, mywiki::fontRow::FUNKY, 0xE00A);
+        mywiki::appendQuery(s, scheme, target, uc::efont::FUNKY, 0xE00A);
     }
 }
 
@@ -287,7 +287,7 @@ QString mywiki::buildHtml(const uc::Version& version)
     if (version.flags & VF_OWN_TEXT) {
         Context ctx;
         ctx.font = &DescFont::getDescFont(uc::fontOf(
-            version.scriptSplit.kind == 1 ? fontRow::VERSION_TEXT : uc::EcFont::NORMAL));
+            version.scriptSplit.kind == 1 ? uc::efont::VERSION_TEXT : uc::EcFont::NORMAL));
         std::string key = "Version.";
         key += str::asSv(version.link());
         key += ".Text";
@@ -413,7 +413,7 @@ QString mywiki::buildHtml(const uc::Script& script)
     f.preformN(formatNum(n, Subf::DENSE, NumPlace::HTML), n);
     f.ss(isHira ? u8"href='ps:Hent' class='popup'" : u8"");
     str::append(s, f.giveStr());
-    appendQuery(s, "srq", str::cat("s=", script.id), fontRow::FUNKY, 0xE00A);
+    appendQuery(s, "srq", str::cat("s=", script.id), uc::efont::FUNKY, 0xE00A);
     s += "</nobr></p>";
     appendHtml(s, script, true);
     return s;

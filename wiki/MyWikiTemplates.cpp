@@ -48,7 +48,7 @@ void appendEgypCount(QString& s, uc::EgypReliability r)
                                      mywiki::Subf::NORMAL, mywiki::NumPlace::HTML));
     char target[8];
     std::snprintf(target, sizeof(target), "E=%u", i);
-    mywiki::appendQuery(s, "srq", target, mywiki::fontRow::FUNKY, 0xE00A);
+    mywiki::appendQuery(s, "srq", target, uc::efont::FUNKY, 0xE00A);
 }
 
 constexpr unsigned PLANE_SIZE = 65536;

@@ -61,6 +61,20 @@ class FontTable(unittest.TestCase):
             finally:
                 shutil.rmtree(d)
 
+    def test_named_rows_follow_their_keys(self):
+        rows = gen_fonttable.load_fonts(CURATED, VERSIONS)
+        named = {name: row for name, row, _ in gen_fonttable.named_rows("t", rows)}
+        self.assertEqual((named["FUNKY"], named["MARKS"], named["SUTTON"]), (33, 8, 211))
+        # A row put in before them moves the names with their rows
+        extra = dict(rows[0], starts=[])
+        moved = [extra] + [dict(r, row=r["row"] + 1) for r in rows]
+        renamed = {name: row for name, row, _ in gen_fonttable.named_rows("t", moved)}
+        self.assertEqual(renamed, {k: v + 1 for k, v in named.items()})
+        # A start taken away leaves the name without its row
+        rows[33] = dict(rows[33], starts=[s for s in rows[33]["starts"] if s != "U+0300"])
+        with self.assertRaisesRegex(gentools.InputError, r"uc::efont::ENCLOSING_MARKS: no row"):
+            gen_fonttable.named_rows("t", rows)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -73,6 +73,8 @@ def check(source, layers):
             libs = folder_libs.get(folder)
             if not libs:
                 continue  # not one of our code folders
+            if not os.path.exists(os.path.join(source, folder, header)):
+                continue  # generated into the build tree, such as uc/UcAutoFontRows.h
             target = owner.get(f"{folder}/{header}")
             if target is None:
                 faults.append(f"{path}: includes {folder}/{header}, which no library lists")
