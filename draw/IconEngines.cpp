@@ -111,8 +111,8 @@ QByteArray IconPalette::repaintFile(const QString& fileName) const
     if (!f.open(QIODevice::ReadOnly))
         throw std::logic_error("[IconPalette.repaintFile] Cannot open icon");
     QByteArray data = f.readAll();
-    replaceColor(data, "#c01c28", fg);
-    replaceColor(data, "#f9f06b", bg);
+    replaceColor(data, iconpic::FG_PLACEHOLDER, fg);
+    replaceColor(data, iconpic::BG_PLACEHOLDER, bg);
     return data;
 }
 
@@ -392,11 +392,11 @@ void ie::Tall::paint1(QPainter* painter, const QRect& r, qreal)
     if (h <= 0)
         return;
     auto renderer = fSvg->get(Qt::KeepAspectRatio);
-    double u = h / 14.0;
+    double u = h / iconpic::TALL_HEIGHT;
     double w = svgSize(*renderer).width() * u;
     double x0 = (W - w) * 0.5;
     double offset;
-    if (fStem == 16) {
+    if (fStem == iconpic::NO_STEM) {
         offset = x0;
     } else {
         double t = (fStem - fImbaX * 0.1) * u + x0;
@@ -425,7 +425,8 @@ void ie::ByLong::paint1(QPainter* painter, const QRect& r, qreal scale)
     double shortSide = std::min(size.width(), size.height());
     if (shortSide <= 0)
         return;
-    int e = static_cast<int>((S - (16 - longSide) * scale * 0.78) * shortSide / longSide);
+    int e =
+        static_cast<int>((S - (iconpic::SQUARE - longSide) * scale * 0.78) * shortSide / longSide);
     if (e <= 0)
         return;
     double longPx = longSide * e / shortSide;

@@ -32,11 +32,21 @@ public:
     explicit MyRenderer(const QByteArray& contents) : QSvgRenderer(contents) {}
 };
 
+// What the pictures of tools/gen_icons.py are drawn to, in SVG user units, and the placeholder
+// colours the engines replace; a test reads every generated picture against these.
+namespace iconpic {
+inline constexpr std::string_view FG_PLACEHOLDER = "#c01c28"; // the character
+inline constexpr std::string_view BG_PLACEHOLDER = "#f9f06b"; // parts that show the background
+inline constexpr double SQUARE = 16;         // side of the square pictures; long ones stay shorter
+inline constexpr double TALL_HEIGHT = 14;    // height of a tall picture
+inline constexpr unsigned char NO_STEM = 16; // stem position of a tall picture: no snapping
+} // namespace iconpic
+
 // Colours that replace the placeholders of a picture
 struct IconPalette
 {
-    QColor fg; // replaces "#c01c28"
-    QColor bg; // replaces "#f9f06b"
+    QColor fg; // replaces iconpic::FG_PLACEHOLDER
+    QColor bg; // replaces iconpic::BG_PLACEHOLDER
 
     // The file with both placeholders replaced; throws std::logic_error when it cannot be read
     QByteArray repaintFile(const QString& fileName) const;

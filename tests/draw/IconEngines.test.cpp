@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -254,6 +255,47 @@ TEST(IconCatalogue, TallStem)
     QPainter painter(&none);
     empty.paint1(&painter, QRect(0, 0, 16, 0), 1);
     EXPECT_EQ(before, ie::nSvgParses());
+}
+
+// Every picture the icon generator drew, read against what the engines assume of it: only the
+// placeholder colours they replace, and the sizes they lay the pictures out by
+TEST(IconCatalogue, GeneratedPicturesFitTheEngines)
+{
+    struct Case
+    {
+        const char* folder;
+        std::function<bool(double w, double h)> fits;
+        const char* what;
+    };
+    const Case cases[]{
+        {"Scripts", [](double w, double h) { return w == iconpic::SQUARE && h == w; }, "square"},
+        {"ScBig", [](double w, double h) { return w == iconpic::SQUARE && h == w; }, "square"},
+        {"ScTall", [](double, double h) { return h == iconpic::TALL_HEIGHT; }, "tall height"},
+        {"ScLong", [](double w, double h) { return std::max(w, h) < iconpic::SQUARE; },
+         "long side below the square's"},
+        {"ScSmall", [](double w, double h) { return w > 0 && h > 0; }, "not empty"},
+    };
+    const QRegularExpression size(R"(<svg [^>]*width="([0-9.]+)" height = "([0-9.]+)") ");
+        const QRegularExpression colour("#[0-9A-Fa-f]{6}");
+    for (const auto& c : cases) {
+        const auto files = QDir(QString(":/") + c.folder).entryList({"*.svg"});
+        EXPECT_FALSE(files.isEmpty()) << c.folder;
+        for (const auto& name : files) {
+            QFile f(QString(":/%1/%2").arg(c.folder, name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+            const QString text = QString::fromUtf8(f.readAll());
+            const auto where = QString("%1/%2").arg(c.folder, name).toStdString();
+            auto m = size.match(text);
+            ASSERT_TRUE(m.hasMatch()) << where;
+            EXPECT_TRUE(c.fits(m.captured(1).toDouble(), m.captured(2).toDouble()))
+                << where << ": " << c.what;
+            for (auto it = colour.globalMatch(text); it.hasNext();) {
+                const auto found = it.next().captured().toStdString();
+                EXPECT_TRUE(found == iconpic::FG_PLACEHOLDER || found == iconpic::BG_PLACEHOLDER)
+                    << where << ": " << found;
+            }
+        }
+    }
 }
 
 TEST(IconCatalogue, CardsAndCodeDrawnPictures)
