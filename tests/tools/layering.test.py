@@ -76,12 +76,16 @@ def check(source, layers):
             if not os.path.exists(os.path.join(source, folder, header)):
                 continue  # generated into the build tree, such as uc/UcAutoFontRows.h
             target = owner.get(f"{folder}/{header}")
+            if target is None:  # a header that only its source lists beside it
+                target = owner.get(f"{folder}/{os.path.splitext(header)[0]}.cpp")
             if target is None:
                 faults.append(f"{path}: includes {folder}/{header}, which no library lists")
                 continue
             if target != name and target not in below[name]:
                 faults.append(f"{path} ({name}): includes {folder}/{header} of {target}, "
                               f"which {name} does not link")
+            if folder == os.path.dirname(path):
+                continue  # a leaf beside its folder's library (core's file dialogs)
             for x in sorted(libs):
                 if x != name and name in below[x]:
                     faults.append(f"{path} ({name}): includes from {folder}/, the folder of {x}, "
@@ -104,7 +108,7 @@ class Layering(unittest.TestCase):
             "mid": ("b", {"low"}, {"b/mid.cpp"}),
             "high": ("a", {"mid", "low"}, {"a/high.h"}),
         }
-        src = {"a/low.h": "", "a/high.h": '#include "b/mid.h"\n',
+        src = {"a/low.h": "", "a/high.h": '#include "b/loose.h"\n', "b/loose.h": "",
                "b/mid.cpp": '#include "a/low.h"\n'}
         with tempfile.TemporaryDirectory() as tmp:
             for rel, text in src.items():
@@ -113,7 +117,7 @@ class Layering(unittest.TestCase):
                     f.write(text)
             faults = check(tmp, layers)
         self.assertTrue(any("b/mid.cpp (mid): includes from a/" in x for x in faults), faults)
-        self.assertTrue(any("b/mid.h, which no library lists" in x for x in faults), faults)
+        self.assertTrue(any("b/loose.h, which no library lists" in x for x in faults), faults)
 
 
 if __name__ == "__main__":
