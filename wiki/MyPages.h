@@ -139,6 +139,9 @@ void appendAltCodesSmall(str::QSep& sp, const uc::InputMethods& im);
 struct MEgyp : public dumb::SpTarget
 {
     std::unordered_map<std::u8string_view, char32_t> map;
+    /// The sign of an index as written or in its zero-padded form ("W54" as "W054"); 0 when
+    /// neither is known.
+    char32_t find(std::string_view index) const;
 };
 
 /// Built on the first call.

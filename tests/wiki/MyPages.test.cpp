@@ -665,6 +665,9 @@ TEST_F(Pages, EgyptianTexts)
 
 TEST_F(Pages, EgyptianBullets)
 {
+    // Descriptions write indexes unpadded: "W54" is the sign keyed "W054"
+    EXPECT_TRUE(charPage(0x13006).contains("(<a href='pc:14386' class='popup'>W54</a>)"));
+
     const QString page = charPage(0x13000);
     EXPECT_TRUE(inOrder(page, {"<a href='pt:egyp' class='popup'>[Prop.Egyp.Bullet]</a>: ",
                                "[Prop.Egyp2.Ind]: <a href=\"c:A001\" class='altname' >A001</a>",
