@@ -192,6 +192,13 @@ bool isEngTermShown(const uc::Term& term);
 QString buildHtml(const uc::Cp& cp, const EgypChecker& checker, const HtmlVariant& variant);
 void appendMisrender(QString& s, std::u32string_view text, Flags<uc::Lfg> note);
 
+/// The dictionary key of a misrendering note; a sequence's own key is cut to the buffer.
+struct MisrKey
+{
+    char buf[40];
+    std::string_view build(std::u32string_view text, Flags<uc::Lfg> note);
+};
+
 enum class CpSerializations : uint8_t
 {
     NO,

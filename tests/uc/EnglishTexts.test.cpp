@@ -351,7 +351,8 @@ std::set<std::string> builtKeys()
             std::string k = "Lib.Misr.U";
             for (auto c : n.value)
                 k += "+" + hex(c);
-            keys.insert(k);
+            // The page builds the key in a 40-byte buffer
+            keys.insert(k.substr(0, 39));
         }
     }
     for (char32_t c = 0; c < 0x110000; ++c) {
