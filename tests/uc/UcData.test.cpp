@@ -438,6 +438,19 @@ TEST(UcData, NumericFracType)
     EXPECT_EQ(half.denom, 2);
 }
 
+// Two centuries side by side read as one garbled date unless the first carries its own note
+TEST(UcData, FirstInscriptionDatesExplainTheirFirstCentury)
+{
+    int n = 0;
+    for (auto& s : uc::scriptInfo) {
+        if (s.dating.kind == uc::DatingKind::CENTURY_FIRST_INSC) {
+            ++n;
+            EXPECT_EQ(s.dating.stdNote, uc::StdNote::CUSTOM) << s.id;
+        }
+    }
+    EXPECT_GT(n, 0);
+}
+
 // What a bidi page shows as "in Unicode" names Unicode's own classes and properties only
 TEST(UcData, BidiTechTextsNameUnicodeClasses)
 {
