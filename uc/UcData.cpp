@@ -44,7 +44,7 @@ constinit BidiClass bidiClassInfo[static_cast<int>(EcBidiClass::NN)] = {
     {"L", u8"L", 2},
     {"NSM", u8"NSM", 1},
     {"ON", u8"ON\u00A0+\u00A0\u00ACBidi_M", 0},
-    {"NM", u8"NM\u00A0+\u00A0Bidi_M", 0},
+    {"NM", u8"ON\u00A0+\u00A0Bidi_M", 0},
     {"R", u8"R", 2},
     {"S", u8"S", 0},
     {"WS", u8"WS", 0},

@@ -1,5 +1,6 @@
 #include "uc/u_EgypIndex.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace egyp {
@@ -101,6 +102,29 @@ void extractIndexes(
     } else {
         callback(text.substr(q), {});
     }
+}
+
+std::string_view padIndex(std::string_view index, std::span<char> buf)
+{
+    if (index.empty() || index[0] < 'A' || index[0] > 'Z')
+        return {};
+    const auto iDigit = index.find_first_of("0123456789");
+    if (iDigit == index.npos)
+        return {};
+    const auto iSuffix = std::min(index.find_first_not_of("0123456789", iDigit), index.size());
+    const size_t nZeros = iSuffix - iDigit < 3 ? 3 - (iSuffix - iDigit) : 0;
+    if (index.size() + nZeros > buf.size())
+        return {};
+    size_t len = 0;
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i < iDigit; ++i)
+        buf[len++] = upper(index[i]);
+    for (size_t i = 0; i < nZeros; ++i)
+        buf[len++] = '0';
+    for (size_t i = iDigit; i < index.size(); ++i)
+        buf[len++] = upper(index[i]);
+    const std::string_view r(buf.data(), len);
+    return r == index ? std::string_view{} : r;
 }
 
 } // namespace egyp

@@ -2,6 +2,7 @@
 
 // Sign-list indexes of Egyptian hieroglyphs ("A1", "Aa27", "N35a") inside free text.
 
+#include <span>
 #include <string_view>
 
 #include "core/u_FunctionRef.h"
@@ -14,5 +15,10 @@ namespace egyp {
 void extractIndexes(
     std::string_view text,
     tl::function_ref<void(std::string_view before, std::string_view index)> callback);
+
+/// The zero-padded form of a sign-list index, as the database keys signs: "W54" → "W054",
+/// "Aa15" → "AA015", "T30A" → "T030A". Empty when the index is no such form (it does not start
+/// with a capital) or is already written so.
+std::string_view padIndex(std::string_view index, std::span<char> buf);
 
 } // namespace egyp

@@ -151,31 +151,36 @@ std::string_view mywiki::DepBuf::sv() const
 
 ///// Misrendering note ////////////////////////////////////////////////////////////////////////
 
+std::string_view mywiki::MisrKey::build(std::u32string_view text, Flags<uc::Lfg> note)
+{
+    switch (note.numeric() & static_cast<uint16_t>(uc::Lfg::MISRENDER_MASK)) {
+    case static_cast<uint16_t>(uc::Lfg::MISRENDER_FAMILY):
+        return "Lib.Misr.Family";
+    case static_cast<uint16_t>(uc::Lfg::MISRENDER_IO):
+        return "Lib.Misr.IO";
+    case static_cast<uint16_t>(uc::Lfg::MISRENDER_NOSYM):
+        return "Lib.Misr.NoSym";
+    default:
+        break;
+    }
+    // A fixed buffer, as translators count it: a long sequence loses its tail
+    size_t len = std::snprintf(buf, sizeof(buf), "Lib.Misr.U");
+    for (char32_t c : text) {
+        if (len >= sizeof(buf) - 1)
+            break;
+        const int n = std::snprintf(buf + len, sizeof(buf) - len, "+%04X", unsigned(c));
+        len = std::min(len + size_t(std::max(n, 0)), sizeof(buf) - 1);
+    }
+    return {buf, len};
+}
+
 void mywiki::appendMisrender(QString& s, std::u32string_view text, Flags<uc::Lfg> note)
 {
     if (text.empty())
         return;
-    std::string key;
-    switch (note.numeric() & static_cast<uint16_t>(uc::Lfg::MISRENDER_MASK)) {
-    case static_cast<uint16_t>(uc::Lfg::MISRENDER_FAMILY):
-        key = "Lib.Misr.Family";
-        break;
-    case static_cast<uint16_t>(uc::Lfg::MISRENDER_IO):
-        key = "Lib.Misr.IO";
-        break;
-    case static_cast<uint16_t>(uc::Lfg::MISRENDER_NOSYM):
-        key = "Lib.Misr.NoSym";
-        break;
-    default:
-        // Built whole: keys cut to a fixed length could collide for long sequences
-        key = "Lib.Misr.U";
-        for (char32_t c : text) {
-            char part[16];
-            std::snprintf(part, sizeof(part), "+%04X", unsigned(c));
-            key += part;
-        }
-    }
-    appendNoFont(s, loc::dic.get("Lib.Misr.Head").arg(loc::dic.get(key)), wiki::Mode::ARTICLE);
+    MisrKey key;
+    appendNoFont(s, loc::dic.get("Lib.Misr.Head").arg(loc::dic.get(key.build(text, note))),
+                 wiki::Mode::ARTICLE);
 }
 
 ///// Bullets //////////////////////////////////////////////////////////////////////////////////

@@ -80,6 +80,18 @@ dumb::Sp<const mywiki::MEgyp> mywiki::buildEgypDictionary()
     return result;
 }
 
+char32_t mywiki::MEgyp::find(std::string_view index) const
+{
+    if (auto it = map.find(str::asU8sv(index)); it != map.end())
+        return it->second;
+    char buf[16];
+    const auto padded = egyp::padIndex(index, buf);
+    if (padded.empty())
+        return 0;
+    auto it = map.find(str::asU8sv(padded));
+    return it != map.end() ? it->second : 0;
+}
+
 dumb::Sp<const mywiki::MEgyp> mywiki::getEgypDictionary()
 {
     static const dumb::Sp<const MEgyp> cache = buildEgypDictionary();
@@ -107,11 +119,9 @@ void mywiki::appendEgypParsed(QString& html, std::u8string_view text, TinyOpt<Eg
         }
         if (!dic)
             dic = getEgypDictionary();
-        auto it = dic->map.find(str::asU8sv(index));
-        if (it != dic->map.end() && it->second != 0) {
+        if (const char32_t sign = dic->find(index)) {
             char buf[48];
-            std::snprintf(buf, sizeof(buf), "<a href='pc:%04X' class='popup'>",
-                          unsigned(it->second));
+            std::snprintf(buf, sizeof(buf), "<a href='pc:%04X' class='popup'>", unsigned(sign));
             shown += buf;
             shown += qIndex;
             shown += "</a>";

@@ -16,9 +16,12 @@
 #include <QClipboard>
 #include <QIcon>
 #include <QPixmap>
+#include <QTreeView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -230,6 +233,22 @@ TEST_F(Search, QueriesShowAsTheUserReadsThem)
     EXPECT_EQ(uc::doSearch("").err, uc::SearchError::NO_SEARCH);
     EXPECT_EQ(uc::doSearch("qqqqzzzzxxxx").err, uc::SearchError::NOT_FOUND);
     EXPECT_NE(uc::doSearch("U+0041").one(), nullptr) << "one character: the window jumps to it";
+}
+
+TEST_F(Search, NumericHitsShowTheirValue)
+{
+    show(uc::doSearch("1000"));
+    auto all = texts();
+    EXPECT_TRUE(anyStarts(all, "U+216F: number 1,000\n")) << (all.empty() ? "nothing" : all[0]);
+
+    const auto dir = std::filesystem::path(GLYPHARY_SCREENSHOT_DIR);
+    std::filesystem::create_directories(dir);
+    QTreeView view;
+    view.setHeaderHidden(true);
+    view.setModel(&fModel);
+    view.resize(420, 400);
+    EXPECT_TRUE(
+        view.grab().save(QString::fromStdString((dir / "english_search_1000.png").string())));
 }
 
 TEST_F(Search, AltCodeListsCarryTheirSuffix)

@@ -2,6 +2,8 @@
 // nothing in the description families is left over, articles link only to things that exist,
 // and the page texts carry the placeholders their pages fill.
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -351,7 +353,8 @@ std::set<std::string> builtKeys()
             std::string k = "Lib.Misr.U";
             for (auto c : n.value)
                 k += "+" + hex(c);
-            keys.insert(k);
+            // The page builds the key in a 40-byte buffer
+            keys.insert(k.substr(0, 39));
         }
     }
     for (char32_t c = 0; c < 0x110000; ++c) {
@@ -550,6 +553,15 @@ TEST_F(EnglishTexts, PageTextsCarryTheirPlaceholders)
         {"Prop.Lang.QtyDecade", "ss", Form::PLAIN},
         {"Prop.Lang.QtyDecadeNative", "ss", Form::PLAIN},
         {"Version.Bullet.Plus", "nn", Form::HTML},
+        {"Search.Num.Digit", "s", Form::PLAIN},
+        {"Search.Num.SpecDigit", "s", Form::PLAIN},
+        {"Search.Num.Number", "s", Form::PLAIN},
+        {"Search.Num.CjkRare", "s", Form::PLAIN},
+        {"Search.Num.CjkAccount", "s", Form::PLAIN},
+        {"Search.Num.CjkZhuang", "s", Form::PLAIN},
+        {"Search.Num.CjkVietnamese", "s", Form::PLAIN},
+        {"Search.Num.CjkTay", "s", Form::PLAIN},
+        {"Search.Num.CjkZhuangTay", "s", Form::PLAIN},
         {"Input.Head", "s", Form::HTML},
         {"Input.Somet", "s", Form::WIKI},
         {"Input.Word", "s", Form::WIKI},
@@ -614,6 +626,117 @@ TEST_F(EnglishTexts, PageTextsCarryTheirPlaceholders)
     const auto emoji = str(f.giveStr());
     EXPECT_NE(emoji.find("<a A1>"), emoji.npos) << emoji;
     EXPECT_NE(emoji.find("<a A2>"), emoji.npos) << emoji;
+}
+
+// What the texts say about the database, where a check can be made without reading them
+TEST_F(EnglishTexts, TextsAgreeWithTheDatabase)
+{
+    const auto ini = readIni(ENGLISH / "lang.ini");
+    auto value = [](const char* key) { return str(loc::dic.get(key).text); };
+    auto lower = [](std::string x) {
+        for (auto& c : x)
+            c = char(tolower(static_cast<unsigned char>(c)));
+        return x;
+    };
+    for (auto& e : ini) {
+        SCOPED_TRACE(e.key);
+        const auto& v = e.value;
+        // The plane-14 count is rounded up: only a bound is true
+        for (auto p = v.find("{{approx14}}"); p != v.npos; p = v.find("{{approx14}}", p + 1))
+            EXPECT_TRUE(v.substr(0, p).ends_with("fewer than ")) << v;
+        // The program's blocks leave out surrogates and private use, which fill most of the rest
+        if (v.find("{{plane%|0}}") != v.npos) {
+            EXPECT_NE(lower(v).find("surrogate"), v.npos);
+            EXPECT_NE(lower(v).find("private use"), v.npos);
+        }
+    }
+
+    // Blocks of other scripts than CJK collapse too
+    for (auto& b : uc::blocks) {
+        if (b.flags.have(uc::Bfg::COLLAPSIBLE) &&
+            b.synthIcon.ecContinent != uc::blockOf(0x4E00)->synthIcon.ecContinent) {
+            SCOPED_TRACE(str(b.name));
+            EXPECT_EQ(value("Expand.0.Label").find("CJK"), std::string::npos);
+            EXPECT_EQ(value("Expand.1.Label").find("CJK"), std::string::npos);
+        }
+    }
+
+    // A version whose characters partly did not last says so
+    for (auto& v : uc::versionInfo) {
+        if (v.stats.nRemovedLater != 0 && (v.flags & 1))
+            EXPECT_NE(value(("Version." + str(v.link()) + ".Text").c_str()).find("transient"),
+                      std::string::npos)
+                << v.techName();
+    }
+
+    // A country's population bullet tells something beyond its label
+    const auto popLabel = lower(value("Lib.Cinfo.Pop"));
+    for (auto k : cou::popKeys) {
+        if (*k)
+            EXPECT_EQ(lower(value(k)).find(popLabel), std::string::npos) << k;
+    }
+
+    // The empty favourites page names the button the user sees: its icon is a heart
+    EXPECT_NE(value("Main.NoFavs").find("heart"), std::string::npos);
+
+    // Counts written in articles
+    struct Count
+    {
+        const char* key;
+        int n;
+    } counts[]{{"Block.2F00.Text", uc::blockOf(0x2F00)->nChars},
+               {"Block.4DC0.Text", uc::blockOf(0x4DC0)->nChars}};
+    for (auto& c : counts)
+        EXPECT_NE(value(c.key).find(" " + std::to_string(c.n) + " "), std::string::npos) << c.key;
+    for (auto& c : uc::categoryInfo) {
+        if (str(c.loc.text).find("the only character") != std::string::npos)
+            EXPECT_EQ(c.nChars, 1) << c.id;
+    }
+    const auto& lo = uc::categoryInfo[static_cast<int>(uc::EcCategory::Lo)];
+    ASSERT_NE(str(lo.loc.text).find("Most characters"), std::string::npos);
+    EXPECT_GT(2 * lo.nChars, 172873);
+}
+
+TEST_F(EnglishTexts, DatesAgreeWithTheDatabase)
+{
+    // A version a block text names lies between the block's first and last versions
+    for (auto& b : uc::blocks) {
+        const auto text = str(b.loc.text);
+        for (auto p = text.find("Unicode "); p != text.npos; p = text.find("Unicode ", p + 1)) {
+            const auto start = p + 8;
+            const auto end = text.find_first_not_of("0123456789.", start);
+            auto name = text.substr(start, end - start);
+            while (name.ends_with('.'))
+                name.pop_back();
+            if (name.empty())
+                continue;
+            auto v = uc::findVersion(name);
+            ASSERT_NE(v, nullptr) << str(b.name) << ": " << name;
+            const auto i = v - uc::versionInfo;
+            EXPECT_GE(i, static_cast<int>(b.ecVersion)) << str(b.name) << ": " << name;
+            EXPECT_LE(i, static_cast<int>(b.ecLastVersion)) << str(b.name) << ": " << name;
+        }
+    }
+
+    // A year in the article of a legacy computer is the year of its table row; notes follow
+    // a value, so they are set off from it
+    for (auto& c : uc::old::allInfo()) {
+        const std::string p = "OldComp." + std::string(c.key) + ".";
+        const auto text = str(loc::dic.get(p + "Text").text);
+        for (size_t i = 0; i + 4 <= text.size(); ++i) {
+            const bool alone =
+                (i == 0 || !isalnum(static_cast<unsigned char>(text[i - 1]))) &&
+                (i + 4 == text.size() || !isalnum(static_cast<unsigned char>(text[i + 4])));
+            if (alone && (text.compare(i, 2, "19") == 0 || text.compare(i, 2, "20") == 0) &&
+                std::all_of(text.begin() + i, text.begin() + i + 4,
+                            [](char x) { return x >= '0' && x <= '9'; }))
+                EXPECT_EQ(text.substr(i, 4), std::to_string(c.year)) << c.key;
+        }
+        for (const char* note : {"YearNote", "SalesNote", "MemNote"}) {
+            if (auto t = loc::dic.getIf(p + note))
+                EXPECT_TRUE(str(t->text).starts_with("(")) << p + note;
+        }
+    }
 }
 
 } // namespace

@@ -438,6 +438,45 @@ TEST(UcData, NumericFracType)
     EXPECT_EQ(half.denom, 2);
 }
 
+// Two centuries side by side read as one garbled date unless the first carries its own note
+TEST(UcData, FirstInscriptionDatesExplainTheirFirstCentury)
+{
+    int n = 0;
+    for (auto& s : uc::scriptInfo) {
+        if (s.dating.kind == uc::DatingKind::CENTURY_FIRST_INSC) {
+            ++n;
+            EXPECT_EQ(s.dating.stdNote, uc::StdNote::CUSTOM) << s.id;
+        }
+    }
+    EXPECT_GT(n, 0);
+}
+
+// What a bidi page shows as "in Unicode" names Unicode's own classes and properties only
+TEST(UcData, BidiTechTextsNameUnicodeClasses)
+{
+    std::ifstream f(GLYPHARY_UCD_DIR "/PropertyValueAliases.txt");
+    ASSERT_TRUE(f) << "PropertyValueAliases.txt";
+    std::set<std::string> known{"Bidi_M"};
+    for (std::string line; std::getline(f, line);) {
+        if (line.starts_with("bc ")) {
+            const auto a = line.find_first_not_of(' ', line.find(';') + 1);
+            known.insert(line.substr(a, line.find_first_of(" ;", a) - a));
+        }
+    }
+    ASSERT_GT(known.size(), 20u);
+    for (auto& b : uc::bidiClassInfo) {
+        std::string words(reinterpret_cast<const char*>(b.techText.data()), b.techText.size());
+        // U+00A0 and U+00AC (negation) are two bytes each, "…" three: all become blanks
+        for (std::string_view sep : {"\xC2\xA0", "\xC2\xAC", "\xE2\x80\xA6", ",", "+"}) {
+            for (auto p = words.find(sep); p != words.npos; p = words.find(sep))
+                words.replace(p, sep.size(), " ");
+        }
+        std::istringstream ss(words);
+        for (std::string w; ss >> w;)
+            EXPECT_TRUE(known.contains(w)) << b.id << ": " << w;
+    }
+}
+
 TEST(UcData, PropertyTables)
 {
     EXPECT_EQ(uc::findCategory("Lu"), &uc::categoryInfo[static_cast<int>(uc::EcCategory::Lu)]);

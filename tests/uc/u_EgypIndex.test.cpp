@@ -66,4 +66,21 @@ TEST(EgypIndex, PiecesRebuildText)
     }
 }
 
+TEST(EgypIndex, PaddedForm)
+{
+    struct Row
+    {
+        const char *index, *padded;
+    } rows[]{
+        {"W54", "W054"},  {"H6", "H006"}, {"Aa15", "AA015"}, {"T30A", "T030A"},
+        {"NL5", "NL005"}, {"S045", ""},   {"A001", ""},      {"M1234", ""},
+        {"a1", ""},       {"A", ""},      {"", ""},
+    };
+    char buf[16];
+    for (auto& r : rows)
+        EXPECT_EQ(egyp::padIndex(r.index, buf), r.padded) << r.index;
+    char tiny[3];
+    EXPECT_EQ(egyp::padIndex("W54", tiny), "") << "does not fit";
+}
+
 } // namespace

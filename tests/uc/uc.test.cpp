@@ -366,7 +366,8 @@ TEST_F(English, DatingExamples)
         dl.centuries[i] = text(("Dating.Century." + std::to_string(i)).c_str());
     auto& grek = *uc::findScript("Grek");
     EXPECT_EQ(str::asSv(grek.dating.wikiText(dl, grek.loc.note)),
-              "9th century BC, 8th century BC (first inscriptions)");
+              "9th century BC (adapted from the Phoenician alphabet), 8th century BC (first "
+              "inscriptions)");
     EXPECT_EQ(str::asSv(uc::Dating{uc::DatingKind::CENTURY_RANGE, 2, 4}.wikiText(dl, {})),
               "2nd–4th century");
     EXPECT_EQ(str::asSv(uc::Dating{uc::DatingKind::YEAR, -300}.wikiText(dl, {})), "300 BC");

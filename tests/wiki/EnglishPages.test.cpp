@@ -6,13 +6,16 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include <QColor>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include "../uc/CompletedData.h"
+#include "core/u_Qstrings.h"
 #include "draw/ProgramFonts.h"
 #include "loc/LocDic.h"
 #include "loc/LocList.h"
@@ -158,6 +161,101 @@ TEST_F(EnglishPages, EveryPageOfTheOtherTables)
     EXPECT_EQ(fNFaults, 0);
 }
 
+TEST_F(EnglishPages, MisrenderKeysStayApartAfterTheCut)
+{
+    std::set<std::string> seen;
+    auto add = [&](std::u32string_view text) {
+        mywiki::MisrKey key;
+        EXPECT_TRUE(seen.insert(std::string(key.build(text, uc::Lfg::MISRENDER_OWN))).second)
+            << key.buf;
+    };
+    for (auto& n : uc::allLibNodes()) {
+        if ((n.flags & uc::Lfg::MISRENDER_MASK) == uc::Lfg::MISRENDER_OWN)
+            add(n.value);
+    }
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        if (auto cp = uc::cpsByCode[c]; cp && cp->flags.have(uc::Cfg::MISRENDER))
+            add(std::u32string_view(&c, 1));
+    }
+    EXPECT_GT(seen.size(), 10u);
+}
+
+namespace {
+
+QString plainText(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+} // namespace
+
+TEST_F(EnglishPages, PagesDoNotContradictThemselves)
+{
+    // No term page links to itself
+    for (auto& t : uc::terms) {
+        EXPECT_FALSE(mywiki::buildHtml(t).contains(
+            "href='pt:" + QString::fromLatin1(t.key.data(), t.key.size()) + "'"))
+            << t.key;
+    }
+
+    auto breakPage = [](uc::BreakClass c) {
+        return plainText(mywiki::buildHtml(uc::breakInfo[static_cast<int>(c)])).toLower();
+    };
+    // Classes that forbid a break are not said to break, and the other way round
+    struct Row
+    {
+        uc::BreakClass cls;
+        const char* wrong;
+    } rows[]{{uc::BreakClass::WJ, "always breaks"},
+             {uc::BreakClass::ZWJ, "always breaks"},
+             {uc::BreakClass::GL, "always breaks"},
+             {uc::BreakClass::OP, "may break here"},
+             {uc::BreakClass::CL, "may break here"}};
+    for (auto& r : rows)
+        EXPECT_FALSE(breakPage(r.cls).contains(r.wrong)) << int(r.cls);
+
+    // The page of the mandatory breaks names every character it counts
+    const QString bk = breakPage(uc::BreakClass::BK);
+    int nBk = 0;
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        auto cp = uc::cpsByCode[c];
+        if (!cp || cp->breakClass != uc::BreakClass::BK)
+            continue;
+        ++nBk;
+        bool named = false;
+        cp->traverseTexts(uc::AutoName::NO,
+                          uc::TextSinkT([&](uc::TextRole role, std::u8string_view text) {
+                              if (role == uc::TextRole::MAIN_NAME || role == uc::TextRole::ALT_NAME)
+                                  named = named || bk.contains(str::toQ(text).toLower());
+                              return named;
+                          }));
+        EXPECT_TRUE(named) << std::hex << unsigned(c);
+    }
+    EXPECT_EQ(nBk, 7);
+
+    // The modifiers share the text of the bases; it names both classes
+    const QString em = breakPage(uc::BreakClass::EM);
+    for (auto key : {"Brk.EB.Name", "Brk.EM.Name"}) {
+        EXPECT_TRUE(em.contains(str::toQ(loc::dic.get(key).text).toLower() + "s"))
+            << key << ": " << em.toStdString();
+    }
+
+    // Logographic scripts: the English word is "logogram"; "hieroglyphs" name the Egyptian
+    // script and a few others
+    for (auto& s : uc::scriptInfo) {
+        if (s.ecType != uc::EcScriptType::HIEROGLYPH &&
+            s.ecType != uc::EcScriptType::SYLLABOHIEROGLYPH)
+            continue;
+        if (!str::toQ(s.loc.name).toLower().contains("hieroglyph")) {
+            const QString page = plainText(mywiki::buildHtml(s)).toLower();
+            EXPECT_FALSE(QString(page).remove("egyptian hieroglyphs").contains("hieroglyph"))
+                << s.id;
+        }
+    }
+}
+
 TEST_F(EnglishPages, Screenshots)
 {
     const auto dir = std::filesystem::path(GLYPHARY_SCREENSHOT_DIR);
@@ -172,6 +270,34 @@ TEST_F(EnglishPages, Screenshots)
           "english_U+0041.png");
     shoot(mywiki::buildHtml(*uc::findScript("Latn")), "english_script_Latn.png");
     shoot(mywiki::buildHtml(uc::blocks[0]), "english_block_0000.png");
+
+    shoot(mywiki::buildHtml(*uc::cpsByCode[0x13006], checker, mywiki::HtmlVariant::DFLT),
+          "english_U+13006.png");
+    for (auto id : {"NM", "ON"}) {
+        for (auto& b : uc::bidiClassInfo) {
+            if (b.id == id)
+                shoot(mywiki::buildHtml(b), (std::string("english_bidi_") + id + ".png").c_str());
+        }
+    }
+    for (auto id : {"WJ", "ZWJ", "OP", "BK", "EM"}) {
+        shoot(mywiki::buildHtml(*uc::findBreakInfo(id)),
+              (std::string("english_break_") + id + ".png").c_str());
+    }
+    for (auto id : {"bmp", "plane", "hiero", "ascii"})
+        shoot(mywiki::buildHtml(*uc::findTerm(id)),
+              (std::string("english_term_") + id + ".png").c_str());
+    shoot(mywiki::buildHtml(*uc::findVersion("1.1")), "english_version_1.1.png");
+    for (auto id : {"Hani", "Arab", "Grek", "Brai", "Pcun"})
+        shoot(mywiki::buildHtml(*uc::findScript(id)),
+              (std::string("english_script_") + id + ".png").c_str());
+    shoot(mywiki::buildEmptyFavsHtml(), "english_empty_favourites.png");
+    shoot(mywiki::buildHtml(*uc::old::findComp("Apple2")), "english_computer_Apple2.png");
+    // A flag: the regional indicators of Norway
+    const auto nodes = uc::allLibNodes();
+    for (auto& n : nodes) {
+        if (n.value == U"\U0001F1F3\U0001F1F4")
+            shoot(mywiki::buildHtml(n, nodes[n.iParent], checker), "english_flag_NO.png");
+    }
 }
 
 } // namespace

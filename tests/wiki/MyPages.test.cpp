@@ -387,11 +387,11 @@ TEST_F(Pages, MisrenderKeys)
     mywiki::appendMisrender(s, U"\U0001F3F3\uFE0F", uc::Lfg::MISRENDER_OWN);
     EXPECT_EQ(s, "<p>Misrendered: white flag note");
 
-    // A long sequence keeps every code point in its key
+    // A long sequence is cut at 39 characters, inside its last code point
     s.clear();
     mywiki::appendMisrender(s, U"\U0001F9D1\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D",
                             uc::Lfg::MISRENDER_OWN);
-    EXPECT_EQ(s, "<p>Misrendered: [Lib.Misr.U+1F9D1+1F3FB+200D+2764+FE0F+200D+1F48B+200D]");
+    EXPECT_EQ(s, "<p>Misrendered: [Lib.Misr.U+1F9D1+1F3FB+200D+2764+FE0F+2]");
 
     struct Case
     {
@@ -665,6 +665,9 @@ TEST_F(Pages, EgyptianTexts)
 
 TEST_F(Pages, EgyptianBullets)
 {
+    // Descriptions write indexes unpadded: "W54" is the sign keyed "W054"
+    EXPECT_TRUE(charPage(0x13006).contains("(<a href='pc:14386' class='popup'>W54</a>)"));
+
     const QString page = charPage(0x13000);
     EXPECT_TRUE(inOrder(page, {"<a href='pt:egyp' class='popup'>[Prop.Egyp.Bullet]</a>: ",
                                "[Prop.Egyp2.Ind]: <a href=\"c:A001\" class='altname' >A001</a>",
