@@ -275,8 +275,8 @@ TEST(IconCatalogue, GeneratedPicturesFitTheEngines)
          "long side below the square's"},
         {"ScSmall", [](double w, double h) { return w > 0 && h > 0; }, "not empty"},
     };
-    const QRegularExpression size(R"(<svg [^>]*width="([0-9.]+)" height = "([0-9.]+)") ");
-        const QRegularExpression colour("#[0-9A-Fa-f]{6}");
+    const QRegularExpression size(R"re(<svg [^>]*width="([0-9.]+)" height="([0-9.]+)")re");
+    const QRegularExpression colour("#[0-9A-Fa-f]{6}");
     for (const auto& c : cases) {
         const auto files = QDir(QString(":/") + c.folder).entryList({"*.svg"});
         EXPECT_FALSE(files.isEmpty()) << c.folder;
