@@ -725,6 +725,10 @@ bool FmMain::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (fLibUi && watched == fLibUi->treeLibrary->viewport()) {
+            // A node with children opens or closes as usual; a leaf is copied
+            const auto id = fLibUi->treeLibrary->currentIndex().internalId();
+            if (id < quintptr(uc::nLibNodes()) && uc::libNodes[id].nChildren > 0)
+                return QMainWindow::eventFilter(watched, event);
             copyCurrentLib();
             return true;
         }
@@ -760,7 +764,7 @@ void FmMain::blinkCopiedForWidget(QWidget* initiator)
     blinkCopied(nullptr, initiator, "Common.Copied");
 }
 
-void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, std::string_view key)
+void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, LocKey key)
 {
     if (!initiator)
         initiator = qobject_cast<QWidget*>(sender());
@@ -775,8 +779,6 @@ void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, std::strin
     } else {
         return;
     }
-    const QRect absRect(widget->mapToGlobal(rect.topLeft()), rect.size());
-    if (!fFmMessage)
-        fFmMessage = std::make_unique<FmMessage>(this);
-    fFmMessage->showNearAbs(dicQ(key), widget, absRect);
+    // The link GUI's message: one message on screen at a time
+    fGui->blinkCopied(widget, QRect(widget->mapToGlobal(rect.topLeft()), rect.size()), key);
 }

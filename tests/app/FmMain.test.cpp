@@ -94,6 +94,14 @@ TEST_F(Window, UntranslatedPlaceholders)
     EXPECT_EQ(fWindow->translationCount(), 0);
 }
 
+TEST_F(Window, FavouritesTabWithoutLanguageKeepsPlaceholder)
+{
+    const auto lang = std::exchange(loc::currLang, nullptr);
+    fWindow->configLoaded();
+    loc::currLang = lang;
+    EXPECT_EQ(ui().tabsMain->tabText(2), "{Favs}");
+}
+
 TEST_F(Window, FirstActivationFillsTheWindow)
 {
     translate();
