@@ -31,9 +31,11 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSvgRenderer>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +49,42 @@ QString dicQ(std::string_view key)
     const auto& text = loc::dic.get(key).text;
     return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
                              static_cast<qsizetype>(text.size()));
+}
+
+// The button icons are drawn for the light look. On the dark buttons their inks give way to
+// lighter ones, each at least 3:1 against the button colour #2D2D2D (#404040 was 1.3:1).
+QIcon buttonIcon(const QString& file, const QString& fileOn = {})
+{
+    static constexpr std::pair<const char*, const char*> DARK_INKS[]{
+        {"#404040", "#D0D0D0"}, // letters of the sort icons
+        {"#606060", "#C0C0C0"}, // the bin
+        {"#2A6CB0", "#6CB0F0"}, // the globe and the sort icons' underline
+        {"#C0304A", "#F06078"}, // the heart's outline
+    };
+    QIcon icon;
+    auto add = [&icon](const QString& name, QIcon::State state) {
+        QFile f(name);
+        if (!dark::isActuallyOn() || !f.open(QIODevice::ReadOnly)) {
+            icon.addFile(name, QSize(24, 24), QIcon::Normal, state);
+            return;
+        }
+        QByteArray svg = f.readAll();
+        for (auto [lightInk, darkInk] : DARK_INKS)
+            svg.replace(lightInk, darkInk);
+        QSvgRenderer renderer(svg);
+        for (int side : {16, 24, 32, 48}) {
+            QPixmap pixmap(side, side);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            renderer.render(&painter);
+            painter.end();
+            icon.addPixmap(pixmap, QIcon::Normal, state);
+        }
+    };
+    add(file, QIcon::Off);
+    if (!fileOn.isEmpty())
+        add(fileOn, QIcon::On);
+    return icon;
 }
 
 class MyVertHeader : public QHeaderView
@@ -184,6 +222,12 @@ FmMain::FmMain(QWidget* parent)
       fSearchModel(*this, fSets), fLibModel(*this), fFavsModel(this, fHighlightHost, fSets)
 {
     fUi->setupUi(this);
+    if (dark::isActuallyOn()) {
+        const auto heart = buttonIcon(":/Buttons/heart.svg", ":/Buttons/heart_full.svg");
+        fUi->acAddCpToFavs->setIcon(heart);
+        fUi->acAddLibToFavs->setIcon(heart);
+        fUi->acRemoveFromFavs->setIcon(buttonIcon(":/Buttons/trash.svg"));
+    }
     fUi->tabsMain->setCurrentIndex(0);
     // The search page opens and closes this stack once it is built; until then the
     // description is shown
@@ -326,9 +370,9 @@ FmMain::InitBlocks FmMain::initBlocks()
     fBlocksLocalMenu->init(fUi->tableChars, &fModel);
     connect(fBlocksLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentThing);
 
-    fSortIcons[int(BlockOrder::CONTINENT)].addFile(":/Buttons/globe.svg", QSize(24, 24));
-    fSortIcons[int(BlockOrder::CODE)].addFile(":/Buttons/sort_0F.svg", QSize(24, 24));
-    fSortIcons[int(BlockOrder::TECH)].addFile(":/Buttons/sort_tech.svg", QSize(24, 24));
+    fSortIcons[int(BlockOrder::CONTINENT)] = buttonIcon(":/Buttons/globe.svg");
+    fSortIcons[int(BlockOrder::CODE)] = buttonIcon(":/Buttons/sort_0F.svg");
+    fSortIcons[int(BlockOrder::TECH)] = buttonIcon(":/Buttons/sort_tech.svg");
     fBtSort->setMenu(menu);
     fBtSort->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(fBtSort);
@@ -384,9 +428,7 @@ void FmMain::translateMe()
         ":/Buttons/sort_" + QString::fromStdString(loc::active::design.sortAz) + ".svg";
     if (loc::active::design.sortAz.empty() || !QFile::exists(iconFile))
         iconFile = ":/Buttons/sort_AZ.svg";
-    QIcon azIcon;
-    azIcon.addFile(iconFile, QSize(24, 24));
-    fSortIcons[int(BlockOrder::ALPHA)] = azIcon;
+    fSortIcons[int(BlockOrder::ALPHA)] = buttonIcon(iconFile);
 
     if (auto edit = fUi->edSearch->lineEdit())
         edit->setPlaceholderText(dicQ("Main.Search"));
