@@ -31,9 +31,11 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSvgRenderer>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,6 +43,42 @@
 #include <optional>
 
 namespace {
+
+// The button icons are drawn for the light look. On the dark buttons their inks give way to
+// lighter ones, each at least 3:1 against the button colour #2D2D2D (#404040 was 1.3:1).
+QIcon buttonIcon(const QString& file, const QString& fileOn = {})
+{
+    static constexpr std::pair<const char*, const char*> DARK_INKS[]{
+        {"#404040", "#D0D0D0"}, // letters of the sort icons
+        {"#606060", "#C0C0C0"}, // the bin
+        {"#2A6CB0", "#6CB0F0"}, // the globe and the sort icons' underline
+        {"#C0304A", "#F06078"}, // the heart's outline
+    };
+    QIcon icon;
+    auto add = [&icon](const QString& name, QIcon::State state) {
+        QFile f(name);
+        if (!dark::isActuallyOn() || !f.open(QIODevice::ReadOnly)) {
+            icon.addFile(name, QSize(24, 24), QIcon::Normal, state);
+            return;
+        }
+        QByteArray svg = f.readAll();
+        for (auto [lightInk, darkInk] : DARK_INKS)
+            svg.replace(lightInk, darkInk);
+        QSvgRenderer renderer(svg);
+        for (int side : {16, 24, 32, 48}) {
+            QPixmap pixmap(side, side);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            renderer.render(&painter);
+            painter.end();
+            icon.addPixmap(pixmap, QIcon::Normal, state);
+        }
+    };
+    add(file, QIcon::Off);
+    if (!fileOn.isEmpty())
+        add(fileOn, QIcon::On);
+    return icon;
+}
 
 class MyVertHeader : public QHeaderView
 {
@@ -177,6 +215,12 @@ FmMain::FmMain(QWidget* parent)
       fSearchModel(*this, fSets), fLibModel(*this), fFavsModel(this, fHighlightHost, fSets)
 {
     fUi->setupUi(this);
+    if (dark::isActuallyOn()) {
+        const auto heart = buttonIcon(":/Buttons/heart.svg", ":/Buttons/heart_full.svg");
+        fUi->acAddCpToFavs->setIcon(heart);
+        fUi->acAddLibToFavs->setIcon(heart);
+        fUi->acRemoveFromFavs->setIcon(buttonIcon(":/Buttons/trash.svg"));
+    }
     fUi->tabsMain->setCurrentIndex(0);
     // The search page opens and closes this stack once it is built; until then the
     // description is shown
@@ -310,9 +354,9 @@ FmMain::InitBlocks FmMain::initBlocks()
     fBlocksLocalMenu->init(fUi->tableChars, &fModel);
     connect(fBlocksLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentThing);
 
-    fSortIcons[int(BlockOrder::CONTINENT)].addFile(":/Buttons/globe.svg", QSize(24, 24));
-    fSortIcons[int(BlockOrder::CODE)].addFile(":/Buttons/sort_0F.svg", QSize(24, 24));
-    fSortIcons[int(BlockOrder::TECH)].addFile(":/Buttons/sort_tech.svg", QSize(24, 24));
+    fSortIcons[int(BlockOrder::CONTINENT)] = buttonIcon(":/Buttons/globe.svg");
+    fSortIcons[int(BlockOrder::CODE)] = buttonIcon(":/Buttons/sort_0F.svg");
+    fSortIcons[int(BlockOrder::TECH)] = buttonIcon(":/Buttons/sort_tech.svg");
     fBtSort->setMenu(menu);
     fBtSort->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(fBtSort);
@@ -368,9 +412,7 @@ void FmMain::translateMe()
         ":/Buttons/sort_" + QString::fromStdString(loc::active::design.sortAz) + ".svg";
     if (loc::active::design.sortAz.empty() || !QFile::exists(iconFile))
         iconFile = ":/Buttons/sort_AZ.svg";
-    QIcon azIcon;
-    azIcon.addFile(iconFile, QSize(24, 24));
-    fSortIcons[int(BlockOrder::ALPHA)] = azIcon;
+    fSortIcons[int(BlockOrder::ALPHA)] = buttonIcon(iconFile);
 
     if (auto edit = fUi->edSearch->lineEdit())
         edit->setPlaceholderText(loc::textQ("Main.Search"));
@@ -713,6 +755,10 @@ bool FmMain::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (fLibUi && watched == fLibUi->treeLibrary->viewport()) {
+            // A node with children opens or closes as usual; a leaf is copied
+            const auto id = fLibUi->treeLibrary->currentIndex().internalId();
+            if (id < quintptr(uc::nLibNodes()) && uc::libNodes[id].nChildren > 0)
+                return QMainWindow::eventFilter(watched, event);
             copyCurrentLib();
             return true;
         }
@@ -748,7 +794,7 @@ void FmMain::blinkCopiedForWidget(QWidget* initiator)
     blinkCopied(nullptr, initiator, "Common.Copied");
 }
 
-void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, std::string_view key)
+void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, LocKey key)
 {
     if (!initiator)
         initiator = qobject_cast<QWidget*>(sender());
@@ -763,8 +809,6 @@ void FmMain::blinkCopied(QAbstractItemView* view, QWidget* initiator, std::strin
     } else {
         return;
     }
-    const QRect absRect(widget->mapToGlobal(rect.topLeft()), rect.size());
-    if (!fFmMessage)
-        fFmMessage = std::make_unique<FmMessage>(this);
-    fFmMessage->showNearAbs(loc::textQ(key), widget, absRect);
+    // The link GUI's message: one message on screen at a time
+    fGui->blinkCopied(widget, QRect(widget->mapToGlobal(rect.topLeft()), rect.size()), key);
 }

@@ -88,7 +88,7 @@ public:
     void configLoaded();
 
     // Copying
-    void blinkCopied(QAbstractItemView* view, QWidget* initiator, std::string_view key);
+    void blinkCopied(QAbstractItemView* view, QWidget* initiator, LocKey key);
 
     // How information boxes are displayed; tests decide without showing them
     std::function<void(const InfoBox&)> showInfoBox;
@@ -101,7 +101,7 @@ public:
     BlocksModel& blocks() { return fBlocksModel; }
     // The code point the Blocks tab describes now
     std::optional<char32_t> shownCp() const;
-    FmMessage* message() const { return fFmMessage.get(); }
+    FmMessage* message() const { return fGui->message(); }
     int translationCount() const { return fNTranslations; }
     upd::UpdateCheck& updater() const { return *fUpdateCheck; }
     FmTofuStats* tofuStats() const { return fFmTofuStats.get(); }
@@ -214,7 +214,6 @@ private:
     CharsModel fModel;
     BlocksModel fBlocksModel;
     LangModel fLangModel;
-    std::unique_ptr<FmMessage> fFmMessage; // made on the first confirmation
     QToolButton* fBtSort = nullptr;
     UintRadio<QAction> fRadioSortOrder;
     std::array<QIcon, N_BLOCK_ORDERS> fSortIcons;

@@ -5,6 +5,7 @@
 #include "qa/QaRequests.h"
 
 #include "ui_FmFavsTab.h"
+#include "ui_FmLibTab.h"
 #include "ui_FmMain.h"
 
 #include "app/UpdateCheck.h"
@@ -86,6 +87,11 @@ void FmMain::toggleBigFont()
         const char32_t code = *shown;
         forceShowCp(MaybeChar(code, code < 0x110000 ? uc::cpsByCode[code] : nullptr));
     }
+    // The tabs not built yet show nothing to redo
+    if (fLibUi)
+        libChanged(fLibUi->treeLibrary->currentIndex());
+    if (fFavsUi)
+        favsCurrentChanged(fFavsUi->tableFavs->currentIndex());
     showInfoBox(box("Big font", mywiki::allowBigFont ? "Big font ON." : "Big font OFF."));
 }
 

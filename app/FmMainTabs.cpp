@@ -8,6 +8,7 @@
 
 #include "draw/emoji.h"
 #include "loc/LocDic.h"
+#include "loc/LocList.h"
 #include "loc/LocQt.h"
 #include "uc/UcClipboard.h"
 #include "uc/UcLib.h"
@@ -543,7 +544,7 @@ void FmMain::initFavs()
     fFavsLocalMenu->addSeparator();
     fFavsLocalMenu->acRemove = fFavsLocalMenu->addCustomAction("Main.Local.Remove");
     connect(fFavsLocalMenu->acRemove, &QAction::triggered, this, &FmMain::favsRemoveCalled);
-    connect(fFavsLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyCurrentFavs);
+    connect(fFavsLocalMenu.get(), &TableLocalMenu::thingCopied, this, &FmMain::copyFavsThing);
     connect(fFavsLocalMenu.get(), &TableLocalMenu::menuActivated, this,
             &FmMain::favsLocalMenuActivated);
 
@@ -648,6 +649,9 @@ void FmMain::redrawFavsTable()
 
 void FmMain::redrawFavsTab()
 {
+    // Without a language the tab keeps the form's placeholder, as the other tabs do
+    if (!loc::currLang)
+        return;
     fUi->tabsMain->setTabText(
         2, loc::dic.get("Main.Favs").argQ(static_cast<unsigned long long>(config::favs.size())));
 }

@@ -142,6 +142,12 @@ QVariant Model::headerData(int section, Qt::Orientation orientation, int role) c
     return fRows[section].name;
 }
 
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 void Memo::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -63,7 +63,8 @@ private:
 class Memo final : public QPlainTextEdit
 {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    // Selectable by mouse and keyboard; no key, paste, drop or menu entry edits it
+    explicit Memo(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

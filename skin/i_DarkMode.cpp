@@ -15,6 +15,8 @@ constexpr QColor clReallyDark{0x0C, 0x0C, 0x0C};
 constexpr QColor clWindow{0x1E, 0x1E, 0x1E};
 constexpr QColor clLink{0x2A, 0x82, 0xDA};
 constexpr QColor clEdge{0x63, 0x63, 0x63};
+// Hints of empty edit lines: 6.4:1 on the dark window colour, 8:1 on black
+constexpr QColor clPlaceholder{0xA0, 0xA0, 0xA0};
 
 // The first Windows 10 build that can draw dark frames
 constexpr int FIRST_DARK_BUILD = 18362;
@@ -91,6 +93,7 @@ QPalette dark::makeDarkPalette(Setting setting)
     p.setColor(QPalette::Highlight, clLink);
     for (auto role : { QPalette::Light, QPalette::Midlight, QPalette::Shadow })
         p.setColor(role, clEdge);
+    p.setColor(QPalette::PlaceholderText, clPlaceholder);
 
     p.setColor(QPalette::Active, QPalette::Button, button);
     for (auto role : { QPalette::ButtonText, QPalette::WindowText, QPalette::Text })

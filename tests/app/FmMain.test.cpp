@@ -4,6 +4,7 @@
 
 #include "app/MainTexts.h"
 #include "myht/UpdateVer.h"
+#include "skin/i_DarkMode.h"
 #include "loc/LocDic.h"
 #include "widgets/FmMessage.h"
 #include "wiki/MyWiki.h"
@@ -16,11 +17,20 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +82,56 @@ protected:
     const loc::Lang* fEnglish = nullptr;
 };
 
+// Contrast ratio of two opaque colours, from their relative luminances (WCAG 2)
+double contrast(QColor a, QColor b)
+{
+    auto luminance = [](QColor c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The most common colour of the picture: the background text is drawn on
+QRgb background(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](auto& a, auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The strongest contrast of any pixel against the background: the ink where it covers a whole
+// pixel
+double inkContrast(const QImage& image)
+{
+    const QColor back = background(image);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrast(image.pixel(x, y), back));
+    return best;
+}
+
+// Width from the first to the last column holding ink
+int inkWidth(const QImage& image)
+{
+    const QRgb back = background(image);
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != back)
+                first = std::min(first, x), last = std::max(last, x);
+    return last - first + 1;
+}
+
 QString tabTexts(QTabWidget* tabs)
 {
     QStringList r;
@@ -93,6 +153,14 @@ TEST_F(Window, UntranslatedPlaceholders)
     EXPECT_EQ(ui().stackSearch->currentWidget(), ui().pageInfo);
     EXPECT_EQ(fWindow->blockOrder(), BlockOrder::CONTINENT) << "only continent is checked";
     EXPECT_EQ(fWindow->translationCount(), 0);
+}
+
+TEST_F(Window, FavouritesTabWithoutLanguageKeepsPlaceholder)
+{
+    const auto lang = std::exchange(loc::currLang, nullptr);
+    fWindow->configLoaded();
+    loc::currLang = lang;
+    EXPECT_EQ(ui().tabsMain->tabText(2), "{Favs}");
 }
 
 TEST_F(Window, FirstActivationFillsTheWindow)
@@ -487,4 +555,92 @@ TEST_F(Window, Screenshots)
         EXPECT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(dir.filePath(QString("main_%1.png").arg(names[i]))));
     }
+}
+
+// At the window's first size the search line's hint shows whole: its ink is as wide as the
+// hint drawn by itself in the same font
+TEST_F(Window, SearchHintWholeAtDefaultSize)
+{
+    translate();
+    fWindow->resize(950, 650);
+    fWindow->show();
+    QApplication::processEvents();
+    auto edit = ui().edSearch->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_FALSE(edit->hasFocus());
+    const QString hint = edit->placeholderText();
+    ASSERT_FALSE(hint.isEmpty());
+
+    QImage alone(edit->fontMetrics().horizontalAdvance(hint) + 20, edit->height(),
+                 QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter painter(&alone);
+    painter.setFont(edit->font());
+    painter.setPen(Qt::black);
+    painter.drawText(alone.rect(), Qt::AlignCenter, hint);
+    painter.end();
+    const QImage shown = edit->grab().toImage();
+    EXPECT_NEAR(inkWidth(shown), inkWidth(alone), 2)
+        << hint.toStdString() << " in a line " << edit->width() << " pixels wide";
+
+    const QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+    fWindow->grab().save(dir.filePath("main_default_size.png"));
+}
+
+// The dark look: the search line's hint and the button icons read well on their backgrounds
+TEST_F(Window, DarkSearchHintAndButtonIcons)
+{
+    struct DarkOff
+    {
+        ~DarkOff() { dark::forceOff(); }
+    } darkOff;
+    dark::forceOn();
+    fWindow = std::make_unique<FmMain>();
+    fWindow->resize(950, 650);
+    translate();
+    fWindow->show();
+    QApplication::processEvents();
+    const QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+
+    auto edit = ui().edSearch->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->text().isEmpty() && !edit->hasFocus()) << "the hint is shown";
+    const QImage line = edit->grab().toImage();
+    line.save(dir.filePath("dark_search_line.png"));
+    EXPECT_EQ(QColor(background(line)), QApplication::palette().color(QPalette::Base));
+    EXPECT_GE(inkContrast(line), 4.5) << "the hint";
+
+    // Every ink of an icon, where it covers whole pixels, against the dark button colour
+    const QColor button = QApplication::palette().color(QPalette::Button);
+    auto checkIcon = [&](const QIcon& icon, QIcon::State state, const std::string& what) {
+        const QImage image = icon.pixmap(QSize(24, 24), QIcon::Normal, state)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        double worst = 100;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    worst = std::min(worst, contrast(image.pixel(x, y), button));
+        EXPECT_GE(worst, 3.0) << what;
+    };
+    QToolButton* sort = nullptr;
+    for (auto b : fWindow->findChildren<QToolButton*>())
+        if (b->menu() && b->menu()->actions().contains(ui().acSortByAlpha))
+            sort = b;
+    ASSERT_NE(sort, nullptr);
+    for (auto order :
+         {BlockOrder::ALPHA, BlockOrder::CONTINENT, BlockOrder::CODE, BlockOrder::TECH}) {
+        fWindow->setBlockOrder(order);
+        checkIcon(sort->icon(), QIcon::Off, "sort order " + std::to_string(int(order)));
+    }
+    fWindow->setBlockOrder(BlockOrder::ALPHA);
+    QApplication::processEvents();
+    sort->grab().save(dir.filePath("dark_sort_button.png"));
+    checkIcon(ui().acAddCpToFavs->icon(), QIcon::Off, "heart");
+    checkIcon(ui().acAddCpToFavs->icon(), QIcon::On, "full heart");
+    checkIcon(ui().acRemoveFromFavs->icon(), QIcon::Off, "bin");
+    fWindow->grab().save(dir.filePath("dark_window.png"));
+    fWindow.reset();
 }

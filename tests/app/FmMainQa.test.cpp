@@ -2,14 +2,18 @@
 
 #include "app/FmMain.h"
 
+#include "ui_FmFavsTab.h"
+#include "ui_FmLibTab.h"
 #include "ui_FmMain.h"
 
+#include "app/Favs.h"
 #include "app/UpdateCheck.h"
 #include "myht/UpdateVer.h"
 #include "draw/ProgramFonts.h"
 #include "draw/TempFont.h"
 #include "loc/LocList.h"
 #include "qa/FmTofuStats.h"
+#include "uc/UcLib.h"
 #include "wiki/MyPages.h"
 
 #include "EnglishLoaded.h"
@@ -21,9 +25,11 @@
 #include <QFile>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <thread>
 
@@ -152,9 +158,24 @@ TEST_F(WindowQa, BigFontNeedsLanguageThatAllowsIt)
     big.forceLoad();
     ASSERT_TRUE(loc::active::design.hieroBigger);
     selectChar(0x13000);
+    // The three descriptions, each showing a character
+    auto smile = uc::findEmoji(0x263A);
+    ASSERT_NE(smile, nullptr);
+    fWindow->goToNode(*smile);
+    fWindow->favsForm();
+    config::favs.add(0x13000);
+    fWindow->configLoaded();
+    const std::array<QTextBrowser*, 3> views{ui().vwInfo, fWindow->libForm().vwLibInfo,
+                                             fWindow->favsForm().vwFavs};
+    std::array<QString, 3> pages;
+    for (size_t i = 0; i < views.size(); ++i)
+        pages[i] = views[i]->toHtml();
     check(press("Ctrl+Shift+B"),
           {"Big font", before ? "Big font OFF." : "Big font ON.", INFORMATION});
     EXPECT_NE(mywiki::allowBigFont, before);
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_NE(views[i]->toHtml(), pages[i]) << views[i]->objectName().toStdString();
+    config::favs.clear();
     check(press("Ctrl+Shift+B"),
           {"Big font", before ? "Big font ON." : "Big font OFF.", INFORMATION});
     EXPECT_EQ(mywiki::allowBigFont, before);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class MainTabs : public EnglishLoaded
@@ -299,6 +301,56 @@ TEST_F(MainTabs, HiddenSearchesFillTheSearchPage)
     press("Ctrl+Shift+M");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "First switch to Blocks/Favourites.");
+}
+
+} // namespace
+
+namespace {
+
+// The Favourites table's menu copies through each entry's own channel, as the Blocks table's
+TEST_F(MainTabs, FavouritesMenuCopiesThroughItsChannel)
+{
+    struct Case
+    {
+        char32_t code;
+        QAction* (TableLocalMenu::*entry)() const;
+        std::u32string expected;
+    };
+    const Case cases[]{
+        {0x263A, &TableLocalMenu::copyAction, U"\u263A"},
+        {0x263A, &TableLocalMenu::copyVs15Action, U"\u263A\uFE0E"},
+        {0x263A, &TableLocalMenu::copyVs16Action, U"\u263A\uFE0F"},
+        {0x301, &TableLocalMenu::copyDotcAction, U"\u25CC\u0301"},
+    };
+    config::favs.add(0x263A);
+    config::favs.add(0x301);
+    fWindow->configLoaded();
+    auto table = fWindow->favsForm().tableFavs;
+    for (const auto& c : cases) {
+        const int pos =
+            int(std::find(config::favs.codes().begin(), config::favs.codes().end(), c.code) -
+                config::favs.codes().begin());
+        table->setCurrentIndex(fWindow->favourites().index(pos / 8, pos % 8));
+        QApplication::clipboard()->clear();
+        (fWindow->favsMenu().*c.entry)()->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdU32String(), c.expected)
+            << (fWindow->favsMenu().*c.entry)()->text().toStdString();
+    }
+}
+
+// A copy's confirmation and any other message share one place: the newest replaces the last
+TEST_F(MainTabs, OneMessageAtATime)
+{
+    fWindow->selectChar(0x41);
+    fWindow->blinkCopied(ui().tableChars, nullptr, "Common.Copied");
+    EXPECT_EQ(messageText(), "Copied");
+    ui().acAddCpToFavs->trigger();
+    EXPECT_EQ(messageText(), "Added to favourites");
+    int nShown = 0;
+    for (auto m : fWindow->findChildren<FmMessage*>())
+        nShown += m->isVisible() ? 1 : 0;
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(fWindow->message(), fWindow->linkGui().message());
 }
 
 } // namespace

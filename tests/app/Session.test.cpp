@@ -11,6 +11,7 @@
 
 #include "app/Favs.h"
 #include "app/Settings.h"
+#include "uc/UcLib.h"
 #include "widgets/WindowGeometry.h"
 #include "wiki/MyWiki.h"
 
@@ -19,6 +20,7 @@
 #include "VisibleText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDir>
 #include <QRegularExpression>
@@ -27,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <fstream>
 
@@ -187,6 +190,51 @@ TEST_F(Session, SearchTermFavouriteAndTabs)
     look("second_start");
     fWindow.reset();
     config::favs.clear();
+}
+
+// Double-clicks in the library tree: a folder opens and closes, so does an emoji with
+// variants below it; a leaf is copied
+TEST_F(Session, LibraryDoubleClicks)
+{
+    start();
+    QTest::keyClick(fWindow.get(), Qt::Key_F2);
+    auto tree = fWindow->libForm().treeLibrary;
+    const uc::LibNode *folder = nullptr, *withChildren = nullptr, *leaf = nullptr;
+    for (const auto& node : uc::allLibNodes()) {
+        if (node.nChildren > 0 && node.value.empty() && !folder && &node != &uc::libNodes[0])
+            folder = &node;
+        else if (node.nChildren > 0 && !node.value.empty() && !withChildren)
+            withChildren = &node;
+        else if (node.nChildren == 0 && !node.value.empty() && !leaf)
+            leaf = &node;
+    }
+    ASSERT_TRUE(folder && withChildren && leaf);
+
+    auto doubleClick = [&](const uc::LibNode& node) {
+        const auto index = fWindow->library().indexOf(node);
+        tree->setCurrentIndex(index);
+        tree->scrollTo(index);
+        QApplication::processEvents();
+        const QPoint point = tree->visualRect(index).center();
+        EXPECT_EQ(tree->indexAt(point), index);
+        QApplication::clipboard()->clear();
+        const bool wasExpanded = tree->isExpanded(index);
+        // Through the window, which makes press, release, press, double-click and release
+        // as the X server's clicks give them
+        QTest::mouseDClick(fWindow->windowHandle(), Qt::LeftButton, {},
+                           tree->viewport()->mapTo(fWindow.get(), point));
+        EXPECT_EQ(tree->currentIndex(), index);
+        return tree->isExpanded(index) != wasExpanded;
+    };
+    for (auto node : {folder, withChildren}) {
+        EXPECT_TRUE(doubleClick(*node)) << "opens";
+        EXPECT_TRUE(QApplication::clipboard()->text().isEmpty()) << "nothing copied";
+        if (node == folder)
+            look("library_folder_opened");
+        EXPECT_TRUE(doubleClick(*node)) << "closes";
+    }
+    doubleClick(*leaf);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdU32String(), leaf->value);
 }
 
 } // namespace

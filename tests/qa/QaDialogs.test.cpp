@@ -7,6 +7,7 @@
 #include "loc/LocList.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include <climits>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -95,6 +97,27 @@ TEST_F(TofuStats, CountsAddUpAndListIsReadOnly)
     }
     EXPECT_EQ(memo->toPlainText(), text);
     EXPECT_FALSE(memo->canPaste() && memo->toPlainText() != text);
+
+    // Deleting and cutting a selection change nothing either; copying still works
+    dialog.show();
+    memo->setPlainText("1E030\n1E031\n");
+    memo->selectAll();
+    for (auto [key, modifiers, chars] : {std::tuple{Qt::Key_Delete, Qt::NoModifier, "\x7f"},
+                                         {Qt::Key_X, Qt::ControlModifier, "\x18"},
+                                         {Qt::Key_Delete, Qt::ShiftModifier, "\x7f"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, chars);
+        QApplication::sendEvent(memo, &press);
+        EXPECT_EQ(memo->toPlainText(), "1E030\n1E031\n") << key;
+    }
+    QApplication::clipboard()->clear();
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
+    QApplication::sendEvent(memo, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1E030\n1E031\n");
+    // Return goes to the dialog, which closes
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(memo, &enter);
+    EXPECT_FALSE(dialog.isVisible());
+    memo->setPlainText(text);
 
     // A second opening while shown does nothing
     dialog.show();
