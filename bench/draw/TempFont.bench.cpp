@@ -16,6 +16,9 @@
 #include <QImage>
 #include <QRawFont>
 
+#include <string>
+#include <utility>
+
 #include "ProcStatus.h"
 
 #include "draw/FontMatch.h"
@@ -208,22 +211,6 @@ BENCHMARK(registerBabelStoneHanQt)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(registerBabelStoneHanQt)->Unit(benchmark::kMillisecond);
 BENCHMARK(readBabelStoneHan)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(installEvery, program, Installer::PROGRAM)
-    ->Name("installEvery/program/first")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(installEvery, program, Installer::PROGRAM)
-    ->Name("installEvery/program/again")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(installEvery, readAll, Installer::READ_ALL)
-    ->Name("installEvery/readAll/first")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(installEvery, readAll, Installer::READ_ALL)
-    ->Name("installEvery/readAll/again")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK(patchBabelStoneHan)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -231,6 +218,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Each installs everything once; "again" follows "first" in the same process
+    for (auto [name, how] :
+         {std::pair{"program", Installer::PROGRAM}, std::pair{"readAll", Installer::READ_ALL}})
+        for (const char* run : {"first", "again"})
+            benchmark::RegisterBenchmark(("installEvery/" + std::string(name) + "/" + run).c_str(),
+                                         installEvery, how)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -53,6 +53,17 @@ QByteArray nameTableDrawing(const QString& family)
     return QRawFont::fromFont(font).fontTable("name");
 }
 
+// The glyph that the font's character map gives the code point, or -1
+long glyphOf(const MemFont& font, char32_t cp)
+{
+    long glyph = -1;
+    font.traverseCps([&](char32_t c, unsigned g) {
+        if (c == cp)
+            glyph = g;
+    });
+    return glyph;
+}
+
 bool allStartWith(const QStringList& families, const std::string& prefix)
 {
     for (const auto& f : families)
@@ -166,11 +177,7 @@ TEST(TempFont, DehintsDottedCircleOfRealFont)
 {
     MemFont font;
     ASSERT_TRUE(font.load(SERIF));
-    long glyph = -1;
-    font.traverseCps([&](char32_t cp, unsigned g) {
-        if (cp == 0x25CC)
-            glyph = g;
-    });
+    const long glyph = glyphOf(font, 0x25CC);
     ASSERT_GT(glyph, 0);
     EXPECT_TRUE(font.dehintGlyph(unsigned(glyph)));
     EXPECT_FALSE(font.dehintGlyph(unsigned(glyph))); // nothing left to remove
@@ -262,11 +269,7 @@ TEST(TempFont, PatchesInMemoryOnly)
 
     MemFont disk;
     ASSERT_TRUE(disk.load(path));
-    long circle = -1;
-    disk.traverseCps([&](char32_t cp, unsigned g) {
-        if (cp == 0x25CC)
-            circle = g;
-    });
+    const long circle = glyphOf(disk, 0x25CC);
     ASSERT_GT(circle, 0);
     const auto glyph = disk.glyphData(unsigned(circle));
     const auto offset = glyph.bytes.data() - disk.findBlock("glyf").bytes.data();
