@@ -91,6 +91,7 @@ bool MemFont::load(QIODevice& device)
     clear();
     const auto size = static_cast<uint64_t>(std::max<qint64>(device.size(), 0));
     data.alloc(size);
+    fMapping.reset();
     const qint64 got = size == 0 ? 0 : device.read(data.data(), static_cast<qint64>(size));
     if (got < 0 || static_cast<uint64_t>(got) != size)
         fail("[MemFont.load] Short read: %lld of %llu bytes", static_cast<long long>(got),
@@ -109,6 +110,7 @@ bool MemFont::load(std::istream& stream)
         throw std::logic_error("[MemFont.load] Cannot take the stream's size");
     const auto size = static_cast<uint64_t>(end);
     data.alloc(size);
+    fMapping.reset();
     stream.read(data.data(), static_cast<std::streamsize>(size));
     const auto got = stream.gcount();
     if (static_cast<uint64_t>(got) != size)
@@ -132,6 +134,18 @@ bool MemFont::load(const std::filesystem::path& path)
     if (!is.is_open())
         return false;
     return load(is);
+}
+
+bool MemFont::map(const QString& path)
+{
+    auto mapping = std::make_unique<PrivateMap>(path);
+    if (!mapping->isOpen())
+        return false;
+    clear();
+    data = Mems(mapping->data(), mapping->size(), true);
+    fMapping = std::move(mapping);
+    finishLoading();
+    return true;
 }
 
 void MemFont::finishLoading()

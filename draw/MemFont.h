@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/i_MemStream.h"
 #include "core/u_FunctionRef.h"
+#include "draw/PrivateMap.h"
 
 class QIODevice;
 class QString;
@@ -109,6 +111,12 @@ public:
     bool load(std::istream& stream);
     bool load(const QString& path);
     bool load(const std::filesystem::path& path);
+    // Maps the file privately instead of reading it: only the pages read are brought in and
+    // only the pages patched are copied. False, changing nothing, when the file does not open.
+    bool map(const QString& path);
+    // The mapping that `data` views since map(), handed to the caller to keep as long as the
+    // bytes are used; null when the font was read.
+    std::unique_ptr<PrivateMap> takeMapping() { return std::move(fMapping); }
 
     void clear();
     void finishLoading();
@@ -141,6 +149,8 @@ public:
     void recomputeChecksum(const mf::Block& block);
 
 private:
+    std::unique_ptr<PrivateMap> fMapping;
+
     std::span<const char> file() const { return {data.beg(), size_t(data.size())}; }
     std::span<char> writableFile() { return {data.data(), size_t(data.size())}; }
     const mf::Block* findEntry(mf::Char4 tag) const;

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 
 #include "core/i_ExePath.h"
 #include "draw/MemFont.h"
@@ -80,7 +81,7 @@ TempFont installTempFontFull(const QString& path, bool dehintDottedCircle, char3
     } else {
         try {
             MemFont font;
-            font.load(path); // a file that does not open fails below, with no "name" table
+            font.map(path); // a file that does not open fails below, with no "name" table
             font.mangle(tempPrefix);
             long dottedCircleGlyph = -1;
             font.traverseCps([&](char32_t cp, unsigned glyph) {
@@ -90,8 +91,16 @@ TempFont installTempFontFull(const QString& path, bool dehintDottedCircle, char3
             });
             if (dehintDottedCircle && dottedCircleGlyph >= 0)
                 font.dehintGlyph(static_cast<unsigned>(dottedCircleGlyph));
+            auto mapping = font.takeMapping();
+            // Only a mapping that no lease guards can lose bytes while we patch it
+            if (mapping && !mapping->isIntact())
+                throw std::logic_error("[installTempFont] The file shrank while installing");
+            // Qt keeps the array for the run and only reads it: no copy is made, so the
+            // mapping stays as long
             r.id = QFontDatabase::addApplicationFontFromData(
-                    QByteArray(font.data.beg(), qsizetype(font.data.size())));
+                QByteArray::fromRawData(font.data.beg(), qsizetype(font.data.size())));
+            if (r.id >= 0)
+                PrivateMap::keepForRun(std::move(mapping));
         } catch (const std::exception& e) {
             std::cout << "ERROR: " << e.what() << std::endl;
         }

@@ -1,11 +1,25 @@
 // Installing program fonts and searching the installed ones, which the program does at
-// start-up and on first use of a font; goals: an install within 1 s, the search within 0.5 s.
+// start-up and on first use of a font. Goals: the 48 MB CJK font installed within 50 ms, or
+// within Qt's own registration of the same bytes plus 20 ms; every program font installed and
+// drawn from with at most 40 MiB more anonymous memory (RssAnon); the search within 0.5 s.
+//
+// The "/first" benchmarks are the cold figures (first use in a fresh process, page faults
+// included) only when run alone: --benchmark_filter=<name>/first
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
+#include <QRawFont>
+
+#include <string>
+#include <utility>
+
+#include "ProcStatus.h"
 
 #include "draw/FontMatch.h"
 #include "draw/MemFont.h"
@@ -42,6 +56,96 @@ void install(benchmark::State& state, const QString& path)
                    std::to_string(QFileInfo(path).size() >> 20) + " MB");
 }
 
+// Qt's own part of an install: registering bytes already in memory
+void registerBabelStoneHanQt(benchmark::State& state)
+{
+    QFile file(babelStone());
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("font file missing: run tools/setup.sh");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        const int id = QFontDatabase::addApplicationFontFromData(bytes);
+        state.PauseTiming();
+        if (id < 0)
+            state.SkipWithError("registration failed");
+        QFontDatabase::removeApplicationFont(id);
+        state.ResumeTiming();
+    }
+}
+
+// The floor of any install that reads the file: one plain read
+void readBabelStoneHan(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFile file(babelStone());
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("font file missing: run tools/setup.sh");
+        benchmark::DoNotOptimize(file.readAll());
+    }
+}
+
+enum class Installer
+{
+    PROGRAM,  // installTempFontFull, as the program installs
+    READ_ALL, // the peer: the file read plainly and registered by Qt unpatched
+};
+
+// Opens the font's face and draws one glyph, as the first cell drawn in a font does
+bool drawOneGlyph(const QString& family)
+{
+    QFont font(family, 20);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(font);
+    // The first glyphs may be empty (.notdef aside: space, control characters)
+    for (quint32 glyph = 1; raw.isValid() && glyph < 100; ++glyph)
+        if (!raw.alphaMapForGlyph(glyph).isNull())
+            return true;
+    return false;
+}
+
+// Every staged program font installed and drawn from once, as showing every block does;
+// counters: the growth of anonymous memory, and of file pages mapped.
+void installEvery(benchmark::State& state, Installer how)
+{
+    const QDir dir(expandTempFontName(""));
+    const auto names = dir.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        state.SkipWithError("no staged fonts: build the target fonts");
+        return;
+    }
+    tempPrefix = "44";
+    long long anonKb = 0, fileKb = 0, bytes = 0;
+    int nDrawn = 0;
+    for (auto _ : state) {
+        const long long anon0 = bench::statusKb("RssAnon"), file0 = bench::statusKb("RssFile");
+        nDrawn = 0;
+        bytes = 0;
+        for (const auto& name : names) {
+            const QString path = dir.absoluteFilePath(name);
+            bytes += QFileInfo(path).size();
+            QStringList families;
+            if (how == Installer::PROGRAM) {
+                families = installTempFontFull(path, false, 0xDEADBEEF).families;
+            } else {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    families = QFontDatabase::applicationFontFamilies(
+                        QFontDatabase::addApplicationFontFromData(file.readAll()));
+            }
+            nDrawn += !families.isEmpty() && drawOneGlyph(families.front());
+        }
+        anonKb = bench::statusKb("RssAnon") - anon0;
+        fileKb = bench::statusKb("RssFile") - file0;
+    }
+    state.counters["anon_MiB"] = double(anonKb) / 1024;
+    state.counters["file_MiB"] = double(fileKb) / 1024;
+    state.counters["fonts_MB"] = double(bytes) / 1e6;
+    state.counters["drawn"] = nDrawn;
+    state.counters["files"] = names.size();
+}
+
 void installNotoSerif(benchmark::State& state)
 {
     install(state, NOTO_SERIF);
@@ -52,13 +156,13 @@ void installBabelStoneHan(benchmark::State& state)
     install(state, babelStone());
 }
 
-// The part of an install that is ours: reading, renaming, collecting the coverage.
+// The part of an install that is ours: mapping, renaming, collecting the coverage.
 void patchBabelStoneHan(benchmark::State& state)
 {
     const QString path = babelStone();
     for (auto _ : state) {
         MemFont font;
-        font.load(path);
+        font.map(path);
         font.mangle("42");
         CompressedBits bits;
         font.traverseCps([&](char32_t cp, unsigned) { bits.add(cp); });
@@ -96,7 +200,17 @@ BENCHMARK(fontMatch)->Name("FontMatch/again")->Unit(benchmark::kMillisecond);
 BENCHMARK(allSysFonts)->Name("allSysFonts/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(allSysFonts)->Name("allSysFonts/again")->Unit(benchmark::kMillisecond);
 BENCHMARK(installNotoSerif)->Unit(benchmark::kMillisecond);
+BENCHMARK(installBabelStoneHan)
+    ->Name("installBabelStoneHan/first")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(installBabelStoneHan)->Unit(benchmark::kMillisecond);
+BENCHMARK(registerBabelStoneHanQt)
+    ->Name("registerBabelStoneHanQt/first")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(registerBabelStoneHanQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBabelStoneHan)->Unit(benchmark::kMillisecond);
 BENCHMARK(patchBabelStoneHan)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -104,6 +218,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Each installs everything once; "again" follows "first" in the same process
+    for (auto [name, how] :
+         {std::pair{"program", Installer::PROGRAM}, std::pair{"readAll", Installer::READ_ALL}})
+        for (const char* run : {"first", "again"})
+            benchmark::RegisterBenchmark(("installEvery/" + std::string(name) + "/" + run).c_str(),
+                                         installEvery, how)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

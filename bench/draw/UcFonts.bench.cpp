@@ -5,10 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCount.h"
+#include "ProcStatus.h"
 
 #include <QGuiApplication>
-#include <fstream>
-#include <string>
 
 #include "draw/ProgramFonts.h"
 #include "draw/TempFont.h"
@@ -16,16 +15,6 @@
 #include "uc/UcFonts.h"
 
 namespace {
-
-long long residentKb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.starts_with("VmRSS:"))
-            return std::atoll(line.c_str() + 6);
-    return 0;
-}
 
 int walkAll(const uc::FontMatcher& matcher)
 {
@@ -42,10 +31,10 @@ void cold(benchmark::State& state, const uc::FontMatcher& matcher)
     for (auto _ : state) {
         state.PauseTiming();
         uc::unloadFonts();
-        auto before = residentKb();
+        auto before = bench::statusKb("VmRSS");
         state.ResumeTiming();
         nNull = walkAll(matcher);
-        kb = residentKb() - before;
+        kb = bench::statusKb("VmRSS") - before;
     }
     state.counters["loaded_MB"] = double(kb) / 1024;
     state.counters["null"] = nNull;

@@ -1,5 +1,6 @@
-// Tofu statistics over every record, a font lookup each. Goal: at most 1 s warm (every font
-// record already loaded); the first build, which loads the fonts, is shown beside it.
+// Tofu statistics over every record, a font lookup each. Goals: at most 1 s warm (every font
+// record already loaded), and at most 500 ms for the first build, which loads the fonts. Run
+// build/first alone (--benchmark_filter=build/first) for the cold figure of a fresh process.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,8 @@
 // and after the cache was dropped, and scrolling 1,000 rows of CJK Unified Ideographs one row
 // at a time with a paint each. Goals (medians): a cached screen 2 ms, a screen after a drop
 // 16 ms, a scroll step 16 ms. Fonts are loaded before the benchmarks; what the very first
-// paints cost, fonts loading, is printed first.
+// paints cost, fonts loading, is printed first (goal: the first CJK Unified Ideographs screen,
+// which installs the 48 MB CJK font, within 100 ms).
 //
 // Device pixel ratio 2: run again with QT_SCALE_FACTOR=2; the ratio is in every name.
 // Medians: --benchmark_repetitions=10; the scroll benchmark reports its steps' median itself.

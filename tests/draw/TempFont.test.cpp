@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "draw/MemFont.h"
 
@@ -47,6 +51,17 @@ QByteArray nameTableDrawing(const QString& family)
     QFont font(family, 20);
     font.setStyleStrategy(QFont::NoFontMerging);
     return QRawFont::fromFont(font).fontTable("name");
+}
+
+// The glyph that the font's character map gives the code point, or -1
+long glyphOf(const MemFont& font, char32_t cp)
+{
+    long glyph = -1;
+    font.traverseCps([&](char32_t c, unsigned g) {
+        if (c == cp)
+            glyph = g;
+    });
+    return glyph;
 }
 
 bool allStartWith(const QStringList& families, const std::string& prefix)
@@ -162,11 +177,7 @@ TEST(TempFont, DehintsDottedCircleOfRealFont)
 {
     MemFont font;
     ASSERT_TRUE(font.load(SERIF));
-    long glyph = -1;
-    font.traverseCps([&](char32_t cp, unsigned g) {
-        if (cp == 0x25CC)
-            glyph = g;
-    });
+    const long glyph = glyphOf(font, 0x25CC);
     ASSERT_GT(glyph, 0);
     EXPECT_TRUE(font.dehintGlyph(unsigned(glyph)));
     EXPECT_FALSE(font.dehintGlyph(unsigned(glyph))); // nothing left to remove
@@ -181,6 +192,14 @@ TEST(TempFont, FailuresPrintTwoLines)
         ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
         out.write(in.read(10));
     }
+    const QString cutInTables = tmp.filePath("CutInTables.ttf");
+    ASSERT_TRUE(QFile::copy(SERIF, cutInTables));
+    ASSERT_TRUE(QFile::resize(cutInTables, 4096));
+    const QString empty = tmp.filePath("Empty.ttf");
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    // A folder opens even for root, whom no file mode keeps from reading
+    const QString folder = tmp.filePath("Folder.ttf");
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("Folder.ttf"));
     const QString missing = expandTempFontName("NoSuchFont.ttf");
     const QString missingTtc = tmp.filePath("NoSuchFont.ttc");
     struct Case
@@ -188,10 +207,17 @@ TEST(TempFont, FailuresPrintTwoLines)
         QString path;
         std::string output;
     };
+    const auto cannot = [](const QString& path) {
+        return "Cannot install " + path.toStdString() + "\n";
+    };
     const Case cases[] = {
-        {missing, "ERROR: Block <name> not found\nCannot install " + missing.toStdString() + "\n"},
-        {truncated, "ERROR: [Mems.seek] Seek past end: 12/10, former pos=6\nCannot install " +
-                            truncated.toStdString() + "\n"},
+        {missing, "ERROR: Block <name> not found\n" + cannot(missing)},
+        {folder, "ERROR: Block <name> not found\n" + cannot(folder)},
+        {truncated, "ERROR: [Mems.seek] Seek past end: 12/10, former pos=6\n" + cannot(truncated)},
+        {empty, "ERROR: [Mems.seek] Seek past end: 4/0, former pos=0\n" + cannot(empty)},
+        {cutInTables,
+         "ERROR: [Block.toBuf] File overrun in name: pos 470312+1668, file size 4096\n" +
+             cannot(cutInTables)},
         {missingTtc, "Cannot install " + missingTtc.toStdString() + "\n"},
     };
     PrefixScope scope("35");
@@ -202,6 +228,124 @@ TEST(TempFont, FailuresPrintTwoLines)
         EXPECT_EQ(font.id, -1);
         EXPECT_TRUE(font.families.isEmpty());
         EXPECT_TRUE(font.coverage.empty());
+    }
+}
+
+namespace {
+
+// The instruction length of a simple glyph at `offset` in a "glyf" table
+int instructionLength(const QByteArray& glyf, qsizetype offset)
+{
+    const auto word = [&](qsizetype at) {
+        return (uint8_t(glyf.at(at)) << 8) | uint8_t(glyf.at(at + 1));
+    };
+    return word(offset + 10 + 2 * int16_t(word(offset)));
+}
+
+QRawFont rawFont(const QString& family)
+{
+    QFont font(family);
+    font.setPixelSize(20);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return QRawFont::fromFont(font);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The file is patched where Qt reads it, in memory: Qt draws the renamed font with the
+// dotted circle dehinted, and the file on disk stays as it was.
+TEST(TempFont, PatchesInMemoryOnly)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("NotoSerif-Regular.ttf");
+    ASSERT_TRUE(QFile::copy(SERIF, path));
+    const QByteArray before = fileBytes(path);
+
+    MemFont disk;
+    ASSERT_TRUE(disk.load(path));
+    const long circle = glyphOf(disk, 0x25CC);
+    ASSERT_GT(circle, 0);
+    const auto glyph = disk.glyphData(unsigned(circle));
+    const auto offset = glyph.bytes.data() - disk.findBlock("glyf").bytes.data();
+    ASSERT_GT(
+        instructionLength(
+            QByteArray(before.data() + glyph.glyf->offset, qsizetype(glyph.glyf->length)), offset),
+        0);
+
+    PrefixScope scope("54");
+    const TempFont font = installTempFontFull(path, true, 0x25CC);
+    ASSERT_EQ(font.families, QStringList{"54to Serif"});
+    const QRawFont drawn = rawFont(font.families.front());
+    ASSERT_TRUE(drawn.isValid());
+    EXPECT_TRUE(drawn.fontTable("name").contains(utf16be("54to Serif")));
+    EXPECT_EQ(instructionLength(drawn.fontTable("glyf"), offset), 0);
+    EXPECT_EQ(drawn.glyphIndexesForString(QString(QChar(0x25CC))), QList<quint32>{quint32(circle)});
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// A program font keeps drawing whatever becomes of its file while the program runs: the
+// outlines drawn are those of the file as it was installed.
+TEST(TempFont, SurvivesItsFileChanging)
+{
+    const QString SANS = NOTO_DIR + "NotoSans-Regular.ttf";
+    struct Case
+    {
+        const char* what;
+        const char* prefix;
+        std::function<bool(const QString&)> change;
+    };
+    const Case cases[] = {
+        {"replaced by rename", "55",
+         [&](const QString& path) {
+             const QString other = path + ".new";
+             std::error_code ec;
+             return QFile::copy(SANS, other) &&
+                    (std::filesystem::rename(other.toStdString(), path.toStdString(), ec), !ec);
+         }},
+        {"shortened", "56", [](const QString& path) { return QFile::resize(path, 4096); }},
+        {"overwritten in place", "57",
+         [](const QString& path) {
+             QFile f(path);
+             return f.open(QIODevice::ReadWrite) && f.write(QByteArray(f.size(), '\0')) == f.size();
+         }},
+        {"emptied and written anew", "58",
+         [&](const QString& path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    f.write(fileBytes(SANS)) > 0;
+         }},
+    };
+    QTemporaryDir tmp;
+    const QRawFont original(SERIF, 20);
+    const QString text = "Glyphary \u00C6\u0152\u1E9E\u0416\u03A9";
+    const auto glyphs = original.glyphIndexesForString(text);
+    for (const auto& c : cases) {
+        const QString path = tmp.filePath(QString(c.prefix) + ".ttf");
+        ASSERT_TRUE(QFile::copy(SERIF, path));
+        // Installed twice: the signals of two breaks at once may come as one
+        QStringList families;
+        for (std::string prefix : {std::string(c.prefix), c.prefix + std::string("1")}) {
+            PrefixScope scope(prefix);
+            const TempFont font = installTempFontFull(path, false, 0x41);
+            ASSERT_GE(font.id, 0) << c.what;
+            families += font.families.front();
+        }
+        ASSERT_TRUE(c.change(path)) << c.what;
+        // Nothing has drawn from the fonts yet: every outline is read after the change
+        for (const auto& family : families) {
+            const QRawFont drawn = rawFont(family);
+            ASSERT_TRUE(drawn.isValid()) << c.what;
+            EXPECT_EQ(drawn.glyphIndexesForString(text), glyphs) << c.what;
+            for (auto glyph : glyphs)
+                EXPECT_EQ(drawn.pathForGlyph(glyph), original.pathForGlyph(glyph))
+                    << c.what << ", " << family.toStdString() << ", glyph " << glyph;
+        }
     }
 }
 
