@@ -146,6 +146,7 @@ void FmMain::initSearch()
     fUi->treeSearch->setModel(fSearchModel.model());
     fUi->treeSearch->setItemDelegate(fSearchModel.delegate());
 
+    fUi->edSearch->setFontMatch(&fModel.fontMatch());
     connect(fUi->edSearch, &SearchCombo::searchPressed, this, &FmMain::startSearch);
     connect(fUi->edSearch, &SearchCombo::focusIn, this, &FmMain::focusSearch);
     connect(fUi->treeSearch, &SearchTree::enterPressed, this, &FmMain::searchEnterPressed);

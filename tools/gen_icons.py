@@ -3,8 +3,9 @@
 
 For every block of tools/curated/blocks.tsv whose icon kind or flags ask for a
 picture, the outline of the block's icon character (and its second one) is
-taken from the first font that has it, with the fontTools pen interface, and
-written as an SVG path in the placeholder colours that the engines replace:
+taken from the font that the program itself draws that character with, with
+the fontTools pen interface, and written as an SVG path in the placeholder
+colours that the engines replace:
 
     PICTURE "#c01c28"   the character itself (the continent's foreground)
     HOLE    "#f9f06b"   parts that must show the background
@@ -12,9 +13,18 @@ written as an SVG path in the placeholder colours that the engines replace:
 Both are written lower-case: recolouring replaces the bytes.  A character no
 font has gets a plain placeholder, a framed square (listed in the report).
 
-Fonts, in this order of preference: the staged program fonts (--fonts, may be
-missing), then the installed fonts (--system-fonts); within each folder,
-upright regular faces of "Noto Sans" first, Unifont last.
+The program's font: the chain walk of uc::Cp::font with match::Normal, over
+the font table (tools/curated/fonttable.tsv), the block and script rows, the
+character's Unicode properties (--ucd) and flags (chars.tsv), the staged files
+(--fonts) and, for rows naming Windows families, the Linux family map that
+uc/UcFonts.cpp holds (SYS_FAMILIES, read from that source), resolved to files
+as fontconfig lists them.  A mark drawn on a dotted circle takes the circle
+from the mark's font when that font has one, else from the circle's own font.
+Where no font of the chain has the character (the program shows Qt's
+fallback), and for the fixed pictures that are no block's icon character, the
+first font of a ranking serves: the staged program fonts first, then the
+installed fonts (--system-fonts); within each folder, upright regular faces of
+"Noto Sans" first, Unifont last.
 
 What each engine assumes of a picture (sizes in SVG user units):
     Scripts/%04X.svg  kinds STANDARD and FORMAT, and flags SCRIPT_SVG or
@@ -45,16 +55,23 @@ placeholder colours: their blocks carry RECOLOR); and the pixel art
 blockelem, yijing, aegean, legacy, legacy2 as PNG.
 
 Outputs into --out: the folders above, icons.qrc listing them all, and
-report.txt (counts, fonts used, placeholders).
+report.txt: counts, then one line per picture, its name followed by one item
+per character drawn, separated by tabs: "U+XXXX=FONT" where FONT is the
+program's font for it (a staged file by its name, an installed family by its
+family name), or "U+XXXX~FILE" where no font of the program's chain has the
+character and the ranking chose FILE; placeholders last.
 
-    gen_icons.py --out DIR [--fonts DIR] [--system-fonts DIR] [--hints]
+    gen_icons.py --out DIR --ucd DIR --unicode-version X.Y.Z [--fonts DIR]
+                 [--system-fonts DIR] [--hints]
 """
 
 import argparse
 import logging
 import math
 import os
+import re
 import struct
+import subprocess
 import sys
 import time
 import zlib
@@ -62,7 +79,10 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import curated  # noqa: E402
-from gentools import run, write_if_changed  # noqa: E402
+import gen_fonttable  # noqa: E402
+import gen_ucdata  # noqa: E402
+import gentools  # noqa: E402
+from gentools import fail, run, write_if_changed  # noqa: E402
 
 try:
     from fontTools.pens.boundsPen import BoundsPen
@@ -124,7 +144,7 @@ def font_files(folder):
 
 
 class Fonts:
-    """Which font draws each code point: the first, in order of preference, that has it."""
+    """Character maps and outlines of font files; the ranking's first font that has a code point."""
 
     def __init__(self, folders):
         self.files = []
@@ -133,27 +153,219 @@ class Fonts:
         self.cmaps = {}
         self.loaded = {}
 
-    def _cmap(self, path):
-        if path not in self.cmaps:
+    def cmap(self, path, number=0):
+        """{code point: glyph name}; empty for a broken file and for one without outlines."""
+        key = (path, number)
+        if key not in self.cmaps:
             try:
-                font = TTFont(path, lazy=True, fontNumber=0)
+                font = TTFont(path, lazy=True, fontNumber=number)
                 # Bitmap-only fonts (colour emoji) have no outline to draw
                 has_outlines = any(t in font for t in ("glyf", "CFF ", "CFF2"))
-                self.cmaps[path] = (font.getBestCmap() or {}) if has_outlines else {}
+                self.cmaps[key] = (font.getBestCmap() or {}) if has_outlines else {}
             except Exception:  # a broken font is skipped, not fatal
-                self.cmaps[path] = {}
-        return self.cmaps[path]
+                self.cmaps[key] = {}
+        return self.cmaps[key]
 
     def font_of(self, cp):
         for path in self.files:
-            if cp in self._cmap(path):
+            if cp in self.cmap(path):
                 return path
         return None
 
-    def font(self, path):
-        if path not in self.loaded:
-            self.loaded[path] = TTFont(path, fontNumber=0)
-        return self.loaded[path]
+    def font(self, path, number=0):
+        if (path, number) not in self.loaded:
+            self.loaded[(path, number)] = TTFont(path, fontNumber=number)
+        return self.loaded[(path, number)]
+
+
+# ---- the program's font for a character --------------------------------
+
+FONTS_CPP = os.path.join(HERE, "..", "uc", "UcFonts.cpp")
+MARKS_ROW, ENCLOSING_MARKS_ROW = 8, 33  # uc::efont::MARKS and ENCLOSING_MARKS
+FFG = gen_fonttable.FFG
+BFG = curated.BLOCK_FLAGS
+F2_MAIN_FONT = 0x02
+PLANE_MASK = ((1 << gen_fonttable.N_PLANE_BITS) - 1) * FFG["PLANE_0"]
+MARK_CATEGORIES = ("Mn", "Mc", "Me")
+# Scripts for which Qt takes a font only when its GSUB table has one of the script's tags; an
+# installed family without them draws boxes, and Qt's coverage test says it lacks the character
+QT_OPENTYPE_SCRIPTS = {
+    "Syrc": ("syrc",), "Thaa": ("thaa",), "Deva": ("deva", "dev2", "dev3"),
+    "Beng": ("beng", "bng2", "bng3"), "Guru": ("guru", "gur2", "gur3"),
+    "Gujr": ("gujr", "gjr2", "gjr3"), "Orya": ("orya", "ory2", "ory3"),
+    "Taml": ("taml", "tml2", "tml3"), "Telu": ("telu", "tel2", "tel3"),
+    "Knda": ("knda", "knd2", "knd3"), "Mlym": ("mlym", "mlm2", "mlm3"), "Sinh": ("sinh",),
+    "Khmr": ("khmr",), "Nkoo": ("nko ",)}
+FC_REGULAR, FC_NORMAL_WIDTH = 80, 100
+
+
+def sys_family_map(path=FONTS_CPP):
+    """{Windows families of the table: the families that stand for them here}."""
+    with open(path, encoding="utf-8") as f:
+        src = f.read()
+    m = re.search(r"SYS_FAMILIES\[\]\s*\{(.*?)\n\};", src, re.S)
+    if not m:
+        fail(path, 0, "no table SYS_FAMILIES")
+    body = re.sub(r"//[^\n]*", "", m.group(1))
+    literals = r'((?:\s*"[^"]*")+)'
+    out = {}
+    for pair in re.finditer(r"\{" + literals + r"\s*," + literals + r"\s*\}", body):
+        windows, here = ("".join(re.findall(r'"([^"]*)"', g)) for g in pair.groups())
+        out[windows] = here
+    if not out:
+        fail(path, 0, "no rows in SYS_FAMILIES")
+    return out
+
+
+def fc_number(text):
+    """A fontconfig number; a range ("[50 210]", a variable font) as its (low, high)."""
+    m = re.fullmatch(r"\[\s*([\d.]+)\s+([\d.]+)\s*\]", text.strip())
+    if m:
+        return float(m.group(1)), float(m.group(2))
+    try:
+        return float(text), float(text)
+    except ValueError:
+        return None
+
+
+def distance(value, wanted):
+    low, high = value
+    return 0 if low <= wanted <= high else min(abs(low - wanted), abs(high - wanted))
+
+
+def installed_faces(fc_list_output=None):
+    """{family: (path, face number)} of each installed family's upright face nearest to regular
+    weight and normal width, as fontconfig lists them."""
+    if fc_list_output is None:
+        fmt = "%{family}\t%{weight}\t%{slant}\t%{width}\t%{index}\t%{file}\n"
+        try:
+            fc_list_output = subprocess.run(["fc-list", "--format", fmt], check=True,
+                                            capture_output=True, text=True).stdout
+        except (OSError, subprocess.CalledProcessError):
+            return {}
+    best = {}
+    for line in fc_list_output.splitlines():
+        parts = line.split("\t")
+        if len(parts) != 6:
+            continue
+        families, weight, slant, width, index, path = parts
+        weight, slant, width = fc_number(weight), fc_number(slant), fc_number(width)
+        if None in (weight, slant, width) or not index.isdigit():
+            continue
+        rank = (distance(slant, 0), distance(weight, FC_REGULAR), distance(width, FC_NORMAL_WIDTH),
+                path, int(index))
+        for family in families.split(","):
+            if family and (family not in best or rank < best[family]):
+                best[family] = rank
+    return {family: rank[3:] for family, rank in best.items()}
+
+
+def admits_plane(row, cp):
+    planes = row["flags"] & PLANE_MASK
+    plane = cp >> 16
+    return planes == 0 or (plane < 4 and planes & (FFG["PLANE_0"] << plane) != 0)
+
+
+class ProgramFonts:
+    """The font the program draws a code point with: uc::Cp::font with match::Normal, then the
+    face of the chosen row that has the code point. Recode functions are not followed: they
+    map characters that are no block's icon."""
+
+    def __init__(self, fonts, staged, ucd, cur, curated_dir, sys_map, faces):
+        self.fonts, self.staged, self.cur = fonts, staged, cur
+        self.rows = gen_fonttable.load_fonts(curated_dir, [v["name"] for v in cur.versions])
+        chars = gen_ucdata.read_chars(ucd)
+        gen_ucdata.read_ages(ucd, chars)
+        gen_ucdata.read_scripts(ucd, chars)
+        gen_ucdata.font_starts(curated_dir, cur, gen_ucdata.read_blocks(ucd, chars))
+        gen_ucdata.apply_curated_chars(cur, chars)
+        self.chars, self.sys_map, self.faces = chars, sys_map, faces
+        self.row_faces = {}
+
+    def faces_of(self, row):
+        """[(name, (path, face number))] that a row draws from, in order: a staged file by its
+        name, installed families by theirs; None when the row fails to load."""
+        family = row["family"]
+        if family not in self.row_faces:
+            if gen_fonttable.is_file_font(family):
+                path = os.path.join(self.staged or "", family)
+                ok = os.path.isfile(path) and self.fonts.cmap(path)
+                faces = [(family, (path, 0))] if ok else None
+            else:
+                names = [f.strip() for f in self.sys_map.get(family, family).split(",")]
+                faces = [(n, self.faces[n]) for n in names if n in self.faces]
+                probe = row["probe"]
+                # Qt probes the first family it finds of the list
+                if probe and not (admits_plane(row, probe) and faces
+                                  and probe in self.fonts.cmap(*faces[0][1])):
+                    faces = None
+            self.row_faces[family] = faces
+        return self.row_faces[family]
+
+    def qt_refuses(self, face, cp):
+        tags = QT_OPENTYPE_SCRIPTS.get(self.cur.scripts[self.chars[cp].script]["id"])
+        if not tags:
+            return False
+        font = self.fonts.font(*face)
+        gsub = font["GSUB"].table if "GSUB" in font else None
+        have = {r.ScriptTag for r in gsub.ScriptList.ScriptRecord} if gsub and gsub.ScriptList \
+            else set()
+        return not have.intersection(tags)
+
+    def face_with(self, row, cp):
+        """(name, face) of the row that has cp, or None."""
+        if not admits_plane(row, cp):
+            return None
+        installed = not gen_fonttable.is_file_font(row["family"])
+        for name, face in self.faces_of(row) or ():
+            if cp in self.fonts.cmap(*face) and not (installed and self.qt_refuses(face, cp)):
+                return name, face
+        return None
+
+    def first_row(self, c, block):
+        scripts = self.cur.scripts
+        if block["flags"] & BFG["MARK_FONT"] and c.gc in MARK_CATEGORIES:
+            return ENCLOSING_MARKS_ROW if c.gc == "Me" else MARKS_ROW
+        if block["ecFont"] or block["flags"] & BFG["FORCE_FONT"]:
+            return block["ecFont"]
+        if c.script not in (0, len(scripts) - 1) and scripts[c.script]["ecFont"]:
+            return scripts[c.script]["ecFont"]
+        return scripts[block["ecScript"]]["ecFont"]
+
+    def row_of(self, cp):
+        """The font table row that draws cp; None for a code point without a record."""
+        c = self.chars.get(cp)
+        block = next((b for b in self.cur.blocks if b["startingCp"] <= cp <= b["endingCp"]), None)
+        if c is None or block is None:
+            return None
+        if block["flags"] & BFG["SKIP_MAIN_FONT"]:
+            skip_main = True
+        elif block["flags"] & BFG["KEEP_MAIN_FONT"]:
+            skip_main = False
+        else:
+            skip_main = c.version > self.cur.scripts[c.script]["ecFontVersion"]
+        is_alt = c.flags & curated.CHAR_FLAGS["ALT_FONT"]
+        i = self.first_row(c, block)
+        while self.rows[i]["flags"] & FFG["FALL_TO_NEXT"]:
+            row = self.rows[i]
+            flags = row["flags"]
+            skip = (flags & FFG["SKIP_FLAGGED"] if is_alt else flags & FFG["ONLY_FLAGGED"]) \
+                or (c.gc in MARK_CATEGORIES and flags & FFG["SKIP_MARKS"]) \
+                or (skip_main and row["flags2"] & F2_MAIN_FONT)
+            if not skip and self.face_with(row, cp):
+                return row
+            if (self.faces_of(row) is not None and flags & FFG["NEXT_IS_ALT"]
+                    and self.rows[i + 1]["flags"] & FFG["FALL_TO_NEXT"]):
+                i += 2
+            else:
+                i += 1
+        return self.rows[i]
+
+    def face_of(self, cp):
+        """(name, (path, face number)) of the font the program draws cp from; None when the
+        row that draws it lacks it."""
+        row = self.row_of(cp)
+        return self.face_with(row, cp) if row else None
 
 
 class Outline:
@@ -168,18 +380,46 @@ def replay(ops, pen):
         getattr(pen, op)(*args)
 
 
+def outline_in(fonts, face, cp, name):
+    """cp's outline in the face (path, face number); name goes to the report."""
+    font = fonts.font(*face)
+    glyphs = font.getGlyphSet()
+    glyph = font.getBestCmap()[cp]
+    em = font["head"].unitsPerEm
+    rec = DecomposingRecordingPen(glyphs)
+    glyphs[glyph].draw(rec)
+    ops = [(op, tuple((x / em, y / em) for x, y in args)) for op, args in rec.value]
+    return Outline(ops, glyphs[glyph].width / em, name)
+
+
 def glyph_outline(fonts, cp):
+    """cp in the ranking's first font that has it."""
     path = fonts.font_of(cp)
     if path is None:
         return None
-    font = fonts.font(path)
-    glyphs = font.getGlyphSet()
-    name = font.getBestCmap()[cp]
-    em = font["head"].unitsPerEm
-    rec = DecomposingRecordingPen(glyphs)
-    glyphs[name].draw(rec)
-    ops = [(op, tuple((x / em, y / em) for x, y in args)) for op, args in rec.value]
-    return Outline(ops, glyphs[name].width / em, os.path.basename(path))
+    return outline_in(fonts, (path, 0), cp, os.path.basename(path))
+
+
+def program_outline(program, cp):
+    """cp in the font the program draws it with, else as the ranking has it; the outline's
+    name is the report item."""
+    found = program.face_of(cp)
+    if found is None:
+        o = glyph_outline(program.fonts, cp)
+        if o is not None:
+            o.font = "U+%04X~%s" % (cp, o.font)
+        return o
+    return outline_in(program.fonts, found[1], cp, "U+%04X=%s" % (cp, found[0]))
+
+
+def circle_outline(program, mark):
+    """The dotted circle under a mark: the program draws both in the mark's font, and Qt takes
+    the circle from elsewhere only where that font has none."""
+    found = program.face_of(mark)
+    if found is not None and DOTTED_CIRCLE in program.fonts.cmap(*found[1]):
+        return outline_in(program.fonts, found[1], DOTTED_CIRCLE,
+                          "U+%04X=%s" % (DOTTED_CIRCLE, found[0]))
+    return program_outline(program, DOTTED_CIRCLE)
 
 
 def text_outline(fonts, text):
@@ -205,24 +445,27 @@ def bounds(ops):
     return pen.bounds
 
 
-def icon_outline(fonts, block):
+def icon_outline(program, block):
     """The block's icon characters, the dotted circle under marks; None if a font lacks one."""
     icon = block["synthIcon"]
     cps = [icon["subj"]] + ([icon["subj2"]] if icon["subj2"] else [])
     pieces = []
     for cp in cps:
         # Fonts draw format characters as dashed boxes, if at all; the engine draws the box
-        o = text_outline(fonts, FORMAT_NAMES[cp]) if cp in FORMAT_NAMES else glyph_outline(fonts, cp)
+        if cp in FORMAT_NAMES:
+            o = text_outline(program.fonts, FORMAT_NAMES[cp])
+        else:
+            o = program_outline(program, cp)
         if o is None or not o.ops or bounds(o.ops) is None:
             return None
         if icon["flags"] & IFG["DOTTED_CIRCLE"] and cp not in FORMAT_NAMES:
-            circle = glyph_outline(fonts, DOTTED_CIRCLE)
+            circle = circle_outline(program, cp)
             if circle is not None:
                 # The mark centred over the circle: good enough without the font's anchors
                 cb, mb = bounds(circle.ops), bounds(o.ops)
                 dx = (cb[0] + cb[2]) / 2 - (mb[0] + mb[2]) / 2
                 o = Outline(circle.ops + shifted(o.ops, dx, 0), circle.advance,
-                            circle.font + "+" + o.font)
+                            circle.font + "\t" + o.font)
         pieces.append(o)
     ops, x = [], 0.0
     for i, o in enumerate(pieces):
@@ -231,7 +474,7 @@ def icon_outline(fonts, block):
             x += 0.08 - b[0]  # a small gap between the two characters
         ops += shifted(o.ops, x, 0)
         x += b[2]
-    return Outline(ops, x, "+".join(o.font for o in pieces))
+    return Outline(ops, x, "\t".join(o.font for o in pieces))
 
 
 # ---- placing an outline -----------------------------------------------
@@ -404,8 +647,7 @@ LEGACY2 = ["##......##", "###....###", ".###..###.", "..######..", "...####...",
 FG_CJK = (0x5C, 0x35, 0x66, 255)
 
 
-def glyph_svg(fonts, text, colour=PICTURE, pad=0.0):
-    o = text_outline(fonts, text)
+def glyph_svg(o, colour=PICTURE, pad=0.0):
     if o is None:
         return None
     x0, y0, x1, y1 = bounds(o.ops)
@@ -415,8 +657,7 @@ def glyph_svg(fonts, text, colour=PICTURE, pad=0.0):
                path_elem(p, colour)), o.font
 
 
-def square_glyph_svg(fonts, text, colour, box, back=""):
-    o = text_outline(fonts, text)
+def square_glyph_svg(o, colour, box, back=""):
     if o is None:
         return None
     x0, y0, x1, y1 = bounds(o.ops)
@@ -433,9 +674,10 @@ CHUTE = svg(16, 16,
             '<circle fill="#000" cx="8" cy="11.6" r="1.1"/><path fill="#000" d="M7 12.8h2l-.3 2.2h-1.4z"/>')
 
 
-def custom_pictures(fonts, blocks_by_start, report):
+def custom_pictures(program, blocks_by_start, report):
     """{relative path: bytes} of the fixed pictures."""
     out = {}
+    fonts = program.fonts
 
     def put(name, result, what):
         if result is None:
@@ -449,13 +691,15 @@ def custom_pictures(fonts, blocks_by_start, report):
     for name, start in (("limb", 0x1900), ("cyrlB", 0xA640), ("osge", 0x104B0),
                         ("zanb", 0x11A00), ("kawi", 0x11F00)):
         cp = blocks_by_start[start]["synthIcon"]["subj"]
-        put(name + ".svg", glyph_svg(fonts, chr(cp)), "U+%04X" % cp)
-    put("3D.svg", glyph_svg(fonts, "3D"), "3D")
-    put("1circ.svg", square_glyph_svg(fonts, "1", PICTURE, 8.5), "1")
-    put("ffi.svg", glyph_svg(fonts, "ffi"), "ffi")
-    put("sqideo.svg", square_glyph_svg(fonts, "\u5b57", HOLE, 11), "U+5B57")
-    put("playcard.svg", square_glyph_svg(fonts, "\u2665", "#d40000", 8), "U+2665")
-    put("mahjong.svg", square_glyph_svg(fonts, "\u4e2d", "#d40000", 10), "U+4E2D")
+        put(name + ".svg", glyph_svg(program_outline(program, cp)), "U+%04X" % cp)
+    put("3D.svg", glyph_svg(text_outline(fonts, "3D")), "3D")
+    put("1circ.svg", square_glyph_svg(text_outline(fonts, "1"), PICTURE, 8.5), "1")
+    put("ffi.svg", glyph_svg(text_outline(fonts, "ffi")), "ffi")
+    put("sqideo.svg", square_glyph_svg(text_outline(fonts, "\u5b57"), HOLE, 11), "U+5B57")
+    put("playcard.svg", square_glyph_svg(text_outline(fonts, "\u2665"), "#d40000", 8),
+        "U+2665")
+    put("mahjong.svg", square_glyph_svg(text_outline(fonts, "\u4e2d"), "#d40000", 10),
+        "U+4E2D")
     out["chute.svg"] = CHUTE.encode()
 
     black = (0, 0, 0, 255)
@@ -492,6 +736,7 @@ def wanted_pictures(block):
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--out", required=True)
+    gentools.add_ucd_arguments(ap)
     ap.add_argument("--fonts", help="staged program fonts (may be missing)")
     ap.add_argument("--system-fonts", default="/usr/share/fonts")
     ap.add_argument("--curated", default=curated.DEFAULT_DIR)
@@ -503,6 +748,8 @@ def main(argv):
     logging.getLogger("fontTools").setLevel(logging.ERROR)
     cur = curated.load(args.curated)
     fonts = Fonts([args.fonts, args.system_fonts])
+    program = ProgramFonts(fonts, args.fonts, gentools.ucd_of(args), cur, args.curated,
+                           sys_family_map(), installed_faces())
     files, report, counts = {}, [], {}
     by_start = {b["startingCp"]: b for b in cur.blocks}
 
@@ -511,12 +758,12 @@ def main(argv):
         outline = None
         for folder, make, size in wanted_pictures(block):
             if outline is None:
-                outline = icon_outline(fonts, block) or False
+                outline = icon_outline(program, block) or False
             name = "%s/%04X.svg" % (folder, block["startingCp"])
             counts[folder] = counts.get(folder, 0) + 1
             if outline:
                 text, suggested = make(outline, hint)
-                report.append("%s %s" % (name, outline.font))
+                report.append("%s\t%s" % (name, outline.font))
             else:
                 text, suggested = placeholder(*size), (0, 0)
                 report.append("placeholder %s: no font has U+%04X" %
@@ -527,7 +774,7 @@ def main(argv):
     if args.hints:
         return 0
 
-    for name, data in custom_pictures(fonts, by_start, report).items():
+    for name, data in custom_pictures(program, by_start, report).items():
         files["ScCustom/" + name] = data
 
     for name, data in files.items():

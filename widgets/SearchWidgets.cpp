@@ -9,6 +9,11 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <optional>
+
+#include "draw/FontMatch.h"
+#include "uc/UcData.h"
+#include "uc/UcFonts.h"
 
 namespace {
 
@@ -209,6 +214,59 @@ SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)
     maxPopupWidth = MAX_POPUP_WIDTH;
     connect(edit, &SearchEdit::searchPressed, this, &SearchCombo::searchPressed);
     addItem(QString());
+}
+
+void SearchCombo::setFontMatch(FontMatch* fontMatch)
+{
+    fFontMatch = fontMatch;
+    connect(this, &QComboBox::editTextChanged, this, &SearchCombo::showTextFamilies,
+            Qt::UniqueConnection);
+    showTextFamilies(currentText());
+}
+
+// The system-font view's size: the search hands out its last font again
+constexpr int SYS_FONT_SIZE = 50;
+
+// For each character that the box's font lacks: the program's font that draws it in the
+// table, else the first installed family that has it
+void SearchCombo::showTextFamilies(const QString& text)
+{
+    if (!fFontMatch)
+        return;
+    std::optional<QFontMetrics> ownMetrics; // made for the first character beyond ASCII
+    QStringList families;
+    for (char32_t code : text.toUcs4()) {
+        if (code < 0x80 || code >= 0x110000)
+            continue;
+        if (!ownMetrics) {
+            QFont own = font();
+            own.setStyleStrategy(QFont::NoFontMerging);
+            ownMetrics.emplace(own);
+        }
+        if (ownMetrics->inFontUcs4(code))
+            continue;
+        auto cp = uc::cpsByCode[code];
+        if (cp && !cp->hasGlyph())
+            continue;
+        QStringList found;
+        if (auto record = cp ? cp->font(match::NullForTofu::INST) : nullptr) {
+            record->load(code); // a recoding record takes the character unloaded
+            if (record->loaded)
+                found = record->loaded->families;
+        } else if (auto sysFont = fFontMatch->sysFontFor(code, SYS_FONT_SIZE)) {
+            found = {sysFont->family()};
+        }
+        for (auto& family : found)
+            if (!families.contains(family))
+                families += family;
+    }
+    if (families == fTextFamilies)
+        return;
+    fTextFamilies = families;
+    QFont shown = font();
+    if (!families.isEmpty())
+        shown.setFamilies(QStringList{font().family()} + families);
+    lineEdit()->setFont(shown);
 }
 
 SearchEdit* SearchCombo::searchEdit() const

@@ -14,6 +14,8 @@
 #include <future>
 #include <memory>
 
+class FontMatch;
+
 // Left at a row's start goes to the end of the row above, Right at a row's end to the start
 // of the next; with any modifier the keys behave as in any table.
 class WrapAroundTable : public QTableView
@@ -129,6 +131,11 @@ public:
     // fewer than maxVisibleItems entries before it
     void addToHistory();
     SearchEdit* searchEdit() const;
+    // Pasted text then shows in families that have its characters, named in the line's font:
+    // Qt's own fallback tries only the first 255 families of fontconfig's order, which the
+    // program's installed fonts join, so emoji and rare scripts fell beyond it as boxes.
+    // fontMatch must outlive the box.
+    void setFontMatch(FontMatch* fontMatch);
 
 signals:
     void focusIn();
@@ -138,6 +145,12 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    FontMatch* fFontMatch = nullptr;
+    QStringList fTextFamilies;
+
+    void showTextFamilies(const QString& text);
 };
 
 class SearchTree : public QTreeView

@@ -32,6 +32,23 @@ QFont windowsFont(std::string_view windowsFamily)
     return font;
 }
 
+constexpr char32_t DOTTED_CIRCLE = 0x25CC;
+
+// A mark is shown on a dotted circle, which the family chosen for the mark often lacks (no
+// font merging: a box). The circle then comes from a family that has it, second in the list.
+QFont withDottedCircle(const QFont& font, const QString& text, FontMatch& fontMatch)
+{
+    if (!text.contains(QChar(DOTTED_CIRCLE)) || QFontMetrics(font).inFontUcs4(DOTTED_CIRCLE))
+        return font;
+    auto circleFont = fontMatch.sysFontFor(DOTTED_CIRCLE, font.pointSize());
+    if (!circleFont)
+        return font;
+    QFont r = font;
+    r.setFamilies({font.family(), circleFont->family()});
+    r.setStyleStrategy(QFont::StyleStrategy(r.styleStrategy() & ~QFont::NoFontMerging));
+    return r;
+}
+
 } // namespace
 
 WiOsStyle::WiOsStyle(QWidget* parent)
@@ -87,7 +104,7 @@ void WiOsStyle::charStep(const uc::Cp& cp, const QString& text, FontMatch& fontM
     const auto flags = static_cast<uint8_t>(fb::getOrEmpty(family.toStdString()));
     setSmall(flags & static_cast<uint8_t>(fb::Info::SMALL_LAYOUT));
     fUi->lbOs->useCache = flags & static_cast<uint8_t>(fb::Info::PIXMAP_CACHE);
-    fUi->lbOs->setFont(*font);
+    fUi->lbOs->setFont(withDottedCircle(*font, text, fontMatch));
     fUi->lbOs->setText(text);
     auto title = QStringLiteral("<a href='pf:%1/%2' style='%3'>")
                      .arg(QString::number(uint32_t(cp.code)), QString::number(int(ws)),

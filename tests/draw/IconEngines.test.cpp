@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "DrawFixture.h"
 #include "draw/PixSource.h"
 #include "uc/UcData.h"
+#include "uc/UcFonts.h"
 #include "uc/UcLib.h"
 #include "uc/UcTables.h"
 #include "skin/i_DarkMode.h"
@@ -747,6 +750,63 @@ QImage withResultRows(const QImage& blocksSheet)
 
 class IconScreens : public DrawFixture
 {};
+
+// Each block icon's outline comes from the font the program draws its character with: the
+// generator's report names that font ("U+XXXX=FONT", a staged file or an installed family), or
+// says that no font of the character's chain has it ("U+XXXX~FILE")
+TEST_F(IconScreens, OutlinesFromTheProgramsFonts)
+{
+    QFile file(GLYPHARY_BUILD_DIR "/generated/icons/report.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::set<char32_t> checked;
+    for (const auto& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const auto items = line.split('\t');
+        static const QRegularExpression picture(QStringLiteral("^Sc\\w*/([0-9A-F]+)\\.svg$"));
+        auto m = picture.match(items.front());
+        if (!m.hasMatch())
+            continue;
+        const auto where = line.toStdString();
+        const char32_t start = m.captured(1).toUInt(nullptr, 16);
+        auto block = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
+                                  [&](auto& b) { return b.startingCp == start; });
+        ASSERT_NE(std::end(uc::blocks), block) << where;
+        for (char32_t code : {block->synthIcon.subj, block->synthIcon.subj2}) {
+            auto cp = uc::cpsByCode[code];
+            if (!code || !cp || !cp->hasGlyph())
+                continue; // format characters show their short names
+            const auto head =
+                "U+" + QString::number(uint32_t(code), 16).toUpper().rightJustified(4, '0');
+            auto item = std::find_if(items.begin(), items.end(), [&](auto& x) {
+                return x.size() > head.size() && x.startsWith(head) &&
+                       QString("=~").contains(x[head.size()]);
+            });
+            ASSERT_NE(items.end(), item) << where;
+            const auto fontName = item->mid(head.size() + 1);
+            if ((*item)[head.size()] == '~') {
+                EXPECT_EQ(nullptr, cp->font(match::NullForTofu::INST)) << where;
+                continue;
+            }
+            auto& record = *cp->font(match::Normal::INST);
+            record.load(code); // the last record of a chain is taken unasked
+            ASSERT_TRUE(record.loaded) << where;
+            if (record.isFileFont()) {
+                EXPECT_EQ(fontName.toStdString(), record.family) << where;
+                EXPECT_TRUE(
+                    QRawFont(expandTempFontName(record.family), 50).supportsCharacter(uint(code)))
+                    << where;
+            } else {
+                EXPECT_TRUE(record.loaded->families.contains(fontName)) << where;
+                QFont font(fontName, 50);
+                font.setStyleStrategy(QFont::NoFontMerging);
+                EXPECT_TRUE(QFontMetrics(font).inFontUcs4(code)) << where;
+            }
+            checked.insert(code);
+        }
+    }
+    // Tagalog's icon once came from a Myanmar font; a mark is drawn from its own font
+    for (char32_t code : {U'\u1700', U'\u0300', U'\u0041'})
+        EXPECT_TRUE(checked.contains(code)) << std::hex << unsigned(code);
+}
 
 TEST_F(IconScreens, Screenshot)
 {

@@ -72,6 +72,28 @@ class Helpers(unittest.TestCase):
                          ["NotoSans-Regular.ttf", "NotoSansAdlam-Regular.ttf",
                           "DejaVuSans.ttf", "unifont_upper.otf", "NotoSans-Bold.ttf"])
 
+    def test_installed_face_is_the_upright_regular_one(self):
+        listing = "\n".join([
+            "Caladea\t200\t0\t100\t0\t/f/Caladea-Bold.ttf",
+            "Caladea\t80\t100\t100\t0\t/f/Caladea-Italic.ttf",
+            "Caladea\t80\t0\t100\t0\t/f/Caladea-Regular.ttf",
+            "Noto Sans,Noto Sans Condensed\t80\t0\t75\t0\t/f/NotoSans-Condensed.ttf",
+            "Noto Sans\t[0 210]\t0\t[62.5 100]\t0\t/f/NotoSans[wdth,wght].ttf",
+            "Noto Serif CJK SC,Noto Serif CJK\t80\t0\t100\t2\t/f/NotoSerifCJK.ttc",
+            "broken line"])
+        faces = g.installed_faces(listing)
+        self.assertEqual(faces["Caladea"], ("/f/Caladea-Regular.ttf", 0))
+        self.assertEqual(faces["Noto Sans"], ("/f/NotoSans[wdth,wght].ttf", 0))
+        self.assertEqual(faces["Noto Sans Condensed"], ("/f/NotoSans-Condensed.ttf", 0))
+        self.assertEqual(faces["Noto Serif CJK SC"], ("/f/NotoSerifCJK.ttc", 2))
+
+    def test_family_map_is_the_programs(self):
+        m = g.sys_family_map()
+        self.assertEqual(m["Cambria"], "Caladea")
+        # A list written over two lines of adjacent literals
+        self.assertTrue(m["Segoe UI Historic"].startswith("Noto Sans Brahmi,"))
+        self.assertTrue(m["Segoe UI Historic"].endswith(",Noto Sans Shavian"))
+
     def test_png(self):
         data = g.pixel_art(["#.", ".#", "##"], {"#": (0, 0, 0, 255), ".": g.CLEAR})
         self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")

@@ -1,13 +1,19 @@
-// Caret wrapping in the tables, the search history, and the signals of the search box and
-// the result tree.
+// Caret wrapping in the tables, the search history, the signals of the search box and the
+// result tree, and the fonts of pasted text in the search box.
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include "../draw/DrawFixture.h"
+#include "draw/FontMatch.h"
 #include "widgets/SearchWidgets.h"
 
 namespace {
@@ -250,6 +256,50 @@ TEST(WideComboBox, SizeMeasuredAheadIsTheBoxsOwn)
         EXPECT_EQ(combo.sizeHint(), combo.QComboBox::sizeHint())
             << name.toStdString() << ", after a change of looks";
     }
+}
+
+///// Pasted text ///////////////////////////////////////////////////////////////////////////////
+
+class SearchLine : public DrawFixture
+{
+};
+
+// Once the program's fonts are installed they join fontconfig's order of fallback families, of
+// which Qt tries only the first 255: emoji and rare scripts fell beyond and showed as boxes
+TEST_F(SearchLine, PastedTextHasNoBoxes)
+{
+    for (auto& font : uc::fontInfo)
+        font.load(uc::NO_TRIGGER);
+    const auto mainFamily = uc::sysFamiliesFor("Cambria");
+    FontMatch match(QString::fromUtf8(mainFamily.data(), qsizetype(mainFamily.size())));
+    SearchCombo combo;
+    combo.setFontMatch(&match);
+    combo.resize(600, 40);
+    const std::u32string_view texts[]{
+        U"\U0001F468\u200D\U0001F469\u200D\U0001F467", // a family: the emoji of a ZWJ sequence
+        U"\U0001F600 \u2764",                          // emoji of plane 1 and of the BMP
+        U"\u1700\u1701 \U00010900", // Tagalog (a font of the program), Phoenician
+        U"\uA000 \u0F40 \u1780",    // Yi, Tibetan, Khmer
+        U"\u0915 \U0001F600",       // an emoji after a complex script
+    };
+    for (auto text : texts) {
+        const auto shown = QString::fromUcs4(text.data(), qsizetype(text.size()));
+        combo.setEditText(shown);
+        QTextLayout layout(shown, combo.lineEdit()->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (auto& run : layout.glyphRuns())
+            for (auto glyph : run.glyphIndexes())
+                EXPECT_NE(0u, glyph) << shown.toStdString();
+    }
+
+    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(folder);
+    combo.setEditText(QString::fromUcs4(
+        U"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u0780\u07A6\u0781\u07A6 \u1700"));
+    combo.show();
+    EXPECT_TRUE(combo.grab().save(folder + "/search-line-pasted.png"));
 }
 
 } // namespace

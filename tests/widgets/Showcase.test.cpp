@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -626,6 +627,34 @@ void saveAtDpr2(QWidget& w, const QString& name)
     pixmap.fill(w.palette().color(QPalette::Window));
     w.render(&pixmap);
     EXPECT_TRUE(pixmap.save(folder + "/" + name + ".png")) << name.toStdString();
+}
+
+// A mark sits on a dotted circle, not on a box, where the family chosen for the mark lacks the
+// circle (the main family here, Caladea, has the marks and no U+25CC)
+TEST_F(Showcase, OsStyleMarksOnDottedCircle)
+{
+    FontMatch match(QStringLiteral("Caladea"));
+    WiOsStyle os;
+    os.resize(200, 160);
+    auto& s = *os.form();
+    for (char32_t code : {U'\u0300', U'\u0301'}) {
+        os.setCp(cp(code), match);
+        const auto where = QString::number(uint32_t(code), 16).toStdString();
+        EXPECT_TRUE(s.lbOsTitle->text().contains(">Caladea</a>")) << where;
+        QTextLayout layout(s.lbOs->text(), s.lbOs->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int nGlyphs = 0;
+        for (auto& run : layout.glyphRuns()) {
+            for (auto glyph : run.glyphIndexes()) {
+                EXPECT_NE(0u, glyph) << where << " in " << run.rawFont().familyName().toStdString();
+                ++nGlyphs;
+            }
+        }
+        EXPECT_EQ(2, nGlyphs) << where;
+        saveAtDpr2(os, QStringLiteral("os-mark-%1").arg(QString::fromStdString(where)));
+    }
 }
 
 TEST_F(Showcase, Screenshots)
