@@ -14,6 +14,9 @@ Private-use glyphs and who uses them:
     U+E012          an enclosing mark (the Arabic end of ayah) shown alone
     U+E013, U+E014  the Hebrew marks U+05C8 and U+05C9, zero advance, placed
                     over the dotted circle U+25CC that precedes them
+Marks that recode functions of the font table send here, zero advance and
+centred over the dotted circle as the Hebrew ones:
+    U+0307, U+0308  dot and diaeresis above, for the Oriya U+0B53 and U+0B54
 Pictures are taken from Noto fonts where one draws the character; the rest
 are drawn here.  Outlines are TrueType quadratic contours, 1000 units/em.
 """
@@ -83,6 +86,19 @@ def copy_fitted(sources, key, cp, box=BOX):
     dy = (by0 + by1) / 2 - k * (y0 + y1) / 2
     pen = TTGlyphPen(None)
     rec.replay(TransformPen(pen, (k, 0, 0, k, dx, dy)))
+    return pen.glyph()
+
+
+def copy_centred(sources, key, cp, centre_x):
+    """The source glyph moved so that its ink is centred on centre_x."""
+    gs, name = sources.glyph(key, cp)
+    rec = DecomposingRecordingPen(gs)
+    gs[name].draw(rec)
+    bp = BoundsPen(None)
+    rec.replay(bp)
+    x0, _, x1, _ = bp.bounds
+    pen = TTGlyphPen(None)
+    rec.replay(TransformPen(pen, (1, 0, 0, 1, round(centre_x - (x0 + x1) / 2), 0)))
     return pen.glyph()
 
 
@@ -248,6 +264,11 @@ def make():
             glyphs[name] = (drawn[cp](), ADVANCE)
         else:
             glyphs[name] = (marks[cp](), 0)
+        cmap[cp] = name
+
+    for cp in (0x0307, 0x0308):
+        name = f"uni{cp:04X}"
+        glyphs[name] = (copy_centred(sources, "serif", cp, -circle_width / 2), 0)
         cmap[cp] = name
 
     order = list(glyphs)
