@@ -39,6 +39,8 @@ DEFAULT_MAP = os.path.join(HERE, "fonts.tsv")
 TRANSFORMS = ("copy", "woff", "merge", "funky", "absent", "gsub", "fill")
 # Transforms that take an argument after a colon, and those that must not
 WITH_ARG = ("gsub", "fill")
+# Transforms that change the font the rows before them made
+MODIFIERS = ("gsub", "fill")
 SCRIPT_TAG = re.compile(r"^[a-z0-9]{4}$")
 RANGES = re.compile(r"^[0-9A-F]{4,6}(-[0-9A-F]{4,6})?(,[0-9A-F]{4,6}(-[0-9A-F]{4,6})?)*$")
 FONT_NAME = re.compile(r"^[A-Za-z0-9_.-]+\.(ttf|otf|ttc)$")
@@ -68,22 +70,24 @@ def read_map(path):
         if (row.transform in WITH_ARG) != bool(row.arg):
             gentools.fail(path, no, f"transform {row.transform} "
                           + ("needs" if row.transform in WITH_ARG else "takes no") + " argument")
-        if row.transform == "gsub" and not SCRIPT_TAG.match(row.arg):
-            gentools.fail(path, no, f"bad OpenType script tag {row.arg!r}")
+        if row.transform == "gsub" and not all(SCRIPT_TAG.match(t) for t in row.arg.split(",")):
+            gentools.fail(path, no, f"bad OpenType script tags {row.arg!r}")
         if row.transform == "fill" and not RANGES.match(row.arg):
             gentools.fail(path, no, f"bad code point ranges {row.arg!r}")
-        needs_input = row.transform in ("copy", "woff", "merge", "gsub", "fill")
+        needs_input = row.transform in ("copy", "woff", "merge", "fill")
         if needs_input != (row.package != "-" and row.file != "-"):
             gentools.fail(path, no, f"transform {row.transform} "
                           + ("needs" if needs_input else "takes no") + " package and file")
         if row.transform == "woff" and not (row.is_npm and NPM_SPEC.match(row.package)):
             gentools.fail(path, no, "woff inputs come from an npm package NAME@VERSION")
-        if row.transform in ("copy", "merge", "gsub", "fill") and not os.path.isabs(row.file):
+        if row.transform in ("copy", "merge", "fill") and not os.path.isabs(row.file):
             gentools.fail(path, no, "a Debian input is an absolute path")
         group = groups.setdefault(row.name, [])
-        # A file is one base (one row, or merge rows) and then fill rows; or fill rows alone
-        # over an empty font.
-        if group and not (row.transform == "fill" and group[0].transform != "absent"
+        # A file is one base (one row, or merge rows) and then fill and gsub rows; or fill rows
+        # alone over an empty font.
+        if row.transform == "gsub" and not group:
+            gentools.fail(path, no, "a gsub row follows the rows of the font it changes")
+        if group and not (row.transform in MODIFIERS and group[0].transform != "absent"
                           or row.transform == group[-1].transform == "merge"):
             gentools.fail(path, no, f"{row.name} listed twice")
         group.append(row)
@@ -102,7 +106,7 @@ def inputs(rows, download_dir):
     for row in rows:
         if row.transform == "woff":
             pairs.append((row, npm_tarball(download_dir, row.package)))
-        elif row.transform in ("copy", "merge", "gsub", "fill"):
+        elif row.transform in ("copy", "merge", "fill"):
             pairs.append((row, row.file))
         elif row.transform == "funky":
             pairs += [(row, path) for path in funky_font().SOURCES.values()]
@@ -289,8 +293,8 @@ def add_gsub_script(font, tag):
 def build(name, rows, download_dir, dest):
     """Writes the staged file `name` to the path dest."""
     transform = rows[0].transform
-    fills = [row for row in rows if row.transform == "fill"]
-    if transform == "copy" and not fills:
+    changes = [row for row in rows if row.transform in MODIFIERS]
+    if transform == "copy" and not changes:
         shutil.copyfile(rows[0].file, dest)
         return
     from fontTools.ttLib import TTFont
@@ -300,9 +304,6 @@ def build(name, rows, download_dir, dest):
         row = rows[0]
         font = TTFont(io.BytesIO(read_npm_member(download_dir, row.package, row.file)))
         font.flavor = None
-    elif transform == "gsub":
-        font = TTFont(rows[0].file)
-        add_gsub_script(font, rows[0].arg)
     elif transform == "merge":
         from fontTools import merge
         # The merger reports every shared glyph (space, NULL ...) it renames.
@@ -317,8 +318,11 @@ def build(name, rows, download_dir, dest):
         set_own_names(font, family_of(name))
     else:
         raise AssertionError(transform)
-    for row in fills:
-        if not fill(font, row.file, parse_ranges(row.arg)):
+    for row in changes:
+        if row.transform == "gsub":
+            for tag in row.arg.split(","):
+                add_gsub_script(font, tag)
+        elif not fill(font, row.file, parse_ranges(row.arg)):
             raise ValueError(f"{row.file} adds nothing in {row.arg}")
     font.save(dest)
 

@@ -46,12 +46,12 @@ constexpr SysFamily SYS_FAMILIES[]{
     {"Arial", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
     {"Segoe UI Symbol", "Noto Sans Symbols2,Noto Sans Deseret,Noto Sans Symbols"},
-    // Unifont Upper, last, has the newer characters of these scripts and the symbols that the
-    // chains ending here find nowhere else
+    // Unifont Upper and Unifont, last, have the newer characters of these scripts and the
+    // symbols that the chains ending here find nowhere else
     {"Segoe UI Historic",
      "Noto Sans Brahmi,Noto Sans Carian,Noto Sans Cypriot,Noto Sans Lycian,Noto Sans Lydian,"
      "Noto Sans Inscriptional Pahlavi,Noto Sans Old South Arabian,Noto Sans Shavian,"
-     "Noto Sans Kaithi,Noto Sans Linear B,Unifont Upper"},
+     "Noto Sans Kaithi,Noto Sans Linear B,Unifont Upper,Unifont"},
     {"Segoe UI Emoji", "Noto Color Emoji"},
     {"SimSun", "Noto Serif CJK SC"},
     {"SimSun-ExtB", "HanaMinB"},

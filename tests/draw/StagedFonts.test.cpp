@@ -109,11 +109,11 @@ TEST(StagedFonts, CoverTheirScripts)
         {"GlypharySutton-Regular.ttf", 0x1D800, 0x1DAAF, {672, 672}},
         {"GlypharyLanna.otf", 0x1A20, 0x1AAF, {127, 127}},
         {"BabelStoneTibetanSlim.ttf", 0x0F00, 0x0FFF, {211, 211}},
-        {"GlypharySengBuhan-Regular.ttf", 0x0E80, 0x0EFF, {67, 83}},
+        {"GlypharySengBuhan-Regular.ttf", 0x0E80, 0x0EFF, {83, 83}},
         {"KyvSerifKannada-Regular.ttf", 0x0C80, 0x0CFF, {89, 92}},
         {"KyvSansSundanese-Regular.ttf", 0x1B80, 0x1BBF, {64, 64}},
         {"KyvSansSylotiNagri-Regular.ttf", 0xA800, 0xA82F, {45, 45}},
-        {"KyvSansTagalog-Regular.ttf", 0x1700, 0x171F, {20, 23}},
+        {"KyvSansTagalog-Regular.ttf", 0x1700, 0x171F, {23, 23}},
         {"KyvSerifOriya-Regular.ttf", 0x0B00, 0x0B7F, {90, 93}},
         {"ScheherazadeNew-Regular.ttf", 0x0600, 0x06FF, {255, 256}},
     };

@@ -36,7 +36,10 @@ class MapRows(unittest.TestCase):
             ("A.ttf\tfonts-x\t/a.ttf\tfill", "3: transform fill needs argument"),
             ("A.ttf\tfonts-x\t/a.ttf\tcopy:x", "3: transform copy takes no argument"),
             ("A.ttf\tfonts-x\t/a.ttf\tfill:41-5A", "3: bad code point ranges"),
-            ("A.ttf\tfonts-x\t/a.ttf\tgsub:Thaa", "3: bad OpenType script tag"),
+            ("A.ttf\tfonts-x\t/a.ttf\tcopy\nA.ttf\t-\t-\tgsub:thaa,Taml", "4: bad OpenType script tags"),
+            ("A.ttf\t-\t-\tgsub:thaa", "3: a gsub row follows the rows of the font it changes"),
+            ("A.ttf\tfonts-x\t/a.ttf\tcopy\nA.ttf\tfonts-x\t/b.ttf\tgsub:thaa",
+             "4: transform gsub takes no package and file"),
         ]
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "map.tsv")

@@ -345,7 +345,7 @@ TEST_F(Fonts, SystemProbesPass)
         EXPECT_EQ(rowOf(cp(c.c).font(match::NullForTofu::INST)), c.row)
             << std::hex << unsigned(c.c);
     }
-    EXPECT_FALSE(fontInfo[18].doesSupportChar(0x4E00));
+    EXPECT_FALSE(fontInfo[18].doesSupportChar(0x20000));
 
     // A stand-in may be a program font file instead (Thaana)
     auto installed = QFontDatabase::families();
