@@ -14,6 +14,9 @@ Private-use glyphs and who uses them:
     U+E012          an enclosing mark (the Arabic end of ayah) shown alone
     U+E013, U+E014  the Hebrew marks U+05C8 and U+05C9, zero advance, placed
                     over the dotted circle U+25CC that precedes them
+Marks that recode functions of the font table send here, zero advance and
+centred over the dotted circle as the Hebrew ones:
+    U+0307, U+0308  dot and diaeresis above, for the Oriya U+0B53 and U+0B54
 Pictures are taken from Noto fonts where one draws the character; the rest
 are drawn here.  Outlines are TrueType quadratic contours, 1000 units/em.
 """
@@ -69,30 +72,41 @@ class Sources:
         return font.getGlyphSet(), name
 
 
-def copy_fitted(sources, key, cp, box=BOX):
-    """The source glyph scaled to fill `box` and centred in it."""
+def recorded(sources, key, cp):
+    """The source glyph's outline as a recording, its ink bounds and its advance."""
     gs, name = sources.glyph(key, cp)
     rec = DecomposingRecordingPen(gs)
     gs[name].draw(rec)
     bp = BoundsPen(None)
     rec.replay(bp)
-    x0, y0, x1, y1 = bp.bounds
+    return rec, bp.bounds, gs[name].width
+
+
+def transformed(rec, matrix):
+    pen = TTGlyphPen(None)
+    rec.replay(TransformPen(pen, matrix))
+    return pen.glyph()
+
+
+def copy_fitted(sources, key, cp, box=BOX):
+    """The source glyph scaled to fill `box` and centred in it."""
+    rec, (x0, y0, x1, y1), _ = recorded(sources, key, cp)
     bx0, by0, bx1, by1 = box
     k = min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0))
     dx = (bx0 + bx1) / 2 - k * (x0 + x1) / 2
     dy = (by0 + by1) / 2 - k * (y0 + y1) / 2
-    pen = TTGlyphPen(None)
-    rec.replay(TransformPen(pen, (k, 0, 0, k, dx, dy)))
-    return pen.glyph()
+    return transformed(rec, (k, 0, 0, k, dx, dy))
+
+
+def copy_centred(sources, key, cp, centre_x):
+    """The source glyph moved so that its ink is centred on centre_x."""
+    rec, (x0, _, x1, _), _ = recorded(sources, key, cp)
+    return transformed(rec, (1, 0, 0, 1, round(centre_x - (x0 + x1) / 2), 0))
 
 
 def copy_as_is(sources, key, cp):
-    gs, name = sources.glyph(key, cp)
-    rec = DecomposingRecordingPen(gs)
-    gs[name].draw(rec)
-    pen = TTGlyphPen(None)
-    rec.replay(pen)
-    return pen.glyph(), gs[name].width
+    rec, _, width = recorded(sources, key, cp)
+    return transformed(rec, (1, 0, 0, 1, 0, 0)), width
 
 
 # --- drawing: contours are lists of (x, y, on_curve); orientation is fixed up
@@ -248,6 +262,11 @@ def make():
             glyphs[name] = (drawn[cp](), ADVANCE)
         else:
             glyphs[name] = (marks[cp](), 0)
+        cmap[cp] = name
+
+    for cp in (0x0307, 0x0308):
+        name = f"uni{cp:04X}"
+        glyphs[name] = (copy_centred(sources, "serif", cp, -circle_width / 2), 0)
         cmap[cp] = name
 
     order = list(glyphs)

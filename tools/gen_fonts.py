@@ -36,7 +36,13 @@ import gentools  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_MAP = os.path.join(HERE, "fonts.tsv")
-TRANSFORMS = ("copy", "woff", "merge", "funky", "absent")
+TRANSFORMS = ("copy", "woff", "merge", "funky", "absent", "gsub", "fill")
+# Transforms that take an argument after a colon, and those that must not
+WITH_ARG = ("gsub", "fill")
+# Transforms that change the font the rows before them made
+MODIFIERS = ("gsub", "fill")
+SCRIPT_TAG = re.compile(r"^[a-z0-9]{4}$")
+RANGES = re.compile(r"^[0-9A-F]{4,6}(-[0-9A-F]{4,6})?(,[0-9A-F]{4,6}(-[0-9A-F]{4,6})?)*$")
 FONT_NAME = re.compile(r"^[A-Za-z0-9_.-]+\.(ttf|otf|ttc)$")
 NPM_SPEC = re.compile(r"^(@[a-z0-9-]+/)?[a-z0-9.-]+@[0-9][0-9A-Za-z.+-]*$")
 
@@ -44,7 +50,8 @@ NPM_SPEC = re.compile(r"^(@[a-z0-9-]+/)?[a-z0-9.-]+@[0-9][0-9A-Za-z.+-]*$")
 class Row:
     def __init__(self, name, package, file, transform, line):
         self.name, self.package, self.file = name, package, file
-        self.transform, self.line = transform, line
+        self.transform, _, self.arg = transform.partition(":")
+        self.spec, self.line = transform, line
 
     @property
     def is_npm(self):
@@ -60,16 +67,28 @@ def read_map(path):
             gentools.fail(path, no, f"bad font file name {row.name!r}")
         if row.transform not in TRANSFORMS:
             gentools.fail(path, no, f"unknown transform {row.transform!r}")
-        needs_input = row.transform in ("copy", "woff", "merge")
+        if (row.transform in WITH_ARG) != bool(row.arg):
+            gentools.fail(path, no, f"transform {row.transform} "
+                          + ("needs" if row.transform in WITH_ARG else "takes no") + " argument")
+        if row.transform == "gsub" and not all(SCRIPT_TAG.match(t) for t in row.arg.split(",")):
+            gentools.fail(path, no, f"bad OpenType script tags {row.arg!r}")
+        if row.transform == "fill" and not RANGES.match(row.arg):
+            gentools.fail(path, no, f"bad code point ranges {row.arg!r}")
+        needs_input = row.transform in ("copy", "woff", "merge", "fill")
         if needs_input != (row.package != "-" and row.file != "-"):
             gentools.fail(path, no, f"transform {row.transform} "
                           + ("needs" if needs_input else "takes no") + " package and file")
         if row.transform == "woff" and not (row.is_npm and NPM_SPEC.match(row.package)):
             gentools.fail(path, no, "woff inputs come from an npm package NAME@VERSION")
-        if row.transform in ("copy", "merge") and not os.path.isabs(row.file):
+        if row.transform in ("copy", "merge", "fill") and not os.path.isabs(row.file):
             gentools.fail(path, no, "a Debian input is an absolute path")
         group = groups.setdefault(row.name, [])
-        if group and (row.transform != "merge" or group[0].transform != "merge"):
+        # A file is one base (one row, or merge rows) and then fill and gsub rows; or fill rows
+        # alone over an empty font.
+        if row.transform == "gsub" and not group:
+            gentools.fail(path, no, "a gsub row follows the rows of the font it changes")
+        if group and not (row.transform in MODIFIERS and group[0].transform != "absent"
+                          or row.transform == group[-1].transform == "merge"):
             gentools.fail(path, no, f"{row.name} listed twice")
         group.append(row)
     return groups
@@ -87,7 +106,7 @@ def inputs(rows, download_dir):
     for row in rows:
         if row.transform == "woff":
             pairs.append((row, npm_tarball(download_dir, row.package)))
-        elif row.transform in ("copy", "merge"):
+        elif row.transform in ("copy", "merge", "fill"):
             pairs.append((row, row.file))
         elif row.transform == "funky":
             pairs += [(row, path) for path in funky_font().SOURCES.values()]
@@ -123,7 +142,7 @@ def generator_digest():
 def signature(rows, download_dir, gen_digest):
     parts = [gen_digest]
     for row in rows:
-        parts.append(f"{row.package}\t{row.file}\t{row.transform}")
+        parts.append(f"{row.package}\t{row.file}\t{row.spec}")
     for path in input_paths(rows, download_dir):
         st = os.stat(path)
         parts.append(f"{path}\t{st.st_size}\t{st.st_mtime_ns}")
@@ -148,31 +167,164 @@ def family_of(file_name):
     return re.sub(r"(?<=[a-z])(?=[A-Z])", " ", stem)
 
 
+def parse_ranges(text):
+    """"0B53-0B54,1F40D" -> [(0xB53, 0xB54), (0x1F40D, 0x1F40D)]."""
+    r = []
+    for piece in text.split(","):
+        first, _, last = piece.partition("-")
+        r.append((int(first, 16), int(last or first, 16)))
+    return r
+
+
+def empty_font(family):
+    """A TrueType font with nothing but .notdef and a space, for fill rows to fill."""
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder([".notdef", "space"])
+    fb.setupCharacterMap({0x20: "space"})
+    fb.setupGlyf({n: TTGlyphPen(None).glyph() for n in (".notdef", "space")})
+    fb.setupHorizontalMetrics({".notdef": (500, 0), "space": (500, 0)})
+    fb.setupHorizontalHeader(ascent=900, descent=-250)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
+    fb.setupOS2(sTypoAscender=900, sTypoDescender=-250, usWinAscent=900, usWinDescent=250)
+    fb.setupPost()
+    fb.setupMaxp()
+    return fb.font
+
+
+def set_cmap(font, cmap):
+    """Replaces the Unicode maps of a TrueType font by cmap, with a full-range map when needed."""
+    from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
+    table = font["cmap"]
+    table.tables = [t for t in table.tables if t.isUnicode() and t.format in (4, 12)]
+    if any(cp > 0xFFFF for cp in cmap) and not any(t.format == 12 for t in table.tables):
+        sub = CmapSubtable.newSubtable(12)
+        sub.platformID, sub.platEncID, sub.language = 3, 10, 0
+        table.tables.append(sub)
+    for sub in table.tables:
+        sub.cmap = dict(cmap) if sub.format == 12 else {c: g for c, g in cmap.items() if c <= 0xFFFF}
+
+
+def fill(font, source_path, ranges):
+    """Copies into the TrueType font the glyphs that the source maps and the font lacks, for the
+    code points of ranges, scaled to the font's em. Returns the code points added."""
+    from fontTools.ttLib import TTFont
+    with TTFont(source_path, lazy=True) as source:
+        return _fill_from(font, source, ranges)
+
+
+def _fill_from(font, source, ranges):
+    from fontTools.pens.cu2quPen import Cu2QuPen
+    from fontTools.pens.recordingPen import DecomposingRecordingPen
+    from fontTools.pens.transformPen import TransformPen
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    src_cmap, gs = source.getBestCmap(), source.getGlyphSet()
+    cubic = "glyf" not in source
+    k = font["head"].unitsPerEm / source["head"].unitsPerEm
+    cmap = dict(font.getBestCmap())
+    order = list(font.getGlyphOrder())
+    names = set(order)
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    added = []
+    for first, last in ranges:
+        for cp in range(first, last + 1):
+            if cp in cmap or cp not in src_cmap:
+                continue
+            rec = DecomposingRecordingPen(gs)
+            gs[src_cmap[cp]].draw(rec)
+            pen = TTGlyphPen(None)
+            # PostScript outlines run the other way round and are cubic
+            out = Cu2QuPen(pen, 1.0, reverse_direction=True) if cubic else pen
+            rec.replay(TransformPen(out, (k, 0, 0, k, 0, 0)))
+            name = f"uni{cp:04X}" if cp <= 0xFFFF else f"u{cp:05X}"
+            while name in names:
+                name += ".fill"
+            names.add(name)
+            order.append(name)
+            glyph = pen.glyph()
+            glyf.glyphs[name] = glyph
+            glyph.recalcBounds(glyf)
+            hmtx.metrics[name] = (round(gs[src_cmap[cp]].width * k), getattr(glyph, "xMin", 0))
+            if "vmtx" in font:
+                font["vmtx"].metrics[name] = (font["head"].unitsPerEm, 0)
+            cmap[cp] = name
+            added.append(cp)
+    font.setGlyphOrder(order)
+    glyf.glyphOrder = order
+    # Per-glyph caches of hinted widths, which the new glyphs lack; they are optional
+    for tag in ("hdmx", "LTSH"):
+        if added and tag in font:
+            del font[tag]
+    set_cmap(font, cmap)
+    return added
+
+
+def add_gsub_script(font, tag):
+    """Gives the font a GSUB that names the script `tag` (with no lookups), or adds the script to
+    the one it has: Qt's shaper takes a font for a complex script only when its GSUB names it."""
+    from fontTools.ttLib import newTable
+    from fontTools.ttLib.tables import otTables as ot
+    if "GSUB" not in font:
+        table = ot.GSUB()
+        table.Version = 0x00010000
+        table.ScriptList = ot.ScriptList()
+        table.ScriptList.ScriptRecord = []
+        table.FeatureList = ot.FeatureList()
+        table.FeatureList.FeatureRecord = []
+        table.LookupList = ot.LookupList()
+        table.LookupList.Lookup = []
+        font["GSUB"] = newTable("GSUB")
+        font["GSUB"].table = table
+    scripts = font["GSUB"].table.ScriptList
+    if any(r.ScriptTag == tag for r in scripts.ScriptRecord):
+        return
+    record = ot.ScriptRecord()
+    record.ScriptTag = tag
+    record.Script = ot.Script()
+    record.Script.DefaultLangSys = ot.LangSys()
+    record.Script.DefaultLangSys.ReqFeatureIndex = 0xFFFF
+    record.Script.DefaultLangSys.FeatureIndex = []
+    record.Script.LangSysRecord = []
+    scripts.ScriptRecord.append(record)
+    scripts.ScriptRecord.sort(key=lambda r: r.ScriptTag)
+
+
 def build(name, rows, download_dir, dest):
     """Writes the staged file `name` to the path dest."""
     transform = rows[0].transform
-    if transform == "copy":
+    changes = [row for row in rows if row.transform in MODIFIERS]
+    if transform == "copy" and not changes:
         shutil.copyfile(rows[0].file, dest)
         return
     from fontTools.ttLib import TTFont
-    if transform == "woff":
+    if transform == "copy":
+        font = TTFont(rows[0].file)
+    elif transform == "woff":
         row = rows[0]
         font = TTFont(io.BytesIO(read_npm_member(download_dir, row.package, row.file)))
         font.flavor = None
-        font.save(dest)
     elif transform == "merge":
         from fontTools import merge
         # The merger reports every shared glyph (space, NULL ...) it renames.
         logging.getLogger("fontTools.merge").setLevel(logging.ERROR)
-        font = merge.Merger().merge([row.file for row in rows])
+        font = merge.Merger().merge([row.file for row in rows if row.transform == "merge"])
         set_own_names(font, family_of(name))
-        font.save(dest)
     elif transform == "funky":
         font = funky_font().make()
         set_own_names(font, family_of(name))
-        font.save(dest)
+    elif transform == "fill":
+        font = empty_font(family_of(name))
+        set_own_names(font, family_of(name))
     else:
         raise AssertionError(transform)
+    for row in changes:
+        if row.transform == "gsub":
+            for tag in row.arg.split(","):
+                add_gsub_script(font, tag)
+        elif not fill(font, row.file, parse_ranges(row.arg)):
+            raise ValueError(f"{row.file} adds nothing in {row.arg}")
+    font.save(dest)
 
 
 def load_state(path):

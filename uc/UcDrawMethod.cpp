@@ -145,6 +145,28 @@ QString Cp::markProxy(char32_t shown) const
     return r;
 }
 
+bool isGlyphStyleOffered(EcGlyphStyleChannel channel, unsigned setting)
+{
+    const auto& info = glyphStyleChannelInfo[static_cast<int>(channel)];
+    if (setting >= static_cast<unsigned>(info.nSettings))
+        return false;
+    // Only setting 1 moves letters to the alternative glyphs of their font
+    if (setting != 1)
+        return true;
+    for (auto& block : blocks) {
+        if (block.ecStyleChannel != channel || !block.firstAllocated)
+            continue;
+        for (auto* cp = block.firstAllocated; cp <= block.lastAllocated; ++cp) {
+            if (!cp->flags.have(static_cast<Cfg>(unsigned(Cfg::STYLE_0) << setting)))
+                continue;
+            auto& font = *cp->font(match::Normal::INST);
+            if (font.altDelta != 0 && !font.hasAltGlyph(cp->code))
+                return false;
+        }
+    }
+    return true;
+}
+
 SampleProxy Cp::sampleProxy(ProxyType type, EmojiDraw emojiDraw, const GlyphStyleSets& sets) const
 {
     auto method = drawMethod(emojiDraw, sets);
@@ -187,8 +209,9 @@ SampleProxy Cp::sampleProxy(ProxyType type, EmojiDraw emojiDraw, const GlyphStyl
             auto setting = sets[ch];
             auto nSettings =
                 static_cast<unsigned>(glyphStyleChannelInfo[static_cast<int>(ch)].nSettings);
+            // A font without the alternative glyph draws the ordinary one
             if (setting < nSettings && (flags.numeric() & (unsigned(Cfg::STYLE_0) << setting)) &&
-                setting == 1)
+                setting == 1 && font.hasAltGlyph(c))
                 c += font.altDelta;
         }
     }

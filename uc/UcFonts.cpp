@@ -35,7 +35,8 @@ void releaseAtExit()
 }
 
 // Windows families of the table and the families that stand for them here. A list starts with
-// a family that has the probe of the rows naming it: probes see the first family only.
+// a family that has the probe of the rows naming it: probes see the first family only. A
+// substitute may instead be one program font file, where the installed family does not serve.
 struct SysFamily
 {
     std::string_view windows, here;
@@ -45,9 +46,12 @@ constexpr SysFamily SYS_FAMILIES[]{
     {"Arial", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
     {"Segoe UI Symbol", "Noto Sans Symbols2,Noto Sans Deseret,Noto Sans Symbols"},
+    // Unifont Upper and Unifont, last, have the newer characters of these scripts and the
+    // symbols that the chains ending here find nowhere else
     {"Segoe UI Historic",
      "Noto Sans Brahmi,Noto Sans Carian,Noto Sans Cypriot,Noto Sans Lycian,Noto Sans Lydian,"
-     "Noto Sans Inscriptional Pahlavi,Noto Sans Old South Arabian,Noto Sans Shavian"},
+     "Noto Sans Inscriptional Pahlavi,Noto Sans Old South Arabian,Noto Sans Shavian,"
+     "Noto Sans Kaithi,Noto Sans Linear B,Unifont Upper,Unifont"},
     {"Segoe UI Emoji", "Noto Color Emoji"},
     {"SimSun", "Noto Serif CJK SC"},
     {"SimSun-ExtB", "HanaMinB"},
@@ -55,11 +59,13 @@ constexpr SysFamily SYS_FAMILIES[]{
     {"Microsoft YaHei", "Noto Sans CJK SC"},
     {"Yu Gothic", "Noto Sans CJK JP"},
     {"MS Gothic", "Noto Sans CJK JP"},
-    {"MS Mincho", "Noto Serif CJK JP"},
+    {"MS Mincho", "Noto Serif CJK JP,HanaMinA"},
     {"Gadugi", "Noto Sans Cherokee"},
     {"Sylfaen", "Noto Serif Georgian"},
     {"Leelawadee UI", "Noto Sans Buginese"},
-    {"MV Boli", "Noto Sans Thaana"},
+    // Qt refuses the installed Noto Sans Thaana for Thaana text (its GSUB does not name the
+    // script); the staged copy has one that does
+    {"MV Boli", "NotoSansThaana-Regular.ttf"},
     {"Microsoft PhagsPa", "Noto Sans PhagsPa"},
     {"Microsoft Tai Le", "Noto Sans Tai Le"},
     {"Microsoft New Tai Lue", "Noto Sans New Tai Lue"},
@@ -68,7 +74,7 @@ constexpr SysFamily SYS_FAMILIES[]{
     {"SimSun,Microsoft YaHei", "Noto Serif CJK SC,Noto Sans CJK SC"},
     {"Leelawadee,Leelawadee UI", "Noto Serif Thai,Noto Sans Thai"},
     {"Nirmala UI,Latha", "Noto Sans Tamil,Noto Sans Sora Sompeng"},
-    {"Arial Unicode MS,Nirmala UI,Mangal", "Noto Sans Devanagari"},
+    {"Arial Unicode MS,Nirmala UI,Mangal", "Noto Sans Devanagari,Unifont Upper"},
 };
 
 QStringList splitFamilies(std::string_view text)
@@ -248,12 +254,17 @@ size_t Font::index() const
     return static_cast<size_t>(this - fontInfo);
 }
 
+bool isFontFileName(std::string_view name)
+{
+    if (name.size() <= 3)
+        return false;
+    auto ext = name.substr(name.size() - 4);
+    return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
 bool Font::isFileFont() const
 {
-    if (family.size() <= 3)
-        return false;
-    auto ext = family.substr(family.size() - 4);
-    return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+    return isFontFileName(family);
 }
 
 bool Font::admitsPlane(char32_t cp) const noexcept
@@ -299,22 +310,22 @@ void Font::load(char32_t trigger) const
     }
     newLoadedStruc();
     auto& lf = *loaded;
-    if (isFileFont()) {
+    const auto here = isFileFont() ? family : sysFamiliesFor(family);
+    if (isFontFileName(here)) {
         InstalledFont inst;
         if (installer)
-            inst = installer->install(family, flags2 & F2_DEHINT_DOTTED_CIRCLE, trigger);
+            inst = installer->install(here, flags2 & F2_DEHINT_DOTTED_CIRCLE, trigger);
         lf.tempId = inst.tempId;
         lf.families = std::move(inst.families);
         lf.familiesComma = lf.families.join(',');
         if (lf.families.isEmpty()) {
             // Kept for familiesComma of the table's last row
-            lf.familiesComma = toQ(family);
+            lf.familiesComma = toQ(here);
             lf.failed = failed = true;
             return;
         }
         lf.coverage = std::move(inst.coverage);
     } else {
-        auto here = sysFamiliesFor(family);
         lf.familiesComma = toQ(here);
         lf.families = splitFamilies(here);
     }

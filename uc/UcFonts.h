@@ -180,6 +180,8 @@ struct Font
     int computeSize(FontPlace place, int size) const;
 
     bool isFileFont() const;
+    // Whether the font has the alternative glyph of cp, altDelta on.
+    bool hasAltGlyph(char32_t cp) const { return altDelta != 0 && doesSupportChar(cp + altDelta); }
     // Whether the plane bits let this record cover cp.
     bool admitsPlane(char32_t cp) const noexcept;
     // Whether recode maps cp to another code point.
@@ -213,8 +215,11 @@ public:
 
 ///// Platform layer ///////////////////////////////////////////////////////////////////////////
 
+// Whether the name is that of a font file (".ttf", ".otf", ".ttc"), not a family.
+bool isFontFileName(std::string_view name);
 // The families of this platform that stand for a system family text of the table (Windows
-// names, such as "Cambria,Arial"); the text itself when the table knows no substitute.
+// names, such as "Cambria,Arial"), or one program font file; the text itself when the table
+// knows no substitute.
 std::string_view sysFamiliesFor(std::string_view windowsFamilies);
 // The Windows family whose substitute list holds this family; empty when none.
 std::string_view windowsFamilyOf(std::string_view family);

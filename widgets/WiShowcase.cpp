@@ -103,7 +103,8 @@ void WiShowcase::setupGlyphStyle(const uc::Cp& cp)
 {
     const auto channel = cp.ecStyleChannel();
     const auto& info = uc::glyphStyleChannelInfo[static_cast<int>(channel)];
-    if (info.nSettings <= 0) {
+    // A channel whose only other setting the fonts cannot draw has nothing to offer
+    if (info.nSettings <= 0 || (info.nSettings == 2 && !uc::isGlyphStyleOffered(channel, 1))) {
         fUi->wiGlyphStyle->hide();
         fCurrentChannel = uc::EcGlyphStyleChannel::NONE;
         return;
@@ -123,6 +124,7 @@ void WiShowcase::setupGlyphStyle(const uc::Cp& cp)
         radio->setText(loc::dic.get(key).argQ());
         const bool hasVariant = cp.flags.numeric() & (uint16_t(uc::Cfg::STYLE_0) << i);
         radio->setFont(hasVariant ? normalFont : struckFont);
+        radio->setEnabled(uc::isGlyphStyleOffered(channel, i));
     }
     fCurrentChannel = channel;
     auto target = "pgs:" + std::to_string(static_cast<int>(channel));

@@ -109,7 +109,8 @@ TEST_F(DrawMethodTest, SampleProxies)
 
 TEST_F(DrawMethodTest, GlyphStyleTakesTheAlternativeGlyph)
 {
-    // Glagolitic letters with a second style move by the font's altDelta at setting 1 only
+    // Glagolitic letters with a second style move by the font's altDelta at setting 1 only, and
+    // only where the font has the alternative glyph (the staged font has none)
     const uc::Cp* styled = nullptr;
     for (char32_t c = 0x2C00; c < 0x2C60 && !styled; ++c)
         if (auto p = uc::cpsByCode[c]; p && p->flags.have(uc::Cfg::STYLE_MASK))
@@ -123,7 +124,8 @@ TEST_F(DrawMethodTest, GlyphStyleTakesTheAlternativeGlyph)
     auto& font = *styled->font(match::Normal::INST);
     if (font.altDelta == 0)
         GTEST_SKIP() << "the chosen font has no alternative glyphs";
-    EXPECT_EQ(alt.toUcs4().front(), plain.toUcs4().front() + char32_t(font.altDelta));
+    const char32_t delta = font.hasAltGlyph(styled->code) ? char32_t(font.altDelta) : 0;
+    EXPECT_EQ(alt.toUcs4().front(), plain.toUcs4().front() + delta);
     sets[uc::EcGlyphStyleChannel::GLAG] = 5; // out of range: the default glyph
     EXPECT_EQ(styled->sampleProxy(uc::ProxyType::DRAW, EmojiDraw::TEXT, sets).text, plain);
 }

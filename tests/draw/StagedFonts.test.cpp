@@ -93,7 +93,9 @@ TEST(StagedFonts, CoverTheirScripts)
         {"NotoFangsongKSSVertical-Regular.ttf", 0x18B00, 0x18CFF, {470, 476}},
         {"NotoSansTangsa-Regular.ttf", 0x16A70, 0x16ACF, {89, 89}},
         {"NotoSansSunuwar-Regular.ttf", 0x11BC0, 0x11BFF, {44, 44}},
-        {"NotoSerifDivesAkuru-Regular.ttf", 0x11900, 0x1195F, {49, 72}},
+        {"NotoSerifDivesAkuru-Regular.ttf", 0x11900, 0x1195F, {72, 72}},
+        {"NotoSansNandinagari-Regular.ttf", 0x119A0, 0x119FF, {65, 65}},
+        {"NotoSansThaana-Regular.ttf", 0x0780, 0x07BF, {50, 50}},
         {"NotoSerifOldUyghur-Regular.ttf", 0x10F70, 0x10FAF, {26, 26}},
         {"Kanchenjunga-Regular.ttf", 0x16D40, 0x16D7F, {58, 58}},
         {"NotoSansAnatolianHieroglyphs-Regular.otf", 0x14400, 0x1467F, {583, 583}},
@@ -107,11 +109,11 @@ TEST(StagedFonts, CoverTheirScripts)
         {"GlypharySutton-Regular.ttf", 0x1D800, 0x1DAAF, {672, 672}},
         {"GlypharyLanna.otf", 0x1A20, 0x1AAF, {127, 127}},
         {"BabelStoneTibetanSlim.ttf", 0x0F00, 0x0FFF, {211, 211}},
-        {"GlypharySengBuhan-Regular.ttf", 0x0E80, 0x0EFF, {67, 83}},
+        {"GlypharySengBuhan-Regular.ttf", 0x0E80, 0x0EFF, {83, 83}},
         {"KyvSerifKannada-Regular.ttf", 0x0C80, 0x0CFF, {89, 92}},
         {"KyvSansSundanese-Regular.ttf", 0x1B80, 0x1BBF, {64, 64}},
         {"KyvSansSylotiNagri-Regular.ttf", 0xA800, 0xA82F, {45, 45}},
-        {"KyvSansTagalog-Regular.ttf", 0x1700, 0x171F, {20, 23}},
+        {"KyvSansTagalog-Regular.ttf", 0x1700, 0x171F, {23, 23}},
         {"KyvSerifOriya-Regular.ttf", 0x0B00, 0x0B7F, {90, 93}},
         {"ScheherazadeNew-Regular.ttf", 0x0600, 0x06FF, {255, 256}},
     };
@@ -131,21 +133,27 @@ TEST(StagedFonts, CoverTheirScripts)
     }
 }
 
-// The symbol font: exactly the private-use pictures U+E002..U+E014, beside a space and the
-// dotted circle that its zero-width marks sit on.
+// The symbol font: exactly the private-use pictures U+E002..U+E014 in the private use area;
+// beside them the dotted circle that its zero-width marks sit on, the marks that recodes send
+// here and the scripts whose chains find nothing else (Cypro-Minoan, Makasar among them). Every
+// glyph but the space has ink.
 TEST(StagedFonts, SymbolFontHasItsPictures)
 {
     MemFont font;
     ASSERT_TRUE(font.load(expandTempFontName("GlypharyFunky.ttf")));
-    std::set<char32_t> mapped;
+    std::set<char32_t> mapped, privateUse;
     font.traverseCps([&](char32_t cp, unsigned glyph) {
         mapped.insert(cp);
+        if (cp >= 0xE000 && cp <= 0xF8FF)
+            privateUse.insert(cp);
         if (cp != 0x20) {
             EXPECT_FALSE(font.glyphData(glyph).empty()) << std::hex << unsigned(cp);
         }
     });
-    std::set<char32_t> want{0x20, 0x25CC};
+    std::set<char32_t> want;
     for (char32_t cp = 0xE002; cp <= 0xE014; ++cp)
         want.insert(cp);
-    EXPECT_EQ(mapped, want);
+    EXPECT_EQ(privateUse, want);
+    for (char32_t cp : {0x25CC, 0x0307, 0x0308, 0x2C80, 0x12F90, 0x12FF2, 0x11EE0, 0x1E030})
+        EXPECT_TRUE(mapped.contains(cp)) << std::hex << unsigned(cp);
 }

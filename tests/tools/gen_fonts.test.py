@@ -31,6 +31,15 @@ class MapRows(unittest.TestCase):
             ("A.ttf\tfonts-x\tfiles/a.woff\twoff", "3: woff inputs come from an npm package NAME@VERSION"),
             ("A.ttf\tfonts-x\ta.ttf\tcopy", "3: a Debian input is an absolute path"),
             ("A.ttf\t-\t-\tabsent\nA.ttf\tfonts-x\t/a.ttf\tcopy", "4: A.ttf listed twice"),
+            ("A.ttf\tfonts-x\t/a.ttf\tcopy\nA.ttf\tfonts-x\t/b.ttf\tmerge", "4: A.ttf listed twice"),
+            ("A.ttf\t-\t-\tabsent\nA.ttf\tfonts-x\t/b.ttf\tfill:0041", "4: A.ttf listed twice"),
+            ("A.ttf\tfonts-x\t/a.ttf\tfill", "3: transform fill needs argument"),
+            ("A.ttf\tfonts-x\t/a.ttf\tcopy:x", "3: transform copy takes no argument"),
+            ("A.ttf\tfonts-x\t/a.ttf\tfill:41-5A", "3: bad code point ranges"),
+            ("A.ttf\tfonts-x\t/a.ttf\tcopy\nA.ttf\t-\t-\tgsub:thaa,Taml", "4: bad OpenType script tags"),
+            ("A.ttf\t-\t-\tgsub:thaa", "3: a gsub row follows the rows of the font it changes"),
+            ("A.ttf\tfonts-x\t/a.ttf\tcopy\nA.ttf\tfonts-x\t/b.ttf\tgsub:thaa",
+             "4: transform gsub takes no package and file"),
         ]
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "map.tsv")
@@ -49,6 +58,80 @@ class MapRows(unittest.TestCase):
         self.assertEqual([r.file for r in groups["M.ttf"]], ["/a.ttf", "/b.ttf"])
         self.assertEqual(g.npm_tarball("/dl", groups["K.ttf"][0].package),
                          "/dl/npm/fontsource-noto-sans-kawi-5.3.0.tgz")
+
+
+class Transforms(unittest.TestCase):
+    """The transforms that change a font, on small fonts made here."""
+
+    @staticmethod
+    def font(path, cmap, cubic=False, upm=1000):
+        from fontTools.fontBuilder import FontBuilder
+        from fontTools.pens.t2CharStringPen import T2CharStringPen
+        from fontTools.pens.ttGlyphPen import TTGlyphPen
+        names = [".notdef"] + [f"g{cp:X}" for cp in cmap]
+        fb = FontBuilder(upm, isTTF=not cubic)
+        fb.setupGlyphOrder(names)
+        fb.setupCharacterMap({cp: f"g{cp:X}" for cp in cmap})
+
+        def draw(pen, size):
+            pen.moveTo((0, 0))
+            pen.lineTo((0, size))
+            pen.lineTo((size, size))
+            pen.lineTo((size, 0))
+            pen.closePath()
+
+        if cubic:
+            glyphs = {}
+            for n in names:
+                pen = T2CharStringPen(upm // 2, None)
+                draw(pen, upm // 2)
+                glyphs[n] = pen.getCharString()
+            fb.setupCFF("T", {}, glyphs, {})
+        else:
+            glyphs = {}
+            for n in names:
+                pen = TTGlyphPen(None)
+                draw(pen, upm // 2)
+                glyphs[n] = pen.glyph()
+            fb.setupGlyf(glyphs)
+        fb.setupHorizontalMetrics({n: (upm // 2, 0) for n in names})
+        fb.setupHorizontalHeader(ascent=upm, descent=0)
+        fb.setupNameTable({"familyName": "T", "styleName": "Regular"})
+        fb.setupOS2()
+        fb.setupPost()
+        fb.save(path)
+
+    def test_fill_adds_what_the_font_lacks_in_range_at_its_em(self):
+        from fontTools.ttLib import TTFont
+        with tempfile.TemporaryDirectory() as tmp:
+            base, source = os.path.join(tmp, "base.ttf"), os.path.join(tmp, "src.otf")
+            self.font(base, [0x41, 0x42])
+            # PostScript outlines at another em, one of them beyond the BMP
+            self.font(source, [0x42, 0x43, 0x44, 0x1F40D], cubic=True, upm=64)
+            font = TTFont(base)
+            added = g.fill(font, source, g.parse_ranges("42-43,1F40D"))
+            self.assertEqual(added, [0x43, 0x1F40D])
+            out = os.path.join(tmp, "out.ttf")
+            font.save(out)
+            font = TTFont(out)
+            cmap = font.getBestCmap()
+            self.assertEqual(sorted(cmap), [0x41, 0x42, 0x43, 0x1F40D])
+            self.assertEqual(cmap[0x42], "g42")  # the font's own glyph stays
+            glyph = font["glyf"][cmap[0x1F40D]]
+            self.assertEqual((glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax), (0, 0, 500, 500))
+            self.assertEqual(font["hmtx"][cmap[0x43]], (500, 0))
+
+    def test_gsub_names_the_script_once(self):
+        from fontTools.ttLib import TTFont
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "a.ttf")
+            self.font(path, [0x0780])
+            font = TTFont(path)
+            g.add_gsub_script(font, "thaa")
+            g.add_gsub_script(font, "thaa")
+            font.save(path)
+            records = TTFont(path)["GSUB"].table.ScriptList.ScriptRecord
+        self.assertEqual([r.ScriptTag for r in records], ["thaa"])
 
 
 class Staging(unittest.TestCase):

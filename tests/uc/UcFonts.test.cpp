@@ -345,13 +345,15 @@ TEST_F(Fonts, SystemProbesPass)
         EXPECT_EQ(rowOf(cp(c.c).font(match::NullForTofu::INST)), c.row)
             << std::hex << unsigned(c.c);
     }
-    EXPECT_FALSE(fontInfo[18].doesSupportChar(0x4E00));
+    EXPECT_FALSE(fontInfo[18].doesSupportChar(0x20000));
 
+    // A stand-in may be a program font file instead (Thaana)
     auto installed = QFontDatabase::families();
     for (auto& f : fontInfo) {
-        if (f.isFileFont())
+        auto here = uc::sysFamiliesFor(f.family);
+        if (f.isFileFont() || uc::isFontFileName(here))
             continue;
-        for (auto& name : QString::fromUtf8(uc::sysFamiliesFor(f.family)).split(','))
+        for (auto& name : QString::fromUtf8(here).split(','))
             EXPECT_TRUE(installed.contains(name)) << name.toStdString();
     }
     EXPECT_EQ(uc::windowsFamilyOf("Noto Color Emoji"), "Segoe UI Emoji");

@@ -390,6 +390,12 @@ TEST_F(Showcase, GlyphStyle)
     EXPECT_FALSE(row->isVisibleTo(fPanel.get()));
     EXPECT_EQ(fPanel->channel(), uc::EcGlyphStyleChannel::NONE);
 
+    // The staged Glagolitic font has no alternative glyphs: a second style would draw boxes,
+    // so none is offered
+    show(0x2C00);
+    EXPECT_FALSE(row->isVisibleTo(fPanel.get()));
+    EXPECT_EQ(fPanel->channel(), uc::EcGlyphStyleChannel::NONE);
+
     // A channel of four settings (no block has one yet) fills the two radios; a setting
     // beyond them checks neither
     auto& a = const_cast<uc::Cp&>(cp(0x41));
