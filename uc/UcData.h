@@ -516,8 +516,8 @@ struct TofuInfo
     const Block* block = nullptr;
 };
 
-/// Whether a setting of a glyph-style channel draws something of its own: one that moves letters
-/// to their font's alternative glyphs is offered only where the fonts have them all.
+// Whether a setting of a glyph-style channel draws something of its own: one that moves letters
+// to their font's alternative glyphs is offered only where the fonts have them all.
 bool isGlyphStyleOffered(EcGlyphStyleChannel channel, unsigned setting);
 
 struct Cp

@@ -16,9 +16,9 @@ void extractIndexes(
     std::string_view text,
     tl::function_ref<void(std::string_view before, std::string_view index)> callback);
 
-/// The zero-padded form of a sign-list index, as the database keys signs: "W54" → "W054",
-/// "Aa15" → "AA015", "T30A" → "T030A". Empty when the index is no such form (it does not start
-/// with a capital) or is already written so.
+// The zero-padded form of a sign-list index, as the database keys signs: "W54" → "W054",
+// "Aa15" → "AA015", "T30A" → "T030A". Empty when the index is no such form (it does not start
+// with a capital) or is already written so.
 std::string_view padIndex(std::string_view index, std::span<char> buf);
 
 } // namespace egyp

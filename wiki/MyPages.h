@@ -131,8 +131,8 @@ void appendAltCodesSmall(str::QSep& sp, const uc::InputMethods& im);
 struct MEgyp : public dumb::SpTarget
 {
     std::unordered_map<std::u8string_view, char32_t> map;
-    /// The sign of an index as written or in its zero-padded form ("W54" as "W054"); 0 when
-    /// neither is known.
+    // The sign of an index as written or in its zero-padded form ("W54" as "W054"); 0 when
+    // neither is known.
     char32_t find(std::string_view index) const;
 };
 
@@ -184,7 +184,7 @@ bool isEngTermShown(const uc::Term& term);
 QString buildHtml(const uc::Cp& cp, const EgypChecker& checker, const HtmlVariant& variant);
 void appendMisrender(QString& s, std::u32string_view text, Flags<uc::Lfg> note);
 
-/// The dictionary key of a misrendering note; a sequence's own key is cut to the buffer.
+// The dictionary key of a misrendering note; a sequence's own key is cut to the buffer.
 struct MisrKey
 {
     char buf[40];

@@ -3,7 +3,7 @@
 
 namespace bench {
 
-/// A "kB" field of /proc/self/status ("VmRSS", "RssAnon", "RssFile"); 0 when absent
+// A "kB" field of /proc/self/status ("VmRSS", "RssAnon", "RssFile"); 0 when absent
 long long statusKb(const char* field);
 
 } // namespace bench
