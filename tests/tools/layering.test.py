@@ -22,7 +22,9 @@ CODE_SUFFIXES = (".cpp", ".h")
 
 
 def read_layers(source, path):
-    """{library: (folder, set of linked libraries, set of source paths relative to SOURCE)}."""
+    """{library: (folder, set of linked libraries, set of source paths relative to SOURCE)}; the
+    build tree is the folder of the layers file."""
+    build = os.path.dirname(os.path.abspath(path))
     raw = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -37,6 +39,8 @@ def read_layers(source, path):
                 continue
             full = os.path.normpath(s if os.path.isabs(s) else os.path.join(source, folder, s))
             rel = os.path.relpath(full, source)
+            if full.startswith(build + os.sep):
+                continue  # generated (a build tree may lie inside the source tree)
             if not rel.startswith("..") and os.path.exists(full):
                 files.add(rel)
         layers[name] = (folder, linked, files)
