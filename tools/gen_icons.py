@@ -287,10 +287,11 @@ class ProgramFonts:
         name, installed families by theirs; None when the row fails to load."""
         family = row["family"]
         if family not in self.row_faces:
-            if gen_fonttable.is_file_font(family):
-                path = os.path.join(self.staged or "", family)
+            if self.is_staged(family):
+                file = self.sys_map.get(family, family)  # the map may name a staged file
+                path = os.path.join(self.staged or "", file)
                 ok = os.path.isfile(path) and self.fonts.cmap(path)
-                faces = [(family, (path, 0))] if ok else None
+                faces = [(file, (path, 0))] if ok else None
             else:
                 names = [f.strip() for f in self.sys_map.get(family, family).split(",")]
                 faces = [(n, self.faces[n]) for n in names if n in self.faces]
@@ -301,6 +302,11 @@ class ProgramFonts:
                     faces = None
             self.row_faces[family] = faces
         return self.row_faces[family]
+
+    def is_staged(self, family):
+        """Whether a row's family is a program font file, named by the row or by the map."""
+        return gen_fonttable.is_file_font(family) or \
+            gen_fonttable.is_file_font(self.sys_map.get(family, ""))
 
     def qt_refuses(self, face, cp):
         tags = QT_OPENTYPE_SCRIPTS.get(self.cur.scripts[self.chars[cp].script]["id"])
@@ -316,7 +322,7 @@ class ProgramFonts:
         """(name, face) of the row that has cp, or None."""
         if not admits_plane(row, cp):
             return None
-        installed = not gen_fonttable.is_file_font(row["family"])
+        installed = not self.is_staged(row["family"])
         for name, face in self.faces_of(row) or ():
             if cp in self.fonts.cmap(*face) and not (installed and self.qt_refuses(face, cp)):
                 return name, face

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpugixml-dev rapidjson-dev libcurl4-openssl-dev libzip-dev
     iso-codes openssl ca-certificates
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     locales
     python3-fonttools
     fonts-noto-core fonts-noto-ui-extra fonts-dejavu-core fonts-sil-padauk fonts-sil-mingzat

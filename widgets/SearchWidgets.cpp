@@ -249,7 +249,10 @@ void SearchCombo::showTextFamilies(const QString& text)
         if (cp && !cp->hasGlyph())
             continue;
         QStringList found;
-        if (auto record = cp ? cp->font(match::NullForTofu::INST) : nullptr) {
+        // Emoji are pictures in the table; in the line the system's colour emoji font draws
+        // them, as in the system-font view, so that a sequence shapes into one picture
+        const bool isEmoji = cp && cp->drawField() == unsigned(uc::Cfg::DRAW_SVG_EMOJI);
+        if (auto record = cp && !isEmoji ? cp->font(match::NullForTofu::INST) : nullptr) {
             record->load(code); // a recoding record takes the character unloaded
             if (record->loaded)
                 found = record->loaded->families;

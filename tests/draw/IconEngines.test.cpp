@@ -789,10 +789,12 @@ TEST_F(IconScreens, OutlinesFromTheProgramsFonts)
             auto& record = *cp->font(match::Normal::INST);
             record.load(code); // the last record of a chain is taken unasked
             ASSERT_TRUE(record.loaded) << where;
-            if (record.isFileFont()) {
-                EXPECT_EQ(fontName.toStdString(), record.family) << where;
-                EXPECT_TRUE(
-                    QRawFont(expandTempFontName(record.family), 50).supportsCharacter(uint(code)))
+            // A row names its file, or the family map names one for the row's system family
+            const std::string file(record.isFileFont() ? std::string_view(record.family)
+                                                       : uc::sysFamiliesFor(record.family));
+            if (uc::isFontFileName(file)) {
+                EXPECT_EQ(fontName.toStdString(), file) << where;
+                EXPECT_TRUE(QRawFont(expandTempFontName(file), 50).supportsCharacter(uint(code)))
                     << where;
             } else {
                 EXPECT_TRUE(record.loaded->families.contains(fontName)) << where;

@@ -92,7 +92,9 @@ class Helpers(unittest.TestCase):
         self.assertEqual(m["Cambria"], "Caladea")
         # A list written over two lines of adjacent literals
         self.assertTrue(m["Segoe UI Historic"].startswith("Noto Sans Brahmi,"))
-        self.assertTrue(m["Segoe UI Historic"].endswith(",Noto Sans Shavian"))
+        self.assertTrue(m["Segoe UI Historic"].endswith(",Unifont"))
+        # A staged file in place of families
+        self.assertEqual(m["MV Boli"], "NotoSansThaana-Regular.ttf")
 
     def test_png(self):
         data = g.pixel_art(["#.", ".#", "##"], {"#": (0, 0, 0, 255), ".": g.CLEAR})

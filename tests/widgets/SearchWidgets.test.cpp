@@ -281,6 +281,7 @@ TEST_F(SearchLine, PastedTextHasNoBoxes)
         U"\u1700\u1701 \U00010900", // Tagalog (a font of the program), Phoenician
         U"\uA000 \u0F40 \u1780",    // Yi, Tibetan, Khmer
         U"\u0915 \U0001F600",       // an emoji after a complex script
+        U"\u0780\u07A6\u0781\u07A6 \U0001F600", // Thaana, which Qt refuses without its GSUB script
     };
     for (auto text : texts) {
         const auto shown = QString::fromUcs4(text.data(), qsizetype(text.size()));
@@ -293,6 +294,17 @@ TEST_F(SearchLine, PastedTextHasNoBoxes)
             for (auto glyph : run.glyphIndexes())
                 EXPECT_NE(0u, glyph) << shown.toStdString();
     }
+
+    // The family is one picture of the colour emoji font, not three figures side by side
+    combo.setEditText(QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"));
+    QTextLayout family(combo.currentText(), combo.lineEdit()->font());
+    family.beginLayout();
+    family.createLine();
+    family.endLayout();
+    const auto runs = family.glyphRuns();
+    ASSERT_EQ(1, runs.size());
+    EXPECT_EQ(1, runs[0].glyphIndexes().size());
+    EXPECT_TRUE(runs[0].rawFont().familyName().contains("Emoji")) << runs[0].rawFont().familyName().toStdString();
 
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
