@@ -25,6 +25,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHash>
 #include <QHeaderView>
@@ -261,6 +262,12 @@ FmMain::~FmMain()
     fFmDebugPlural.reset();
     fFmTofuStats.reset();
     delete fUi;
+}
+
+void FmMain::closeEvent(QCloseEvent* event)
+{
+    fUpdateCheck->cancel();
+    QMainWindow::closeEvent(event);
 }
 
 FmMain::InitBlocks FmMain::initBlocks()

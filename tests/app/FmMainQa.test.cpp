@@ -261,3 +261,43 @@ TEST_F(WindowQa, ClosingDuringCheckEndsAtOnce)
     std::printf("closing the window during a check took %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
 }
+
+// Closing the window while a check runs: the check ends without a box, soon enough for the
+// program to end within a second, whether the transfer has already failed or hangs.
+TEST_F(WindowQa, ClosingDuringCheckShowsNoBox)
+{
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    const auto savedHost = updatever::apiHost;
+    qputenv("no_proxy", "*");
+    int nShown = 0;
+    fWindow->updater().showBox = [&](QWidget*, const upd::Box&) { return ++nShown, false; };
+    struct Case
+    {
+        const char* name;
+        int port;
+        int waitMs; // before the close
+    } cases[] = {
+        {"fails at once", closedPort(), 0},
+        {"never answers", silent.port(), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nShown = 0;
+        fWindow->show();
+        updatever::apiHost = "127.0.0.1:" + std::to_string(c.port);
+        ui().btCheckForUpdate->click();
+        updatever::apiHost = savedHost;
+        ASSERT_TRUE(fWindow->updater().isChecking());
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.waitMs));
+
+        QElapsedTimer timer;
+        timer.start();
+        fWindow->close();
+        EXPECT_TRUE(processEventsUntil([&] { return !fWindow->updater().isChecking(); }, 3000));
+        EXPECT_LT(timer.elapsed(), 1000);
+        processEventsUntil([] { return false; }, 100);
+        EXPECT_EQ(nShown, 0);
+        EXPECT_TRUE(ui().btCheckForUpdate->isEnabled());
+    }
+}
