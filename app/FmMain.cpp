@@ -257,6 +257,16 @@ std::optional<char32_t> FmMain::shownCp() const
 
 FmMain::~FmMain()
 {
+    // The widgets go only after this class has gone, and a visible one still signals as it
+    // hides (the block combo closes its list): none of that may reach this window's slots.
+    for (QObject* sender : std::initializer_list<QObject*>{this, fGui.get(), fBlocksLocalMenu.get(),
+                                                           fFavsLocalMenu.get()}) {
+        if (!sender)
+            continue;
+        sender->disconnect(this);
+        for (QObject* child : sender->findChildren<QObject*>())
+            child->disconnect(this);
+    }
     // Before the form goes: the check's button and label belong to it
     fUpdateCheck.reset();
     fFmDebugPlural.reset();

@@ -6,6 +6,7 @@
 #include "app/UpdateVer.h"
 #include "loc/LocDic.h"
 #include "widgets/FmMessage.h"
+#include "widgets/SearchWidgets.h"
 #include "wiki/MyWiki.h"
 
 #include "EnglishLoaded.h"
@@ -344,6 +345,31 @@ TEST_F(Window, ComboChoiceMovesFocusOnlyFromThePopup)
     emit combo->droppedDown();
     combo->setCurrentIndex(rowOf(0x0530));
     EXPECT_TRUE(combo->hasFocus()) << "a change while the list is still open leaves the focus";
+}
+
+// Destroyed while shown, its block list open: the list closes as the widgets go, after the
+// window's own part is gone, and no slot of the window may hear of it any more.
+TEST_F(Window, DestroyedWhileShownHearsNothing)
+{
+    translate();
+    fWindow->show();
+    auto combo = ui().comboBlock;
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    struct Peek : QObject
+    {
+        static int receiversOf(QObject* o, const char* signal)
+        {
+            return static_cast<Peek*>(o)->receivers(signal);
+        }
+    };
+    int nWhenClosed = -1;
+    // Connected last, so it runs after any slot the window still has there
+    QObject::connect(combo, &WideComboBox::pulledUp, combo, [&nWhenClosed, combo] {
+        nWhenClosed = Peek::receiversOf(combo, SIGNAL(pulledUp()));
+    });
+    fWindow.reset();
+    EXPECT_EQ(nWhenClosed, 1) << "-1: the list never closed; 2: the window's slot still ran";
 }
 
 TEST_F(Window, CjkCollapse)
