@@ -15,6 +15,7 @@
 #include "qa/FmTofuStats.h"
 #include "uc/UcFonts.h"
 #include "uc/UcTables.h"
+#include "uc/uc.h"
 #include "widgets/FmFontSupport.h"
 #include "widgets/FmMessage.h"
 #include "widgets/WiOsStyle.h"
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cassert>
 #include <optional>
 
 namespace {
@@ -378,6 +380,8 @@ void FmMain::initAbout()
 
 void FmMain::translateMe()
 {
+    // The database is registered before the window, so its texts are fresh by now
+    assert(!loc::currLang || uc::isTranslationCurrent());
     ++fNTranslations;
     // The database is translated first: the block names are measured while the window
     // translates and shows

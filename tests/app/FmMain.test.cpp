@@ -35,8 +35,7 @@ protected:
     void SetUp() override
     {
         EnglishLoaded::SetUp();
-        static DataTexts dataTexts;
-        loc::man.add(dataTexts);
+        addDataTexts();
         fEnglish = loc::currLang;
         fWindow = std::make_unique<FmMain>();
         fWindow->showInfoBox = [this](const InfoBox& box) { fBoxes.push_back(box); };

@@ -47,6 +47,7 @@ protected:
             return true;
         }();
         (void)fonts;
+        addDataTexts();
         fWindow = std::make_unique<FmMain>();
         fWindow->showInfoBox = [this](const InfoBox& box) { fBoxes.push_back(box); };
         loc::man.add(*fWindow);
