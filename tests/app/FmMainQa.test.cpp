@@ -10,6 +10,7 @@
 #include "draw/TempFont.h"
 #include "loc/LocList.h"
 #include "qa/FmTofuStats.h"
+#include "uc/uc.h"
 #include "wiki/MyPages.h"
 
 #include "EnglishLoaded.h"
@@ -151,6 +152,8 @@ TEST_F(WindowQa, BigFontNeedsLanguageThatAllowsIt)
     ASSERT_TRUE(loc::parseLang(big, std::filesystem::path(fTmp.path().toStdString()) / "Big"));
     const auto english = loc::currLang;
     big.forceLoad();
+    // The window's pages were rebuilt from these: they must not point into the old dictionary
+    EXPECT_TRUE(uc::isTranslationCurrent());
     ASSERT_TRUE(loc::active::design.hieroBigger);
     selectChar(0x13000);
     check(press("Ctrl+Shift+B"),
