@@ -355,11 +355,12 @@ TEST_F(Window, DestroyedWhileShownHearsNothing)
     auto combo = ui().comboBlock;
     combo->showPopup();
     ASSERT_TRUE(combo->view()->isVisible());
+    // QObject::receivers is protected; a pointer to it is not
     struct Peek : QObject
     {
-        static int receiversOf(QObject* o, const char* signal)
+        static int receiversOf(const QObject* o, const char* signal)
         {
-            return static_cast<Peek*>(o)->receivers(signal);
+            return (o->*(&Peek::receivers))(signal);
         }
     };
     int nWhenClosed = -1;
