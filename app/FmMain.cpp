@@ -15,6 +15,7 @@
 #include "qa/FmTofuStats.h"
 #include "uc/UcFonts.h"
 #include "uc/UcTables.h"
+#include "uc/uc.h"
 #include "widgets/FmFontSupport.h"
 #include "widgets/FmMessage.h"
 #include "widgets/WiOsStyle.h"
@@ -25,6 +26,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHash>
 #include <QHeaderView>
@@ -40,6 +42,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cassert>
 #include <optional>
 
 namespace {
@@ -284,11 +287,27 @@ std::optional<char32_t> FmMain::shownCp() const
 
 FmMain::~FmMain()
 {
+    // The widgets go only after this class has gone, and a visible one still signals as it
+    // hides (the block combo closes its list): none of that may reach this window's slots.
+    for (QObject* sender : std::initializer_list<QObject*>{this, fGui.get(), fBlocksLocalMenu.get(),
+                                                           fFavsLocalMenu.get()}) {
+        if (!sender)
+            continue;
+        sender->disconnect(this);
+        for (QObject* child : sender->findChildren<QObject*>())
+            child->disconnect(this);
+    }
     // Before the form goes: the check's button and label belong to it
     fUpdateCheck.reset();
     fFmDebugPlural.reset();
     fFmTofuStats.reset();
     delete fUi;
+}
+
+void FmMain::closeEvent(QCloseEvent* event)
+{
+    fUpdateCheck->cancel();
+    QMainWindow::closeEvent(event);
 }
 
 FmMain::InitBlocks FmMain::initBlocks()
@@ -389,6 +408,8 @@ void FmMain::initAbout()
 
 void FmMain::translateMe()
 {
+    // The database is registered before the window, so its texts are fresh by now
+    assert(!loc::currLang || uc::isTranslationCurrent());
     ++fNTranslations;
     // The database is translated first: the block names are measured while the window
     // translates and shows

@@ -172,6 +172,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing ends a running update check without its box
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void charChanged(const QModelIndex& current);

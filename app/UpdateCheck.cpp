@@ -121,6 +121,14 @@ bool UpdateCheck::isChecking() const
     return fButton && !fButton->isEnabled();
 }
 
+void UpdateCheck::cancel()
+{
+    if (!fClient)
+        return;
+    fIsCancelled = true;
+    fClient->abort();
+}
+
 void UpdateCheck::start()
 {
     if (!fClient) {
@@ -129,6 +137,7 @@ void UpdateCheck::start()
     }
     if (!fClient->start(updatever::releaseListUrl()))
         return;
+    fIsCancelled = false;
     if (fButton)
         fButton->setEnabled(false);
     if (fLabel)
@@ -137,9 +146,13 @@ void UpdateCheck::start()
 
 void UpdateCheck::finished(const myht::Result& result)
 {
-    auto box = decide(result, updatever::version, updatever::equivPlatforms);
-    if (showBox(fParent, box) && box.kind == BoxKind::QUESTION && openUrl)
-        openUrl(QString::fromStdString(updatever::releasesPageUrl()));
+    // A box over a closed window would keep the program running until it is answered
+    if (!fIsCancelled) {
+        auto box = decide(result, updatever::version, updatever::equivPlatforms);
+        if (showBox(fParent, box) && box.kind == BoxKind::QUESTION && openUrl)
+            openUrl(QString::fromStdString(updatever::releasesPageUrl()));
+    }
+    fIsCancelled = false;
     if (fButton)
         fButton->setEnabled(true);
     if (fLabel)

@@ -56,6 +56,8 @@ public:
     std::function<void(const QString& url)> openUrl = openInBrowser;
 
     bool isChecking() const;
+    // The window is closing: a running transfer is aborted and its outcome shows no box.
+    void cancel();
 
 public slots:
     // The button's click: starts one request; a second press while one runs does nothing.
@@ -67,6 +69,7 @@ private:
     QPointer<QAbstractButton> fButton;
     QPointer<QWidget> fLabel;
     std::unique_ptr<myht::AsyncClient> fClient; // made at the first check, then reused
+    bool fIsCancelled = false;
 };
 
 } // namespace upd

@@ -69,7 +69,12 @@ class FontListReader
 {
 public:
     FontListReader() : fAppHereLater(fAppHere.get_future()), fThread([this] { run(); }) {}
-    ~FontListReader() { finish(false); }
+    // After the application object: Qt has done with fontconfig by then
+    ~FontListReader()
+    {
+        finish(false);
+        facefilter::release();
+    }
     FontListReader(const FontListReader&) = delete;
     FontListReader& operator=(const FontListReader&) = delete;
 

@@ -161,4 +161,9 @@ void install()
     FcConfigDestroy(config);
 }
 
+void release()
+{
+    FcConfigSetCurrent(nullptr);
+}
+
 } // namespace facefilter

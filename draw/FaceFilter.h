@@ -53,5 +53,9 @@ std::string toXml(const Rules& rules);
 // Makes the current fontconfig configuration the default one without those faces; keeps the
 // default when anything fails. Call before Qt reads the font list.
 void install();
+// Lets fontconfig free the current configuration (a later use would load the default one):
+// once nothing reads fonts any more, so that the rules' configuration does not outlive its
+// use, which leak checkers report.
+void release();
 
 } // namespace facefilter

@@ -1,6 +1,7 @@
 #include "loc/LocDic.h"
 
 #include "core/u_Qstrings.h"
+#include "core/u_SkewText.h"
 #include "core/u_Strings.h"
 
 #include <fstream>
@@ -123,10 +124,18 @@ bool loadIni(Dic& d, const std::filesystem::path& path)
         fullKey = prefix;
         fullKey.append(keyBegin, keyEnd);
         const std::string_view value = s.substr(eq + 1);
-        if (value.find('\\') == value.npos)
-            d.add(fullKey, std::u8string(value.begin(), value.end()));
-        else
-            d.add(fullKey, unescape(value));
+        std::u8string text = value.find('\\') == value.npos
+                                 ? std::u8string(value.begin(), value.end())
+                                 : unescape(value);
+        if (text.size() > MAX_TEXT_SIZE) {
+            size_t size = MAX_TEXT_SIZE;
+            while (size > 0 && skewtext::detail::isCont(text[size]))
+                --size;
+            text.resize(size);
+            std::cerr << "lang.ini: the text of " << fullKey << " is cut to "
+                      << MAX_TEXT_SIZE / 1024 << " KiB\n";
+        }
+        d.add(fullKey, std::move(text));
     }
     // Opening succeeds on a folder too; only the reading fails then.
     if (in.bad()) {

@@ -60,6 +60,10 @@ private:
 
 extern Dic dic;
 
+// Longer texts are cut when read: a damaged file must not stall the window that shows one.
+// The longest real text is under 1 KiB.
+inline constexpr size_t MAX_TEXT_SIZE = 64u << 10;
+
 // The current language's text of a key, "[key]" when it has none; taken as it is, not filled
 // as a format string (Text::argQ does that).
 inline const std::u8string& text(std::string_view key)
@@ -69,7 +73,8 @@ inline const std::u8string& text(std::string_view key)
 QString textQ(std::string_view key);
 
 // Empties the dictionary and fills it from a "lang.ini" file; false (and empty) when the
-// path is empty or the file cannot be opened or read. Malformed lines are skipped.
+// path is empty or the file cannot be opened or read. Malformed lines are skipped; a text
+// longer than MAX_TEXT_SIZE is cut at a character's start, with a line on standard error.
 bool loadIni(Dic& d, const std::filesystem::path& path);
 
 namespace detail {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -282,6 +283,118 @@ void loc::readLocale(Lang& lang, const pugi::xml_node& root, const std::filesyst
     }
 }
 
+namespace {
+
+uint32_t readBe(std::string_view bytes, size_t pos, size_t width)
+{
+    uint32_t r = 0;
+    for (size_t i = 0; i < width; ++i)
+        r = (r << 8) | static_cast<unsigned char>(bytes[pos + i]);
+    return r;
+}
+
+// The text records of a translation file, from their first tag to the end tag: every length
+// stays inside the messages
+bool isSoundQmMessage(std::string_view messages, size_t pos)
+{
+    enum : unsigned char
+    {
+        END = 1,
+        TRANSLATION = 3,
+        OBSOLETE1 = 5,
+        SOURCE_TEXT = 6,
+        CONTEXT = 7,
+        COMMENT = 8
+    };
+    while (pos < messages.size()) {
+        switch (static_cast<unsigned char>(messages[pos++])) {
+        case END:
+            return true;
+        case OBSOLETE1:
+            pos += 4;
+            break;
+        case TRANSLATION:
+        case SOURCE_TEXT:
+        case CONTEXT:
+        case COMMENT: {
+            if (messages.size() - pos < 4)
+                return false;
+            const uint32_t length = readBe(messages, pos, 4);
+            pos += 4;
+            // A comment's first byte is read even when it is empty
+            if (length > messages.size() - pos || pos == messages.size())
+                return false;
+            pos += length;
+            break;
+        }
+        default:
+            return true; // Qt stops at an unknown tag
+        }
+    }
+    return true;
+}
+
+// The whole file; empty when it cannot be read or is too big to be a translation
+std::string readQm(const std::filesystem::path& path)
+{
+    constexpr uintmax_t MAX_SIZE = 64 << 20;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > MAX_SIZE)
+        return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+bool loc::isSoundQm(std::string_view bytes)
+{
+    constexpr std::string_view MAGIC{"\x3C\xB8\x64\x18\xCA\xEF\x9C\x95"
+                                     "\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD",
+                                     16};
+    enum : unsigned char
+    {
+        CONTEXTS = 0x2F,
+        HASHES = 0x42,
+        MESSAGES = 0x69,
+        DEPENDENCIES = 0x96
+    };
+    if (!bytes.starts_with(MAGIC))
+        return false;
+    std::string_view hashes, messages;
+    // Sections as Qt reads them: a tag, a length and the data, until a zero tag or length
+    size_t pos = MAGIC.size();
+    while (bytes.size() - pos > 5) {
+        const auto tag = static_cast<unsigned char>(bytes[pos]);
+        const uint32_t length = readBe(bytes, pos + 1, 4);
+        pos += 5;
+        if (tag == 0 || length == 0)
+            break;
+        if (length > bytes.size() - pos)
+            return false;
+        const std::string_view data = bytes.substr(pos, length);
+        pos += length;
+        if (tag == CONTEXTS || tag == DEPENDENCIES)
+            return false;
+        if (tag == HASHES)
+            hashes = data;
+        else if (tag == MESSAGES)
+            messages = data;
+    }
+    if (hashes.size() % 8 != 0)
+        return false;
+    for (size_t i = 0; i < hashes.size(); i += 8) {
+        const uint32_t offset = readBe(hashes, i + 4, 4);
+        if (offset >= messages.size() || !isSoundQmMessage(messages, offset))
+            return false;
+    }
+    return true;
+}
+
 bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
@@ -308,7 +421,9 @@ bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
         if (!it->is_regular_file(ec) || it->path().extension() != ".qm")
             continue;
         lang.translator = std::make_unique<QTranslator>();
-        if (!lang.translator->load(QString::fromStdString(it->path().stem().string()), qfolder))
+        // Qt would read a damaged file past its end at the first look-up
+        if (!isSoundQm(readQm(it->path())) ||
+            !lang.translator->load(QString::fromStdString(it->path().stem().string()), qfolder))
             lang.translator.reset();
     }
 

@@ -274,4 +274,13 @@ void finishTranslation(const std::unordered_map<char32_t, int>& alphaSort, loc::
     translateTerms(alphaSort, engTerms);
 }
 
+bool isTranslationCurrent()
+{
+    const auto& category = categoryInfo[0];
+    char buf[KEY_BUF];
+    category.printfLocKeyN(buf, sizeof(buf), "Name");
+    const auto* text = loc::dic.getIf(buf);
+    return text && text->text.data() == category.loc.name.data();
+}
+
 } // namespace uc

@@ -34,6 +34,9 @@ extern const Term* sortedTerms[N_TERMS];
 void finishTranslation(const std::unordered_map<char32_t, int>& alphaSort, loc::EngTerms engTerms,
                        std::u32string_view ellipsisBlocks,
                        const std::unordered_map<char32_t, std::u32string>& alphaFixup);
+// Whether those fields come from the dictionary as it is now: each load empties it, and
+// fields filled before then point into freed texts
+bool isTranslationCurrent();
 
 // Ranks in the alphabet, unknown characters skipped, the rest -1. telltale is set when an
 // unknown character comes before the first known one.

@@ -22,6 +22,14 @@ public:
 class EnglishLoaded : public CompletedData
 {
 protected:
+    // For fixtures with a window: a language change refreshes the database's texts before
+    // the window rebuilds its pages from them, as in the program
+    static void addDataTexts()
+    {
+        static DataTexts texts;
+        loc::man.add(texts);
+    }
+
     void SetUp() override
     {
         CompletedData::SetUp();

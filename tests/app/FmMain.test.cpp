@@ -7,6 +7,7 @@
 #include "skin/i_DarkMode.h"
 #include "loc/LocDic.h"
 #include "widgets/FmMessage.h"
+#include "widgets/SearchWidgets.h"
 #include "wiki/MyWiki.h"
 
 #include "EnglishLoaded.h"
@@ -45,8 +46,7 @@ protected:
     void SetUp() override
     {
         EnglishLoaded::SetUp();
-        static DataTexts dataTexts;
-        loc::man.add(dataTexts);
+        addDataTexts();
         fEnglish = loc::currLang;
         fWindow = std::make_unique<FmMain>();
         fWindow->showInfoBox = [this](const InfoBox& box) { fBoxes.push_back(box); };
@@ -409,6 +409,32 @@ TEST_F(Window, ComboChoiceMovesFocusOnlyFromThePopup)
     emit combo->droppedDown();
     combo->setCurrentIndex(rowOf(0x0530));
     EXPECT_TRUE(combo->hasFocus()) << "a change while the list is still open leaves the focus";
+}
+
+// Destroyed while shown, its block list open: the list closes as the widgets go, after the
+// window's own part is gone, and no slot of the window may hear of it any more.
+TEST_F(Window, DestroyedWhileShownHearsNothing)
+{
+    translate();
+    fWindow->show();
+    auto combo = ui().comboBlock;
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    // QObject::receivers is protected; a pointer to it is not
+    struct Peek : QObject
+    {
+        static int receiversOf(const QObject* o, const char* signal)
+        {
+            return (o->*(&Peek::receivers))(signal);
+        }
+    };
+    int nWhenClosed = -1;
+    // Connected last, so it runs after any slot the window still has there
+    QObject::connect(combo, &WideComboBox::pulledUp, combo, [&nWhenClosed, combo] {
+        nWhenClosed = Peek::receiversOf(combo, SIGNAL(pulledUp()));
+    });
+    fWindow.reset();
+    EXPECT_EQ(nWhenClosed, 1) << "-1: the list never closed; 2: the window's slot still ran";
 }
 
 TEST_F(Window, CjkCollapse)

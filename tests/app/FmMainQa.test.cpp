@@ -14,6 +14,7 @@
 #include "loc/LocList.h"
 #include "qa/FmTofuStats.h"
 #include "uc/UcLib.h"
+#include "uc/uc.h"
 #include "wiki/MyPages.h"
 
 #include "EnglishLoaded.h"
@@ -53,6 +54,7 @@ protected:
             return true;
         }();
         (void)fonts;
+        addDataTexts();
         fWindow = std::make_unique<FmMain>();
         fWindow->showInfoBox = [this](const InfoBox& box) { fBoxes.push_back(box); };
         loc::man.add(*fWindow);
@@ -156,6 +158,8 @@ TEST_F(WindowQa, BigFontNeedsLanguageThatAllowsIt)
     ASSERT_TRUE(loc::parseLang(big, std::filesystem::path(fTmp.path().toStdString()) / "Big"));
     const auto english = loc::currLang;
     big.forceLoad();
+    // The window's pages were rebuilt from these: they must not point into the old dictionary
+    EXPECT_TRUE(uc::isTranslationCurrent());
     ASSERT_TRUE(loc::active::design.hieroBigger);
     selectChar(0x13000);
     // The three descriptions, each showing a character
@@ -281,4 +285,44 @@ TEST_F(WindowQa, ClosingDuringCheckEndsAtOnce)
     EXPECT_LT(timer.elapsed(), myht::TOTAL_TIMEOUT_S * 1000 / 4);
     std::printf("closing the window during a check took %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
+}
+
+// Closing the window while a check runs: the check ends without a box, soon enough for the
+// program to end within a second, whether the transfer has already failed or hangs.
+TEST_F(WindowQa, ClosingDuringCheckShowsNoBox)
+{
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    const auto savedHost = updatever::apiHost;
+    qputenv("no_proxy", "*");
+    int nShown = 0;
+    fWindow->updater().showBox = [&](QWidget*, const upd::Box&) { return ++nShown, false; };
+    struct Case
+    {
+        const char* name;
+        int port;
+        int waitMs; // before the close
+    } cases[] = {
+        {"fails at once", closedPort(), 0},
+        {"never answers", silent.port(), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nShown = 0;
+        fWindow->show();
+        updatever::apiHost = "127.0.0.1:" + std::to_string(c.port);
+        ui().btCheckForUpdate->click();
+        updatever::apiHost = savedHost;
+        ASSERT_TRUE(fWindow->updater().isChecking());
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.waitMs));
+
+        QElapsedTimer timer;
+        timer.start();
+        fWindow->close();
+        EXPECT_TRUE(processEventsUntil([&] { return !fWindow->updater().isChecking(); }, 3000));
+        EXPECT_LT(timer.elapsed(), 1000);
+        processEventsUntil([] { return false; }, 100);
+        EXPECT_EQ(nShown, 0);
+        EXPECT_TRUE(ui().btCheckForUpdate->isEnabled());
+    }
 }

@@ -36,8 +36,7 @@ protected:
     void SetUp() override
     {
         EnglishLoaded::SetUp();
-        static DataTexts dataTexts;
-        loc::man.add(dataTexts);
+        addDataTexts();
         config::favs.clear();
         fWindow = openMainWindow();
         // Focus moves as for the user: the table's focus closes the search page

@@ -47,8 +47,7 @@ protected:
     void SetUp() override
     {
         EnglishLoaded::SetUp();
-        static DataTexts dataTexts;
-        loc::man.add(dataTexts);
+        addDataTexts();
         ASSERT_TRUE(fTmp.isValid());
         std::ofstream(fTmp.filePath("Glyphary.xml").toStdString()) << "<program portable='1'/>";
         config::init1(fTmp.path().toStdString());

@@ -130,6 +130,10 @@ TEST(FaceFilter, InstalledFacesKeepEveryFamily)
         familiesBefore.erase(family);
     EXPECT_EQ(familiesAfter, familiesBefore);
     EXPECT_EQ(after.size(), before.size() - nLeftOut);
+
+    facefilter::release();
+    EXPECT_EQ(facefilter::currentFaces().size(), before.size()) << "the default again";
+    facefilter::release();
 }
 
 } // namespace

@@ -2,22 +2,17 @@
 // every file name of the index is drawn as a sequence, alone and with skin tones (which
 // recolours a base file) and facing right (which mirrors it).
 
-#include "draw/emoji.h"
+#include "emoji_draw.h"
 
 #include "../draw/TestZip.h"
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
@@ -43,52 +38,13 @@ const char* const BLOCK1 =
 
 constexpr size_t MAX_NAMES = 64;
 
-// Kept to the end of the process: destroying Qt's application object from the exit handlers
-// would run after parts of Qt have gone.
-QGuiApplication* app = nullptr;
-std::unique_ptr<QTemporaryDir> dir;
-
-// "1f469-1f3fb-200d.svg" -> its code points; parts that are no hex number are skipped.
-std::u32string sequenceOf(std::string_view name)
-{
-    if (auto dot = name.rfind('.'); dot != std::string_view::npos)
-        name = name.substr(0, dot);
-    std::u32string seq;
-    while (!name.empty()) {
-        const size_t dash = std::min(name.find('-'), name.size());
-        uint32_t cp = 0;
-        const std::string_view part = name.substr(0, dash);
-        if (std::from_chars(part.data(), part.data() + part.size(), cp, 16).ec == std::errc())
-            seq += char32_t(cp);
-        name.remove_prefix(std::min(dash + 1, name.size()));
-    }
-    return seq;
-}
-
-void drawAll(EmojiPainter& painter, QPainter& p, std::u32string_view seq)
-{
-    const QRect rect(0, 0, 24, 24);
-    painter.draw(&p, rect, seq, 20, Qt::black);
-    if (seq.empty())
-        return;
-    std::u32string toned(seq);
-    toned.insert(1, 1, U'\U0001F3FD');
-    painter.draw(&p, rect, std::u32string_view(toned), 20, Qt::black);
-    toned += U"\u200D\U0001F468\U0001F3FF\u200D\u27A1\uFE0F";
-    painter.draw(&p, rect, std::u32string_view(toned), 20, Qt::black);
-    painter.draw(&p, rect, seq[0], 20, Qt::black);
-    painter.canDraw(seq[0]);
-}
+QTemporaryDir* dir = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = new QGuiApplication(*argc, *argv);
-    // Broken pictures are expected here; their warnings would only flood the log.
-    QLoggingCategory::setFilterRules("qt.svg.warning=false");
-    dir = std::make_unique<QTemporaryDir>();
+    dir = &fuzzemoji::initialize(argc, argv);
     return 0;
 }
 
@@ -109,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     for (size_t i = 0; i < names.size() && i < MAX_NAMES; ++i) {
-        const std::u32string seq = sequenceOf(names[i]);
-        drawAll(painter, p, seq);
+        const std::u32string seq = fuzzemoji::sequenceOf(names[i]);
+        fuzzemoji::drawAll(painter, p, seq);
         const std::string_view svg = painter.getSvg(std::u32string_view(seq));
         if (svg.size() > std::max(std::strlen(BLOCK0), std::strlen(BLOCK1)))
             std::abort(); // a view beyond its block

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -155,4 +156,46 @@ TEST(LocText, textsOfTheCurrentLanguage)
     loc::dic.add("T.Format", u8"{1|one=# file|many=# files}");
     EXPECT_EQ(loc::textQ("T.Format"), "{1|one=# file|many=# files}");
     loc::dic.clear();
+}
+
+TEST(LocDic, hugeTextsAreCutAtACharacter)
+{
+    constexpr size_t MAX = loc::MAX_TEXT_SIZE;
+    const std::string exact(MAX, 'x');
+    // "é" is two bytes: the limit falls inside the last one that would fit
+    std::string wide = "a";
+    while (wide.size() <= MAX)
+        wide += "\xC3\xA9";
+    const auto ini = std::filesystem::path(testing::TempDir()) / "huge.ini";
+    std::ofstream(ini, std::ios::binary)
+        << "[S]\nExact=" << exact << "\nHuge=" << std::string(10 << 20, 'h') << "\nWide=" << wide
+        << "\nEscaped=" << std::string(MAX, 'e') << "\\n\nAfter=fine\n";
+
+    loc::Dic d;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loc::loadIni(d, ini));
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(ini);
+
+    struct Case
+    {
+        const char* key;
+        std::string text;
+        bool isCut;
+    } cases[] = {
+        {"S.Exact", exact, false},
+        {"S.Huge", std::string(MAX, 'h'), true},
+        {"S.Wide", wide.substr(0, MAX - 1), true},
+        {"S.Escaped", std::string(MAX, 'e'), true}, // the escape made the text one too long
+        {"S.After", "fine", false},
+    };
+    for (const auto& c : cases) {
+        auto entry = d.getIf(c.key);
+        ASSERT_NE(entry, nullptr) << c.key;
+        EXPECT_EQ(entry->text.size(), c.text.size()) << c.key;
+        EXPECT_TRUE(narrow(entry->text) == c.text) << c.key;
+        const auto line = std::string("the text of ") + c.key + " is cut";
+        EXPECT_EQ(log.find(line) != std::string::npos, c.isCut) << c.key << "\n" << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
 }

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -434,4 +435,41 @@ TEST_F(LangTree, ProgramListKeepsTranslatorsUntilApplicationEnds)
     ASSERT_NE(alpha, nullptr);
     alpha->load();
     EXPECT_EQ(hello(), "Alpha hello");
+}
+
+// Qt checks the sections of a translation file it loads, but not the records they point to:
+// a damaged file would be read past its end at the first look-up, so it is not used at all.
+TEST_F(LangTree, DamagedTranslationFileIsRefused)
+{
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string good = read(GLYPHARY_ALPHA_QM);
+    // Made by lrelease, then one byte of a translation's length changed
+    const fs::path damaged = fs::path(GLYPHARY_TEST_FIXTURES) / "loc/record_past_end.qm";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool isSound;
+    } cases[] = {
+        {"as built", good, true},
+        {"a length reaching past the file", read(damaged), false},
+        {"cut in its messages", good.substr(0, good.size() / 2), false},
+        {"no translation file", "not a translation file\n", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loc::isSoundQm(c.bytes), c.isSound) << c.name;
+
+    fs::copy_file(damaged, fRoot / "Languages/Alpha/alpha.qm",
+                  fs::copy_options::overwrite_existing);
+    testing::internal::CaptureStdout();
+    fLangs.collect(fRoot);
+    testing::internal::GetCapturedStdout();
+    const auto& alpha = lang(u8"ALPHA");
+    EXPECT_EQ(alpha.translator, nullptr);
+    alpha.forceLoad();
+    EXPECT_EQ(QCoreApplication::translate("FmMain", "Check for update"), "Check for update");
 }
