@@ -199,8 +199,7 @@ void paintAsButton(QWidget* widget)
 ///// Construction /////////////////////////////////////////////////////////////////////////////
 
 FmMain::FmMain(QWidget* parent)
-    : QMainWindow(parent),
-      showInfoBox([this](const InfoBox& box) {
+    : QMainWindow(parent), showInfoBox([this](const InfoBox& box) {
           switch (box.kind) {
           case InfoBox::INFORMATION:
               QMessageBox::information(this, box.title, box.text);
@@ -386,7 +385,7 @@ FmMain::InitBlocks FmMain::initBlocks()
     fUi->tableChars->setFocus();
     fUi->wiCharShowcase->setSilent(0);
     fUi->tableChars->selectionModel()->setCurrentIndex(fModel.index(0, 0),
-                                                      QItemSelectionModel::SelectCurrent);
+                                                       QItemSelectionModel::SelectCurrent);
     return sizes;
 }
 

@@ -239,8 +239,7 @@ void links::followFromBrowser(QTextBrowser* browser, const QUrl& url, mywiki::Gu
     mywiki::go(browser, anchor, gui, std::string_view(href.constData(), href.size()));
 }
 
-void links::followFromLabel(QWidget* widget, QWidget* window, const QString& link,
-                            mywiki::Gui& gui)
+void links::followFromLabel(QWidget* widget, QWidget* window, const QString& link, mywiki::Gui& gui)
 {
     auto href = link.toUtf8();
     std::string_view sv(href.constData(), href.size());

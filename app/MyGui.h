@@ -97,7 +97,8 @@ private:
     std::unique_ptr<FmPopupChar2> fPopupChar;
     std::unique_ptr<FmMessage> fMessage;
     mywiki::History fHistory;
-    mutable struct {
+    mutable struct
+    {
         bool isComputed = false, hasGlyph = false;
     } fEgypCache;
     mutable int fNEgyp = 0;

@@ -317,8 +317,8 @@ QVariant SearchModel::lineData(const uc::SearchLine& line, int role) const
         case uc::CpType::EXISTING:
             if (!line.cp)
                 return {};
-            return QIcon(new ie::Cp(*fPixSource, uc::EmojiDraw::MOSTLY_GRAPHIC, line.cp,
-                                    *fGlyphSets));
+            return QIcon(
+                new ie::Cp(*fPixSource, uc::EmojiDraw::MOSTLY_GRAPHIC, line.cp, *fGlyphSets));
         case uc::CpType::NONCHARACTER:
             return QIcon(new ie::Nonchar(*fPixSource));
         case uc::CpType::PRIVATE_USE:

@@ -25,8 +25,7 @@ public:
     void* symbol(const char* name);
 
     // Fills p with the function the library exports under name; false if it has none.
-    template <class Fn>
-    bool get(Fn*& p, const char* name)
+    template <class Fn> bool get(Fn*& p, const char* name)
     {
         p = reinterpret_cast<Fn*>(symbol(name));
         return p != nullptr;

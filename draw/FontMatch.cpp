@@ -15,12 +15,12 @@ namespace {
 
 constexpr int PROBE_SIZE = 50;
 constexpr auto SHARED_STRATEGY =
-        QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferQuality | QFont::PreferOutline);
+    QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferQuality | QFont::PreferOutline);
 constexpr auto PROBE_STRATEGY = QFont::StyleStrategy(SHARED_STRATEGY | QFont::PreferAntialias);
 
 // Words that mark a style variant of a family.
-constexpr std::string_view fontStyles[] = {"black", "bold",   "cond",     "condensed",
-                                           "demi",  "italic", "light",    "narrow",
+constexpr std::string_view fontStyles[] = {"black",    "bold",      "cond",   "condensed",
+                                           "demi",     "italic",    "light",  "narrow",
                                            "semibold", "semilight", "slanted"};
 
 struct KnownFont
@@ -32,7 +32,7 @@ struct KnownFont
 
 // Strictly ascending by bytes. DejaVu and Noto: the program ships its own copies.
 constexpr KnownFont fontList[] = {
-    {"DejaVu ", true, 0},        {"Noto ", true, 0},     {"Segoe UI Emoji", false, 2},
+    {"DejaVu ", true, 0},          {"Noto ", true, 0},     {"Segoe UI Emoji", false, 2},
     {"Segoe UI Symbol", false, 2}, {"Webdings", false, 0}, {"Wingdings", false, 0},
     {"Wingdings ", true, 0},
 };
@@ -74,9 +74,9 @@ uint8_t goodnessOf(const QString& family)
             c = char(c - 'A' + 'a');
     if (hasStyleWord(lower))
         return 0;
-    const auto it = std::upper_bound(
-            std::begin(fontList), std::end(fontList), std::string_view(name),
-            [](std::string_view x, const KnownFont& known) { return x < known.name; });
+    const auto it =
+        std::upper_bound(std::begin(fontList), std::end(fontList), std::string_view(name),
+                         [](std::string_view x, const KnownFont& known) { return x < known.name; });
     if (it != std::begin(fontList)) {
         const KnownFont& known = *std::prev(it);
         if (known.isPrefix ? name.starts_with(known.name) : name == known.name)

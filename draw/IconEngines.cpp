@@ -253,9 +253,9 @@ util::CardDimensions util::cardDimensions(const QRect& r, double scale, unsigned
     int w = nearest(k / 14.0 * h);
     int left = r.left() + (r.right() - r.left() - w + 1) / 2;
     int top = r.top() + ((m + r.bottom() - n - r.top() + 1) >> 1);
-    return { .thickness = scaledThickness(thickness, scale, 0.9),
-             .card = QRect(left, top, w, h),
-             .outline = QRectF(left + 0.5, top + 0.5, w - 1, h - 1) };
+    return {.thickness = scaledThickness(thickness, scale, 0.9),
+            .card = QRect(left, top, w, h),
+            .outline = QRectF(left + 0.5, top + 0.5, w - 1, h - 1)};
 }
 
 void util::drawHintedSvg(QPainter* painter, const QRect& r, QSvgRenderer& renderer,
@@ -265,13 +265,14 @@ void util::drawHintedSvg(QPainter* painter, const QRect& r, QSvgRenderer& render
     if (r.right() - r.left() > 15 && r.bottom() - r.top() > 15) {
         if (hint.horzPos != 0) {
             auto unit = 0.0625 * target.width();
-            target.moveLeft(target.left() + std::lround((hint.horzPos - hint.horzImba * 0.1) * unit)
-                            - hint.horzPos * unit);
+            target.moveLeft(target.left() +
+                            std::lround((hint.horzPos - hint.horzImba * 0.1) * unit) -
+                            hint.horzPos * unit);
         }
         if (hint.vertPos != 0) {
             auto unit = 0.0625 * target.height();
-            target.moveTop(target.top() + std::lround((hint.vertPos - hint.vertImba * 0.1) * unit)
-                           - hint.vertPos * unit);
+            target.moveTop(target.top() + std::lround((hint.vertPos - hint.vertImba * 0.1) * unit) -
+                           hint.vertPos * unit);
         }
     }
     renderer.render(painter, target);
@@ -282,9 +283,9 @@ util::FormatInfo util::getFormatInfo(const QRect& r, double scale)
     int a = nearest(scale - 0.001);
     int b = nearest(scale + 0.001);
     int inner = a + b + static_cast<int>(scale + 0.79);
-    return { .outer = r.adjusted(b, b, -b, -b),
-             .inner = r.adjusted(inner, inner, -inner, -inner),
-             .thickness = static_cast<unsigned>(a) };
+    return {.outer = r.adjusted(b, b, -b, -b),
+            .inner = r.adjusted(inner, inner, -inner, -inner),
+            .thickness = static_cast<unsigned>(a)};
 }
 
 void util::drawPixelBorder(QPainter* painter, const QRect& r, unsigned t, const QColor& color)
@@ -311,7 +312,7 @@ Dashes dashesOf(const QRect& r, unsigned t)
     int n = count;
     if (w % e < static_cast<int>(t / 2))
         n &= ~1;
-    return { e, count, n };
+    return {e, count, n};
 }
 
 } // namespace
@@ -334,8 +335,7 @@ void util::drawLoResFormat(QPainter* painter, const QRect& r, unsigned t, const 
     }
 }
 
-void util::drawFormatBottomLeft(QPainter* painter, const QRect& r, unsigned t,
-                                const QColor& color)
+void util::drawFormatBottomLeft(QPainter* painter, const QRect& r, unsigned t, const QColor& color)
 {
     auto [e, count, n] = dashesOf(r, t);
     if (n < 3)
@@ -351,7 +351,8 @@ void util::drawFormatBottomLeft(QPainter* painter, const QRect& r, unsigned t,
 
 ie::Hint::Hint(const uc::Block& block)
     : fSvg(new LazySvg(block.synthIcon, block.startingCp)), fIcon(&block.synthIcon)
-{}
+{
+}
 
 void ie::Hint::paint1(QPainter* painter, const QRect& r, qreal)
 {
@@ -371,17 +372,18 @@ void ie::Format::paint1(QPainter* painter, const QRect& r, qreal scale)
 
 ie::Tall::Tall(const uc::Block& block)
     : fSvg(recoloredSvg(block.synthIcon, blockPicture("ScTall", block.startingCp))),
-      fBg(bgOf(block.synthIcon)),
-      fStem(block.synthIcon.svgHint.horzPos),
+      fBg(bgOf(block.synthIcon)), fStem(block.synthIcon.svgHint.horzPos),
       fImbaX(block.synthIcon.svgHint.horzImba),
       fPixelCenter(block.synthIcon.flags.have(uc::Ifg::PIXEL_CENTER))
-{}
+{
+}
 
 ie::Tall::Tall(const uc::SynthIcon& icon, std::string_view path, unsigned char stemPos,
                uc::ImbaX imba, bool isPixelCenter)
     : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon)), fStem(stemPos), fImbaX(imba),
       fPixelCenter(isPixelCenter)
-{}
+{
+}
 
 void ie::Tall::paint1(QPainter* painter, const QRect& r, qreal)
 {
@@ -408,11 +410,13 @@ void ie::Tall::paint1(QPainter* painter, const QRect& r, qreal)
 ie::ByLong::ByLong(const uc::Block& block)
     : fSvg(recoloredSvg(block.synthIcon, blockPicture("ScLong", block.startingCp))),
       fBg(bgOf(block.synthIcon))
-{}
+{
+}
 
 ie::ByLong::ByLong(const uc::SynthIcon& icon, std::string_view path)
     : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon))
-{}
+{
+}
 
 void ie::ByLong::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
@@ -440,15 +444,16 @@ void ie::ByLong::paint1(QPainter* painter, const QRect& r, qreal scale)
 
 ie::Small::Small(const uc::Block& block)
     : fSvg(recoloredSvg(block.synthIcon, blockPicture("ScSmall", block.startingCp))),
-      fBg(bgOf(block.synthIcon)),
-      fStem(block.synthIcon.svgHint.horzPos),
+      fBg(bgOf(block.synthIcon)), fStem(block.synthIcon.svgHint.horzPos),
       fImbaX(block.synthIcon.svgHint.horzImba)
-{}
+{
+}
 
 ie::Small::Small(const uc::SynthIcon& icon, std::string_view path, unsigned char stemPos,
                  uc::ImbaX imba)
     : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon)), fStem(stemPos), fImbaX(imba)
-{}
+{
+}
 
 void ie::Small::paint1(QPainter* painter, const QRect& r, qreal)
 {
@@ -560,14 +565,14 @@ void ie::Synth::paint1(QPainter* painter, const QRect& r, qreal scale)
         else
             box.setTop(box.top() - d);
     }
-    const double factor = flags.have(uc::Ifg::SMALLER) ? 0.8
+    const double factor = flags.have(uc::Ifg::SMALLER)  ? 0.8
                           : flags.have(uc::Ifg::BIGGER) ? 1.25
                                                         : 1.0;
     const int percent = nearest(scale * factor * 120);
 
     std::u32string text;
     const bool withCircle = flags.have(uc::Ifg::DOTTED_CIRCLE);
-    for (char32_t code : { fIcon->subj, fIcon->subj2 }) {
+    for (char32_t code : {fIcon->subj, fIcon->subj2}) {
         if (code == 0)
             continue;
         if (withCircle)
@@ -597,7 +602,8 @@ ie::Margin::Margin(const uc::SynthIcon& icon, std::string_view path, int marginO
                    Flags<Mfg> marginFlags)
     : fSvg(recoloredSvg(icon, toPath(path))), fBg(bgOf(icon)), fMargin(marginOf160),
       fFlags(marginFlags)
-{}
+{
+}
 
 void ie::Margin::paint1(QPainter* painter, const QRect& r, qreal)
 {
@@ -715,10 +721,10 @@ void ie::Ffi::paint1(QPainter* painter, const QRect& r, qreal scale)
     fSvg->get(Qt::IgnoreAspectRatio)->render(painter, target);
 }
 
-ie::CoarseImage::CoarseImage(const QColor& background, const QSize& marginUnits,
-                             const char* path)
+ie::CoarseImage::CoarseImage(const QColor& background, const QSize& marginUnits, const char* path)
     : fBg(background), fMargins(marginUnits), fPicture(QString::fromLatin1(path))
-{}
+{
+}
 
 void ie::CoarseImage::paint1(QPainter* painter, const QRect& r, qreal scale)
 {
@@ -775,7 +781,8 @@ void ie::Legacy::paint1(QPainter* painter, const QRect& r, qreal scale)
 
 ie::PaintEmoji::PaintEmoji(const char* fileName, const char* findText, const char* replaceText)
     : fPath(fileName), fFind(findText), fReplace(replaceText)
-{}
+{
+}
 
 void ie::PaintEmoji::paint1(QPainter* painter, const QRect& r, qreal)
 {
@@ -849,9 +856,13 @@ void ie::Taixu::paint1(QPainter* painter, const QRect& r, qreal scale)
         h = 7 * u;
         w = h;
         switch (h % 5) {
-        case 4: w -= 2; break;
+        case 4:
+            w -= 2;
+            break;
         case 1:
-        case 3: w -= 1; break;
+        case 3:
+            w -= 1;
+            break;
         default:;
         }
         d = w / 5;
@@ -865,7 +876,7 @@ void ie::Taixu::paint1(QPainter* painter, const QRect& r, qreal scale)
     bar(0, 0, d + f);
     bar(d + f + d, 0, d + f);
     bar(0, 1, w);
-    for (int line : { 2, 3 }) {
+    for (int line : {2, 3}) {
         bar(0, line, d);
         bar(d + f, line, d);
         bar(2 * (d + f), line, d);
@@ -881,9 +892,9 @@ void ie::CjkStructure::paint1(QPainter* painter, const QRect& r, qreal scale)
     const unsigned k = a + (2u * r.width() - 4u * a) / 3 - 1;
     const int ki = static_cast<int>(k);
     util::drawFormatBottomLeft(
-            painter,
-            QRect(QPoint(r.right() - b - ki, r.top() + b), QPoint(r.right() - b, r.top() + b + ki)),
-            a, FRAME_CJK);
+        painter,
+        QRect(QPoint(r.right() - b - ki, r.top() + b), QPoint(r.right() - b, r.top() + b + ki)), a,
+        FRAME_CJK);
 }
 
 ///// Choice by block //////////////////////////////////////////////////////////////////////////
@@ -894,51 +905,86 @@ ie::Veng* newCustomEngine(const uc::Block& block)
 {
     const auto& icon = block.synthIcon;
     switch (block.startingCp) {
-    case 0x1900: return new ie::Margin(icon, ":ScCustom/limb.svg", 13);
-    case 0x2400: return new ie::ControlPic;
-    case 0x2460: return new ie::OneCircle;
-    case 0x2500: return new ie::BoxDraw;
-    case 0x2580: return new ie::BlockElem;
-    case 0x2FF0: return new ie::CjkStructure;
-    case 0x4DC0: return new ie::CoarseImage(BG_CJK, QSize(1, 0), ":ScCustom/yijing.png");
-    case 0xA640: return new ie::Margin(icon, ":ScCustom/cyrlB.svg", 12);
-    case 0xFB00: return new ie::Ffi;
+    case 0x1900:
+        return new ie::Margin(icon, ":ScCustom/limb.svg", 13);
+    case 0x2400:
+        return new ie::ControlPic;
+    case 0x2460:
+        return new ie::OneCircle;
+    case 0x2500:
+        return new ie::BoxDraw;
+    case 0x2580:
+        return new ie::BlockElem;
+    case 0x2FF0:
+        return new ie::CjkStructure;
+    case 0x4DC0:
+        return new ie::CoarseImage(BG_CJK, QSize(1, 0), ":ScCustom/yijing.png");
+    case 0xA640:
+        return new ie::Margin(icon, ":ScCustom/cyrlB.svg", 12);
+    case 0xFB00:
+        return new ie::Ffi;
     case 0x10100:
         return new ie::CoarseImage(QColor(0x7F, 0xFF, 0xFF), QSize(1, 1), ":ScCustom/aegean.png");
-    case 0x104B0: return new ie::Margin(icon, ":ScCustom/osge.svg", 13);
-    case 0x11A00: return new ie::Margin(icon, ":ScCustom/zanb.svg", 13);
-    case 0x11F00: return new ie::Margin(icon, ":ScCustom/kawi.svg", 20, ie::Mfg::SHIFT_DOWN);
-    case 0x1CC00: return new ie::Legacy(":ScCustom/legacy2.png");
-    case 0x1D300: return new ie::Taixu;
-    case 0x1D360: return new ie::TallyMark;
-    case 0x1F000: return new ie::Mahjong;
-    case 0x1F0A0: return new ie::PlayingCard;
-    case 0x1F100: return new ie::ThreeD;
-    case 0x1F200: return new ie::SqIdeo;
-    case 0x1FA70: return new ie::PaintEmoji(":ScCustom/chute.svg", "#000", "#CCC");
-    case 0x1FB00: return new ie::Legacy(":ScCustom/legacy.png");
-    default: return nullptr;
+    case 0x104B0:
+        return new ie::Margin(icon, ":ScCustom/osge.svg", 13);
+    case 0x11A00:
+        return new ie::Margin(icon, ":ScCustom/zanb.svg", 13);
+    case 0x11F00:
+        return new ie::Margin(icon, ":ScCustom/kawi.svg", 20, ie::Mfg::SHIFT_DOWN);
+    case 0x1CC00:
+        return new ie::Legacy(":ScCustom/legacy2.png");
+    case 0x1D300:
+        return new ie::Taixu;
+    case 0x1D360:
+        return new ie::TallyMark;
+    case 0x1F000:
+        return new ie::Mahjong;
+    case 0x1F0A0:
+        return new ie::PlayingCard;
+    case 0x1F100:
+        return new ie::ThreeD;
+    case 0x1F200:
+        return new ie::SqIdeo;
+    case 0x1FA70:
+        return new ie::PaintEmoji(":ScCustom/chute.svg", "#000", "#CCC");
+    case 0x1FB00:
+        return new ie::Legacy(":ScCustom/legacy.png");
+    default:
+        return nullptr;
     }
 }
 
-enum class EngineKind : unsigned { STANDARD, CUSTOM, FORMAT, TALL, BYLONG, SMALL };
+enum class EngineKind : unsigned
+{
+    STANDARD,
+    CUSTOM,
+    FORMAT,
+    TALL,
+    BYLONG,
+    SMALL
+};
 
 } // namespace
 
 ie::Veng* ie::newBlockEngine(const uc::Block& block)
 {
-    auto kind = static_cast<EngineKind>(block.synthIcon.flags.numeric()
-                                        & static_cast<uint32_t>(uc::Ifg::ENGINE_MASK));
+    auto kind = static_cast<EngineKind>(block.synthIcon.flags.numeric() &
+                                        static_cast<uint32_t>(uc::Ifg::ENGINE_MASK));
     switch (kind) {
     case EngineKind::CUSTOM:
         if (auto engine = newCustomEngine(block))
             return engine;
         break;
-    case EngineKind::FORMAT: return new Format(block);
-    case EngineKind::TALL: return new Tall(block);
-    case EngineKind::BYLONG: return new ByLong(block);
-    case EngineKind::SMALL: return new Small(block);
-    case EngineKind::STANDARD: break;
+    case EngineKind::FORMAT:
+        return new Format(block);
+    case EngineKind::TALL:
+        return new Tall(block);
+    case EngineKind::BYLONG:
+        return new ByLong(block);
+    case EngineKind::SMALL:
+        return new Small(block);
+    case EngineKind::STANDARD:
+        break;
     }
     return new Hint(block);
 }

@@ -107,7 +107,10 @@ QString blockPicture(const char* folder, char32_t start);
 // The engine of a block in the block list, by its icon kind; custom ones by the block start
 Veng* newBlockEngine(const uc::Block& block);
 
-enum class Mfg : unsigned char { SHIFT_DOWN = 0x1 };
+enum class Mfg : unsigned char
+{
+    SHIFT_DOWN = 0x1
+};
 
 // Block engines: the block's picture on its continent's background
 
@@ -204,13 +207,13 @@ protected:
     dumb::Sp<LazySvg> fSvg;
 };
 
-#define GLYPHARY_FIXED_ENGINE(Name)                                                       \
-    class Name : public FixedSvg                                                          \
-    {                                                                                     \
-    public:                                                                               \
-        Name();                                                                           \
-        Name* clone() const override { return new Name(*this); }                          \
-        void paint1(QPainter* painter, const QRect& r, qreal scale) override;             \
+#define GLYPHARY_FIXED_ENGINE(Name)                                                                \
+    class Name : public FixedSvg                                                                   \
+    {                                                                                              \
+    public:                                                                                        \
+        Name();                                                                                    \
+        Name* clone() const override { return new Name(*this); }                                   \
+        void paint1(QPainter* painter, const QRect& r, qreal scale) override;                      \
     };
 GLYPHARY_FIXED_ENGINE(PlayingCard)
 GLYPHARY_FIXED_ENGINE(Mahjong)
@@ -283,7 +286,8 @@ public:
     Cp(const PixSource& aSource, uc::EmojiDraw aEmojiDraw, const uc::Cp* aCp,
        const uc::GlyphStyleSets& aSets)
         : fSource(&aSource), fEmojiDraw(aEmojiDraw), fCp(aCp), fSets(&aSets)
-    {}
+    {
+    }
     Cp* clone() const override { return new Cp(*this); }
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
@@ -307,16 +311,16 @@ private:
     const uc::LibNode* fNode;
 };
 
-#define GLYPHARY_PLACEHOLDER_ENGINE(Name)                                                 \
-    class Name : public Veng                                                              \
-    {                                                                                     \
-    public:                                                                               \
-        explicit Name(const PixSource& aSource) : source(&aSource) {}                     \
-        Name* clone() const override { return new Name(*this); }                          \
-        void paint1(QPainter* painter, const QRect& r, qreal scale) override;             \
-                                                                                          \
-    private:                                                                              \
-        const PixSource* source;                                                          \
+#define GLYPHARY_PLACEHOLDER_ENGINE(Name)                                                          \
+    class Name : public Veng                                                                       \
+    {                                                                                              \
+    public:                                                                                        \
+        explicit Name(const PixSource& aSource) : source(&aSource) {}                              \
+        Name* clone() const override { return new Name(*this); }                                   \
+        void paint1(QPainter* painter, const QRect& r, qreal scale) override;                      \
+                                                                                                   \
+    private:                                                                                       \
+        const PixSource* source;                                                                   \
     };
 GLYPHARY_PLACEHOLDER_ENGINE(Nonchar)
 GLYPHARY_PLACEHOLDER_ENGINE(Murky)
@@ -326,8 +330,7 @@ GLYPHARY_PLACEHOLDER_ENGINE(Murky)
 class CustomAbbr : public Veng
 {
 public:
-    CustomAbbr(const PixSource& aSource, const char8_t* aText) : fSource(&aSource), fText(aText)
-    {}
+    CustomAbbr(const PixSource& aSource, const char8_t* aText) : fSource(&aSource), fText(aText) {}
     CustomAbbr* clone() const override { return new CustomAbbr(*this); }
     void paint1(QPainter* painter, const QRect& r, qreal scale) override;
 
@@ -352,12 +355,12 @@ private:
     dumb::Sp<LazySvg> fSvg; // null when the icon is drawn with characters
 };
 
-#define GLYPHARY_CODE_ENGINE(Name)                                                        \
-    class Name : public Veng                                                              \
-    {                                                                                     \
-    public:                                                                               \
-        Name* clone() const override { return new Name(*this); }                          \
-        void paint1(QPainter* painter, const QRect& r, qreal scale) override;             \
+#define GLYPHARY_CODE_ENGINE(Name)                                                                 \
+    class Name : public Veng                                                                       \
+    {                                                                                              \
+    public:                                                                                        \
+        Name* clone() const override { return new Name(*this); }                                   \
+        void paint1(QPainter* painter, const QRect& r, qreal scale) override;                      \
     };
 GLYPHARY_CODE_ENGINE(ControlPic)
 GLYPHARY_CODE_ENGINE(BoxDraw)

@@ -246,8 +246,8 @@ mf::BlockData MemFont::rqBlock(mf::Char4 tag, uint64_t minLength)
     if (!r)
         fail("Block <%.4s> not found", tag.chars);
     if (r.block->length < minLength)
-        fail("Block <%.4s> wanted %lu, found %lu", tag.chars,
-             static_cast<unsigned long>(minLength), static_cast<unsigned long>(r.block->length));
+        fail("Block <%.4s> wanted %lu, found %lu", tag.chars, static_cast<unsigned long>(minLength),
+             static_cast<unsigned long>(r.block->length));
     return r;
 }
 
@@ -276,12 +276,12 @@ const mf::Cmap* MemFont::getBestCmap() const
     for (const auto& c : cmaps) {
         if (!c.isSupported())
             continue;
-        const bool full = (c.platformId == 0 && c.encodingId == 4) ||
-                          (c.platformId == 3 && c.encodingId == 10);
+        const bool full =
+            (c.platformId == 0 && c.encodingId == 4) || (c.platformId == 3 && c.encodingId == 10);
         if (full)
             return &c;
-        const bool basic = (c.platformId == 0 && c.encodingId == 3) ||
-                           (c.platformId == 3 && c.encodingId == 1);
+        const bool basic =
+            (c.platformId == 0 && c.encodingId == 3) || (c.platformId == 3 && c.encodingId == 1);
         if (basic && !bmp)
             bmp = &c;
     }
@@ -319,7 +319,7 @@ void MemFont::traverseSegmentToDelta(const mf::Cmap& cmap, mf::TraverseCallback 
     const uint32_t segCountX2 = m.readMW();
     if (segCountX2 % 2 != 0)
         throw std::logic_error(
-                "[MemFont.traverseSegmentToDelta] Segment to delta block has odd segCountX2");
+            "[MemFont.traverseSegmentToDelta] Segment to delta block has odd segCountX2");
     const uint32_t endCodes = 14;
     const uint32_t startCodes = endCodes + segCountX2 + 2; // after the reserved pad
     const uint32_t idDeltas = startCodes + segCountX2;

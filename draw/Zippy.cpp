@@ -35,7 +35,7 @@ struct LibZip
 // Null when the library is missing: then no archive opens.
 const LibZip* libZip()
 {
-    static const LibZip* const api = [] () -> const LibZip* {
+    static const LibZip* const api = []() -> const LibZip* {
         static dynlib::Library lib;
         static LibZip table;
         if (!lib.open("libzip.so.4") || !table.resolve(lib))

@@ -106,9 +106,9 @@ template <class T> void Fmt<T>::init()
 
         const size_t length = close + 1 - open;
         fSubsts.push_back(Zsubst{.key = number - 1,
-                                .pos = wr - prevEnd,
-                                .length = length,
-                                .next = static_cast<int64_t>(fSubsts.size() + 1)});
+                                 .pos = wr - prevEnd,
+                                 .length = length,
+                                 .next = static_cast<int64_t>(fSubsts.size() + 1)});
         moveTo(open, length);
         rd = close + 1;
         prevNumber = number;

@@ -37,12 +37,10 @@ struct Curl
 
     bool resolve(dynlib::Library& lib)
     {
-        return lib.get(global_init, "curl_global_init") &&
-               lib.get(share_init, "curl_share_init") &&
+        return lib.get(global_init, "curl_global_init") && lib.get(share_init, "curl_share_init") &&
                lib.get(share_setopt, "curl_share_setopt") &&
                lib.get(share_cleanup, "curl_share_cleanup") &&
-               lib.get(easy_init, "curl_easy_init") &&
-               lib.get(easy_cleanup, "curl_easy_cleanup") &&
+               lib.get(easy_init, "curl_easy_init") && lib.get(easy_cleanup, "curl_easy_cleanup") &&
                lib.get(easy_setopt, "curl_easy_setopt") &&
                lib.get(easy_getinfo, "curl_easy_getinfo") &&
                lib.get(easy_perform, "curl_easy_perform") &&
@@ -96,7 +94,7 @@ CURLcode performCancellable(const Curl& api, CURL* easy, const std::atomic<bool>
 {
     constexpr int SLICE_MS = 50;
     const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(api.multi_init(),
-                                                                       api.multi_cleanup);
+                                                                      api.multi_cleanup);
     if (!multi)
         return api.easy_perform(easy);
     api.multi_add_handle(multi.get(), easy);

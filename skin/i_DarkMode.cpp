@@ -51,8 +51,8 @@ bool dark::isPaletteReallyDark(const QPalette& palette)
 
 bool dark::isOsCapable(const QOperatingSystemVersion& os)
 {
-    return os.type() != QOperatingSystemVersion::Windows || os.majorVersion() != 10
-           || os.microVersion() >= FIRST_DARK_BUILD;
+    return os.type() != QOperatingSystemVersion::Windows || os.majorVersion() != 10 ||
+           os.microVersion() >= FIRST_DARK_BUILD;
 }
 
 dark::Outcome dark::decide(Setting setting, bool canGoDark, bool isOn, const QPalette& desktop)
@@ -81,22 +81,22 @@ QPalette dark::makeDarkPalette(Setting setting)
     const QColor alt = isBlack ? clButton : clAlt;
 
     QPalette p;
-    for (auto role : { QPalette::Window, QPalette::Base, QPalette::ToolTipBase })
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::ToolTipBase})
         p.setColor(role, window);
-    for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ToolTipText,
-                       QPalette::ButtonText, QPalette::HighlightedText })
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ToolTipText,
+                      QPalette::ButtonText, QPalette::HighlightedText})
         p.setColor(role, Qt::white);
     p.setColor(QPalette::AlternateBase, alt);
     p.setColor(QPalette::Button, button);
     p.setColor(QPalette::BrightText, Qt::red);
     p.setColor(QPalette::Link, clLink);
     p.setColor(QPalette::Highlight, clLink);
-    for (auto role : { QPalette::Light, QPalette::Midlight, QPalette::Shadow })
+    for (auto role : {QPalette::Light, QPalette::Midlight, QPalette::Shadow})
         p.setColor(role, clEdge);
     p.setColor(QPalette::PlaceholderText, clPlaceholder);
 
     p.setColor(QPalette::Active, QPalette::Button, button);
-    for (auto role : { QPalette::ButtonText, QPalette::WindowText, QPalette::Text })
+    for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
         p.setColor(QPalette::Disabled, role, Qt::darkGray);
     p.setColor(QPalette::Disabled, QPalette::Light, button);
     return p;

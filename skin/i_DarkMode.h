@@ -12,7 +12,13 @@ class QString;
 
 namespace dark {
 
-enum class Setting : unsigned char { AUTO = 0, LIGHT = 1, DARK = 2, BLACK = 3 };
+enum class Setting : unsigned char
+{
+    AUTO = 0,
+    LIGHT = 1,
+    DARK = 2,
+    BLACK = 3
+};
 
 // Before the application object
 void init1(Setting setting);
@@ -31,7 +37,12 @@ bool isPaletteReallyDark(const QPalette& palette);
 // Windows 10 before build 18362 has no dark window frames; other systems never stand in the way
 bool isOsCapable(const QOperatingSystemVersion& os);
 
-enum class Outcome : unsigned char { KEEP, FORCE_ON, FORCE_OFF };
+enum class Outcome : unsigned char
+{
+    KEEP,
+    FORCE_ON,
+    FORCE_OFF
+};
 // What init2 does with the palette: a pure function of the setting, whether the system can
 // go dark, whether dark mode is on already and the palette the desktop gave
 Outcome decide(Setting setting, bool canGoDark, bool isOn, const QPalette& desktop);

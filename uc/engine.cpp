@@ -791,7 +791,7 @@ uint32_t srh::WordTable::add(std::u8string_view prepared)
         if (fLookup[slot] == 0) {
             auto offset = fChars.size() - PADDING;
             fWords.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(w.size()),
-                             srh::loPrioClasses(w)});
+                              srh::loPrioClasses(w)});
             fChars.insert(offset, w);
             fLookup[slot] = static_cast<uint32_t>(fWords.size());
         }
@@ -878,8 +878,8 @@ srh::WordHits::WordHits(const Needle& needle, const WordTable& table)
                 auto demotedIn = hit == Hit::WHOLE ? w.loPrioClasses : hayLoPrio;
                 auto lo = [demotedIn] { return demotedIn; };
                 fEntries.push_back({c->word, hit == Hit::START_SUFFIXED,
-                                   gradeOf(hit, lo, w, false, {}),
-                                   gradeOf(hit, lo, w, false, HaystackClass::ALL), demotedIn});
+                                    gradeOf(hit, lo, w, false, {}),
+                                    gradeOf(hit, lo, w, false, HaystackClass::ALL), demotedIn});
             }
         }
     }

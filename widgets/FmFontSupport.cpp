@@ -38,7 +38,7 @@ void FontSupportModel::loadFrom(char32_t code)
     str::append(fSample, code);
 
     auto fonts = fSource.allSysFonts(code, QFontDatabase::Any,
-                                    std::numeric_limits<unsigned long long>::max());
+                                     std::numeric_limits<unsigned long long>::max());
     beginResetModel();
     fEntries.clear();
     fEntries.reserve(fonts.fonts.size());

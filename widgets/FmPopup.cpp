@@ -53,9 +53,9 @@ FmPopupChar::FmPopupChar(QWidget* owner, pop::ClickMemory& memory)
     fUi->setupUi(this);
     fUi->wiSample->hideHead();
     fUi->wiBg->setStyleSheet(QStringLiteral("#wiBg { background-color: ") +
-                            QString::fromLatin1(cnameBgPopup()) +
-                            QStringLiteral("; border: 1px solid ") +
-                            QString::fromLatin1(cnameBorderPopup()) + QStringLiteral("; }"));
+                             QString::fromLatin1(cnameBgPopup()) +
+                             QStringLiteral("; border: 1px solid ") +
+                             QString::fromLatin1(cnameBorderPopup()) + QStringLiteral("; }"));
     connect(fUi->lbCode, &ClickableLabel::clicked, this, &QWidget::hide);
     connect(fUi->lbText, &ClickableLabel::clicked, this, &QWidget::hide);
 }

@@ -62,7 +62,7 @@ void TableCache::nonCachingPaint(QPainter* painter, const QStyleOptionViewItem& 
         return;
     if (fScratch.width() < sizes.physicalWidth || fScratch.height() < sizes.physicalHeight)
         fScratch = QPixmap(std::max(fScratch.width(), sizes.physicalWidth),
-                          std::max(fScratch.height(), sizes.physicalHeight));
+                           std::max(fScratch.height(), sizes.physicalHeight));
     drawAtPix(sizes, fScratch, option, index, itemPainter);
     painter->drawPixmap(QPointF(option.rect.topLeft()), fScratch,
                         QRectF(0, 0, sizes.physicalWidth, sizes.physicalHeight));

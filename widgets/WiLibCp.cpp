@@ -85,7 +85,7 @@ void WiLibCp::setCp(char32_t code, const uc::GlyphStyleSets& sets)
 {
     fUi->wiImage->setCp(code, sets);
     fUi->lbCode->setText(QStringLiteral("<a href='g' style='%1'>%2</a>")
-                            .arg(QString::fromLatin1(stylePopupLo()), codetext::hex4(code)));
+                             .arg(QString::fromLatin1(stylePopupLo()), codetext::hex4(code)));
     fCurrentCode = static_cast<int>(code);
 }
 

@@ -58,7 +58,7 @@ WiOsStyle::WiOsStyle(QWidget* parent)
       fFontTofu(windowsFont("Times New Roman"))
 {
     fFontTofu.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias |
-                                                   QFont::PreferQuality | QFont::ForceOutline));
+                                                    QFont::PreferQuality | QFont::ForceOutline));
     fUi->setupUi(this);
     fUi->lbOs->setFont(fFontInvisible);
     connect(fUi->lbOsTitle, &QLabel::linkActivated, this, &WiOsStyle::slotLinkActivated);

@@ -325,17 +325,29 @@ void appendEgypBullets(QString& s, str::QSep& sp, const uc::Cp& cp, const EgypCh
     mywiki::appendBullet(s, "Prop.Egyp.Bullet", "<a href='pt:egyp' class='popup'>", "</a>");
     const unsigned rel = std::min<unsigned>(cp.special1, std::size(egypRelInfo) - 1);
     mywiki::append(s, text(egypRelInfo[rel]), mywiki::DEFAULT_CONTEXT, wiki::Mode::INLINE);
-    cp.traverseTexts(uc::AutoName::NO,
-                     uc::TextSinkT([&](uc::TextRole role, std::u8string_view t) {
+    cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT([&](uc::TextRole role, std::u8string_view t) {
                          const char* key = nullptr;
                          switch (role) {
-                         case uc::TextRole::EGYP_SHORT: key = "Prop.Egyp2.Short"; break;
-                         case uc::TextRole::EGYP_DESC: key = "Prop.Egyp2.Uni"; break;
-                         case uc::TextRole::EGYP_EQUIV: key = "Prop.Egyp2.Equiv"; break;
-                         case uc::TextRole::EGYP_FUNCTION: key = "Prop.Egyp2.Mean"; break;
-                         case uc::TextRole::EGYP_INDEX: key = "Prop.Egyp2.Ind"; break;
-                         case uc::TextRole::EGYP_TRANSLIT: key = "Prop.Egyp2.Pron"; break;
-                         default: return false;
+                         case uc::TextRole::EGYP_SHORT:
+                             key = "Prop.Egyp2.Short";
+                             break;
+                         case uc::TextRole::EGYP_DESC:
+                             key = "Prop.Egyp2.Uni";
+                             break;
+                         case uc::TextRole::EGYP_EQUIV:
+                             key = "Prop.Egyp2.Equiv";
+                             break;
+                         case uc::TextRole::EGYP_FUNCTION:
+                             key = "Prop.Egyp2.Mean";
+                             break;
+                         case uc::TextRole::EGYP_INDEX:
+                             key = "Prop.Egyp2.Ind";
+                             break;
+                         case uc::TextRole::EGYP_TRANSLIT:
+                             key = "Prop.Egyp2.Pron";
+                             break;
+                         default:
+                             return false;
                          }
                          sp.sep();
                          mywiki::appendBullet(s, key);
@@ -447,7 +459,8 @@ void mywiki::appendCpBullets(QString& s, const uc::Cp& cp, CpSerializations ser,
 
     if (const auto comps = uc::cpOldComps(cp.code)) {
         sp.sep();
-        const bool plainLabel = block && block->startingCp == 0x1FB00 && place == CpPlace::CHAR_PAGE;
+        const bool plainLabel =
+            block && block->startingCp == 0x1FB00 && place == CpPlace::CHAR_PAGE;
         if (plainLabel)
             appendBullet(s, "Prop.Bullet.Computers");
         else
@@ -495,8 +508,7 @@ QString mywiki::buildHtml(const uc::Cp& cp, const EgypChecker& checker, const Ht
     s += variant.headClose;
 
     bool hasAlt = false;
-    cp.traverseTexts(uc::AutoName::NO,
-                     uc::TextSinkT([&](uc::TextRole role, std::u8string_view t) {
+    cp.traverseTexts(uc::AutoName::NO, uc::TextSinkT([&](uc::TextRole role, std::u8string_view t) {
                          if (role == uc::TextRole::ALT_NAME || role == uc::TextRole::ABBREV ||
                              role == uc::TextRole::EMOJI_NAME) {
                              s += hasAlt ? "; " : "<p class='altname2'>";
@@ -517,8 +529,9 @@ QString mywiki::buildHtml(const uc::Cp& cp, const EgypChecker& checker, const Ht
     }
     if (cp.flags.have(uc::Cfg::VS15_EMOJI)) {
         s += "<h4>";
-        str::append(s, loc::dic.get("Prop.Head.Emoji16")
-                           .arg(u8"href='pt:emoji' class='popup'", u8"href='pc:FE0F' class='popup'"));
+        str::append(s,
+                    loc::dic.get("Prop.Head.Emoji16")
+                        .arg(u8"href='pt:emoji' class='popup'", u8"href='pc:FE0F' class='popup'"));
         s += "</h4>";
     }
     if (cp.flags.have(uc::Cfg::MISRENDER)) {

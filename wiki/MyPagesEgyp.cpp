@@ -25,38 +25,46 @@ std::string_view getEgypAbbrev(char32_t cp, std::span<char> buf)
     if (!rec || buf.empty())
         return {};
     std::string_view r;
-    rec->traverseTexts(uc::AutoName::NO,
-                       uc::TextSinkT([&](uc::TextRole role, std::u8string_view text) {
-                           switch (role) {
-                           case uc::TextRole::ABBREV: {
-                               const int n =
-                                   std::snprintf(buf.data(), buf.size(), "[%.*s]", int(text.size()),
-                                                 str::asSv(text).data());
-                               r = {buf.data(), std::min<size_t>(n, buf.size() - 1)};
-                               return true;
-                           }
-                           case uc::TextRole::EGYP_INDEX:
-                               r = str::asSv(text);
-                               return true;
-                           default:
-                               return false;
-                           }
-                       }));
+    rec->traverseTexts(
+        uc::AutoName::NO, uc::TextSinkT([&](uc::TextRole role, std::u8string_view text) {
+            switch (role) {
+            case uc::TextRole::ABBREV: {
+                const int n = std::snprintf(buf.data(), buf.size(), "[%.*s]", int(text.size()),
+                                            str::asSv(text).data());
+                r = {buf.data(), std::min<size_t>(n, buf.size() - 1)};
+                return true;
+            }
+            case uc::TextRole::EGYP_INDEX:
+                r = str::asSv(text);
+                return true;
+            default:
+                return false;
+            }
+        }));
     return r;
 }
 
 std::string_view formatControlLabel(char32_t c)
 {
     switch (c) {
-    case 0x13431: return "[*]";
-    case 0x13432: return "[TopSt]";
-    case 0x13433: return "[BotSt]";
-    case 0x13437: return "[(";
-    case 0x13438: return ")]";
-    case 0x13439: return "[Mid]";
-    case 0x1343A: return "[Top]";
-    case 0x1343B: return "[Bot]";
-    default: return {};
+    case 0x13431:
+        return "[*]";
+    case 0x13432:
+        return "[TopSt]";
+    case 0x13433:
+        return "[BotSt]";
+    case 0x13437:
+        return "[(";
+    case 0x13438:
+        return ")]";
+    case 0x13439:
+        return "[Mid]";
+    case 0x1343A:
+        return "[Top]";
+    case 0x1343B:
+        return "[Bot]";
+    default:
+        return {};
     }
 }
 
@@ -167,8 +175,7 @@ void mywiki::fixEgypI(QString& text, const EgypChecker& checker)
         replaceEgypI(text);
 }
 
-void mywiki::appendEgypCopyable(QString& html, std::u8string_view text,
-                                const EgypChecker& checker)
+void mywiki::appendEgypCopyable(QString& html, std::u8string_view text, const EgypChecker& checker)
 {
     QString q = str::toQ(text);
     fixEgypI(q, checker);

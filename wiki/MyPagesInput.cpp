@@ -139,7 +139,8 @@ const uc::OneByteInfo& winPage(size_t i)
 bool myalt::hasAltCodes(const uc::InputMethods& im)
 {
     auto zero = [](uint8_t b) { return b == 0; };
-    return im.dosCommon != 0 || im.winCommon != 0 || !std::all_of(std::begin(im.dos), std::end(im.dos), zero) ||
+    return im.dosCommon != 0 || im.winCommon != 0 ||
+           !std::all_of(std::begin(im.dos), std::end(im.dos), zero) ||
            !std::all_of(std::begin(im.win), std::end(im.win), zero);
 }
 

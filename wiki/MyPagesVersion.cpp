@@ -141,13 +141,13 @@ void appendChangedBlocks(QString& s, const uc::Version& version, bool& started,
     for (const auto& block : uc::blocks) {
         if (block.ecVersion >= self)
             continue;
-        block.resizeHistory(uc::BlockResizeSinkT([&](uc::EcVersion v, char32_t oldEnd,
-                                                     char32_t newEnd) {
-            if (v == self && relation(oldEnd, newEnd)) {
-                sp.sep();
-                appendBlockLink(s, block);
-            }
-        }));
+        block.resizeHistory(
+            uc::BlockResizeSinkT([&](uc::EcVersion v, char32_t oldEnd, char32_t newEnd) {
+                if (v == self && relation(oldEnd, newEnd)) {
+                    sp.sep();
+                    appendBlockLink(s, block);
+                }
+            }));
     }
 }
 
@@ -166,8 +166,7 @@ void mywiki::appendVersionValue(QString& s, const uc::Version& version)
     s += ")";
 }
 
-void mywiki::appendEmojiValue(QString& s, const uc::Version& version,
-                              const uc::Version& previous)
+void mywiki::appendEmojiValue(QString& s, const uc::Version& version, const uc::Version& previous)
 {
     if (version.emojiName.empty()) {
         appendVersionValue(s, version);
@@ -240,7 +239,8 @@ QString mywiki::buildHtml(const uc::Version& version)
             const int nEmoji = nSingle + nNotZwj + nZwj;
             appendValue(sp, "Version.Bullet.NewEm", {nEmoji}, "sre", &version);
             if (nEmoji != 0) {
-                appendValueIf(sp, 1, em.hasVs16 ? "Version.Bullet.NewEm1" : "Version.Bullet.NewEm1a",
+                appendValueIf(sp, 1,
+                              em.hasVs16 ? "Version.Bullet.NewEm1" : "Version.Bullet.NewEm1a",
                               {nSingle});
                 if (em.nOldChar != 0) {
                     appendValueIf(sp, 2, "Version.Bullet.NewEm1This", {em.nNewChar});

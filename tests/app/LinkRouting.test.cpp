@@ -122,8 +122,8 @@ protected:
 TEST_F(LinkRouting, CopyLinksCopyTheAnchorsTextExactly)
 {
     // Copy anchors as the description pages write them
-    const QString texts[]{"a<b", "100%", "\"&'\\", "a b", "%41", QString::fromUtf8("\xC3\xA9\xE2\x82\xAC"),
-                          "x#y?z"};
+    const QString texts[]{
+        "a<b", "100%", "\"&'\\", "a b", "%41", QString::fromUtf8("\xC3\xA9\xE2\x82\xAC"), "x#y?z"};
     for (const auto& text : texts) {
         QString html;
         mywiki::appendCopyable(html, text, "copy");

@@ -142,8 +142,7 @@ protected:
 
 TEST_F(Library, EveryNodeFindsItsWayBack)
 {
-    QAbstractItemModelTester tester(&fModel,
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&fModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_GT(fModel.rowCount(), 0);
     auto first = fModel.index(0, 0);
     EXPECT_EQ(first.internalId(), 1u) << "the first top folder";
@@ -263,8 +262,7 @@ TEST_F(Search, AltCodeListsCarryTheirSuffix)
 
 TEST_F(Search, VersionRequestsNameNewAndGrownBlocks)
 {
-    QAbstractItemModelTester tester(&fModel,
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&fModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
     show(uc::doRequest(uc::CharFieldRequest(uc::EcVersion::V_16_0)));
     ASSERT_EQ(fModel.replyStyle(), uc::ReplyStyle::GROUPED);
     auto groups = texts();
@@ -328,23 +326,23 @@ class EnglishKeys : public EnglishLoaded
 
 TEST_F(EnglishKeys, LinksSearchLibraryAndFavouritesHaveTheirTexts)
 {
-    const char* keys[]{
-        // Search page
-        "Search.NotFound", "Search.BadCode", "Search.BigCode", "Search.NonChar", "Search.Private",
-        "Search.Surrogate", "Search.Unassigned", "Search.Vacant", "Search.NoSuch",
-        "Search.FullEmoji", "Search.NEmoji", "Search.Blk.All", "Search.Blk.Ext",
-        "Search.Blk.Full", "Search.Blk.New", "Search.Blk.NewFull", "Search.Blk.NewSc",
-        "Search.Blk.NewScFull", "Search.Blk.NewDis", "Search.Type.IncEmoji",
-        "Search.Type.NsEmoji", "Search.Type.UnkFlag", "Prop.Head.NChars",
-        // Menus
-        "Main.Local.Copy", "Main.Local.CopyBare", "Main.Local.CopyVs15", "Main.Local.FindBlk",
-        "Main.Local.FindLib", "Main.Local.Remove",
-        // Favourites, library, messages
-        "Main.Favs", "Common.Copied", "Common.Favs.Add", "Common.Favs.Rem", "Lib.Favs",
-        "Main.NoFavs",
-        // Form actions of these tabs
-        "Main.Ui.actions.acAddCpToFavs", "Main.Ui.actions.acAddLibToFavs",
-        "Main.Ui.actions.acRemoveFromFavs"};
+    const char* keys[]{// Search page
+                       "Search.NotFound", "Search.BadCode", "Search.BigCode", "Search.NonChar",
+                       "Search.Private", "Search.Surrogate", "Search.Unassigned", "Search.Vacant",
+                       "Search.NoSuch", "Search.FullEmoji", "Search.NEmoji", "Search.Blk.All",
+                       "Search.Blk.Ext", "Search.Blk.Full", "Search.Blk.New", "Search.Blk.NewFull",
+                       "Search.Blk.NewSc", "Search.Blk.NewScFull", "Search.Blk.NewDis",
+                       "Search.Type.IncEmoji", "Search.Type.NsEmoji", "Search.Type.UnkFlag",
+                       "Prop.Head.NChars",
+                       // Menus
+                       "Main.Local.Copy", "Main.Local.CopyBare", "Main.Local.CopyVs15",
+                       "Main.Local.FindBlk", "Main.Local.FindLib", "Main.Local.Remove",
+                       // Favourites, library, messages
+                       "Main.Favs", "Common.Copied", "Common.Favs.Add", "Common.Favs.Rem",
+                       "Lib.Favs", "Main.NoFavs",
+                       // Form actions of these tabs
+                       "Main.Ui.actions.acAddCpToFavs", "Main.Ui.actions.acAddLibToFavs",
+                       "Main.Ui.actions.acRemoveFromFavs"};
     for (auto key : keys) {
         auto text = loc::dic.getIf(key);
         EXPECT_TRUE(text && text->state == loc::Text::STATE_FILE) << key;

@@ -149,7 +149,7 @@ TestHttpServer::TestHttpServer(Tls tls, std::map<std::string, std::string> pages
     std::promise<int> portPromise;
     auto portFuture = portPromise.get_future();
     fThread.reset(QThread::create([this, tls = std::move(tls), pages = std::move(pages),
-                                  portPromise = std::move(portPromise)]() mutable {
+                                   portPromise = std::move(portPromise)]() mutable {
         Server server(std::move(tls), std::move(pages), fSlowServed);
         if (!server.listen(QHostAddress::LocalHost, 0)) {
             portPromise.set_value(0);

@@ -24,8 +24,14 @@ class FakeDb : public SysFontDb
 {
 public:
     std::vector<FakeFamily> list;
-    QList<Ws> allSystems = {Ws::Latin, Ws::Greek, Ws::Cyrillic, Ws::Thai, Ws::SimplifiedChinese,
-                            Ws::TraditionalChinese, Ws::Japanese, Ws::Korean};
+    QList<Ws> allSystems = {Ws::Latin,
+                            Ws::Greek,
+                            Ws::Cyrillic,
+                            Ws::Thai,
+                            Ws::SimplifiedChinese,
+                            Ws::TraditionalChinese,
+                            Ws::Japanese,
+                            Ws::Korean};
     mutable int nHasChar = 0;
     mutable int nFamilyQueries = 0;
 
@@ -126,16 +132,33 @@ TEST(FontMatch, GoodnessByStyleWordsAndKnownFamilies)
         int goodness;
     };
     const Case cases[] = {
-        {"Noto Sans", 0},          {"Notoriety", 1},      {"DejaVu Serif", 0},
-        {"DejaVuSerif", 1},        {"Wingdings", 0},      {"Wingdings 2", 0},
-        {"Webdings", 0},           {"Segoe UI Emoji", 2}, {"Segoe UI Symbol", 2},
-        {"segoe ui emoji", 1},     {"Segoe UI Semibold", 0}, {"Blackadder", 1},
-        {"Arial Black", 0},        {"Light", 0},          {"Foo-Light", 1},
-        {"Foo Lightly", 1},        {"Foo BOLD", 0},       {"Foo Cond\tX", 0},
-        {"Foo Italics", 1},        {"Arial", 1},          {"Segoe UI Emoji X", 1},
+        {"Noto Sans", 0},
+        {"Notoriety", 1},
+        {"DejaVu Serif", 0},
+        {"DejaVuSerif", 1},
+        {"Wingdings", 0},
+        {"Wingdings 2", 0},
+        {"Webdings", 0},
+        {"Segoe UI Emoji", 2},
+        {"Segoe UI Symbol", 2},
+        {"segoe ui emoji", 1},
+        {"Segoe UI Semibold", 0},
+        {"Blackadder", 1},
+        {"Arial Black", 0},
+        {"Light", 0},
+        {"Foo-Light", 1},
+        {"Foo Lightly", 1},
+        {"Foo BOLD", 0},
+        {"Foo Cond\tX", 0},
+        {"Foo Italics", 1},
+        {"Arial", 1},
+        {"Segoe UI Emoji X", 1},
         // Stand-ins of the font table's Windows families rank as those
-        {"Noto Color Emoji", 2},   {"Noto Sans Symbols2", 2}, {"Noto Sans Deseret", 2},
-        {"Noto Sans CJK SC", 1},   {"Caladea", 1},
+        {"Noto Color Emoji", 2},
+        {"Noto Sans Symbols2", 2},
+        {"Noto Sans Deseret", 2},
+        {"Noto Sans CJK SC", 1},
+        {"Caladea", 1},
     };
     std::vector<FakeFamily> families;
     for (const auto& c : cases)
@@ -263,7 +286,8 @@ TEST(FontMatch, SysFontsAndSharedFont)
     ASSERT_TRUE(b1);
     EXPECT_EQ(b1->family(), "First");
     EXPECT_EQ(b1, b2) << "same family and size: the same shared font";
-    EXPECT_EQ(b1->styleStrategy(), QFont::NoFontMerging | QFont::PreferQuality | QFont::PreferOutline);
+    EXPECT_EQ(b1->styleStrategy(),
+              QFont::NoFontMerging | QFont::PreferQuality | QFont::PreferOutline);
     const auto b3 = match.sysFontFor(U'A', 31);
     EXPECT_NE(b1, b3);
     EXPECT_EQ(b3->pointSize(), 31);

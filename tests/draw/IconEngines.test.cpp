@@ -63,8 +63,8 @@ QRect inkBox(const QImage& image)
 QImage paintAt(ie::Veng& engine, int side, qreal scale)
 {
     return engine.myScaledPixmap(QSize(side, side), QIcon::Normal, scale)
-            .toImage()
-            .convertToFormat(QImage::Format_ARGB32);
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 // Pictures made for a test: a temporary folder
@@ -94,8 +94,8 @@ private:
 
 bool isNear(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8
-           && std::abs(qBlue(a) - qBlue(b)) < 8;
+    return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
+           std::abs(qBlue(a) - qBlue(b)) < 8;
 }
 
 } // namespace
@@ -123,11 +123,16 @@ TEST(IconFramework, PixmapAtRatio)
 
 TEST(IconFramework, WideRectangleIsCentredSquare)
 {
-    struct Case { QSize rect; QSize pixmap; int left; };
+    struct Case
+    {
+        QSize rect;
+        QSize pixmap;
+        int left;
+    };
     const Case cases[] = {
-        { QSize(40, 20), QSize(20, 20), 10 },
-        { QSize(20, 40), QSize(20, 40), 0 },
-        { QSize(16, 16), QSize(16, 16), 0 },
+        {QSize(40, 20), QSize(20, 20), 10},
+        {QSize(20, 40), QSize(20, 40), 0},
+        {QSize(16, 16), QSize(16, 16), 0},
     };
     for (auto& c : cases) {
         Probe probe;
@@ -155,9 +160,11 @@ TEST(IconFramework, DisabledIsTheStyles)
 
 TEST(IconFramework, Margins)
 {
-    struct Case { unsigned a, b, expected; };
-    const Case cases[] = { { 16, 1, 2 }, { 10, 1, 2 }, { 30, 2, 8 }, { 16, 0, 0 }, { 24, 1, 2 },
-                           { 28, 1, 4 } };
+    struct Case
+    {
+        unsigned a, b, expected;
+    };
+    const Case cases[] = {{16, 1, 2}, {10, 1, 2}, {30, 2, 8}, {16, 0, 0}, {24, 1, 2}, {28, 1, 4}};
     for (auto& c : cases)
         EXPECT_EQ(c.expected, util::getMargin(c.a, c.b)) << c.a << "·" << c.b;
 }
@@ -166,8 +173,8 @@ TEST(IconFramework, HintedSvg)
 {
     // A bar whose left edge is off the grid; the hint names it
     QSvgRenderer renderer(QByteArray(
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
-            R"(<rect x="5.3" y="0" width="4" height="16" fill="#000"/></svg>)"));
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+        R"(<rect x="5.3" y="0" width="4" height="16" fill="#000"/></svg>)"));
     auto render = [&](int side, uc::SvgHint hint) {
         QImage image(side, side, QImage::Format_ARGB32);
         image.fill(Qt::white);
@@ -175,7 +182,7 @@ TEST(IconFramework, HintedSvg)
         util::drawHintedSvg(&painter, image.rect(), renderer, hint);
         return image;
     };
-    const uc::SvgHint hint{ .horzPos = 5 };
+    const uc::SvgHint hint{.horzPos = 5};
     // 16 pixels: the hint is ignored
     EXPECT_EQ(render(16, {}), render(16, hint));
     // 24 pixels: the design point 5/16 (7.5 px) lands on a whole pixel, 8
@@ -190,7 +197,7 @@ TEST(IconFramework, RecolourReplacesPlaceholders)
     QByteArray data("<path fill=\"#c01c28\"/><path fill=\"#f9f06b\"/><path fill=\"#c01c28\"/>");
     IconPalette::replaceColor(data, "#c01c28", QColor(0x0D, 0x47, 0xA1));
     EXPECT_EQ("<path fill=\"#0d47a1\"/><path fill=\"#f9f06b\"/><path fill=\"#0d47a1\"/>", data);
-    IconPalette palette{ QColor(1, 2, 3), QColor(0xAA, 0xBB, 0xCC) };
+    IconPalette palette{QColor(1, 2, 3), QColor(0xAA, 0xBB, 0xCC)};
     EXPECT_THROW(palette.repaintFile(":/NoSuch.svg"), std::logic_error);
 }
 
@@ -240,9 +247,12 @@ TEST(IconCatalogue, TaixuSizes)
 TEST(IconCatalogue, TallStem)
 {
     Pictures pics;
-    auto path = pics.svg("bar.svg",
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="14" viewBox="0 0 4 14">)"
-            R"(<rect x="0" y="0" width="4" height="14" fill="#c01c28"/></svg>)").toStdString();
+    auto path =
+        pics.svg(
+                "bar.svg",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="14" viewBox="0 0 4 14">)"
+                R"(<rect x="0" y="0" width="4" height="14" fill="#c01c28"/></svg>)")
+            .toStdString();
     uc::SynthIcon icon{};
     // Stem 16: centred, no snapping: 16 px gives a margin of 1 and 14 free rows
     ie::Tall centred(icon, path, 16, 0, false);
@@ -305,11 +315,11 @@ TEST(IconCatalogue, CardsAndCodeDrawnPictures)
 {
     // What each engine must show at 16 px: ink inside the icon, not the whole square
     std::unique_ptr<ie::Veng> engines[] = {
-        std::make_unique<ie::PlayingCard>(), std::make_unique<ie::Mahjong>(),
-        std::make_unique<ie::ThreeD>(),      std::make_unique<ie::SqIdeo>(),
-        std::make_unique<ie::OneCircle>(),   std::make_unique<ie::Ffi>(),
-        std::make_unique<ie::BlockElem>(),   std::make_unique<ie::ControlPic>(),
-        std::make_unique<ie::BoxDraw>(),     std::make_unique<ie::TallyMark>(),
+        std::make_unique<ie::PlayingCard>(),  std::make_unique<ie::Mahjong>(),
+        std::make_unique<ie::ThreeD>(),       std::make_unique<ie::SqIdeo>(),
+        std::make_unique<ie::OneCircle>(),    std::make_unique<ie::Ffi>(),
+        std::make_unique<ie::BlockElem>(),    std::make_unique<ie::ControlPic>(),
+        std::make_unique<ie::BoxDraw>(),      std::make_unique<ie::TallyMark>(),
         std::make_unique<ie::CjkStructure>(),
     };
     for (auto& engine : engines) {
@@ -348,7 +358,7 @@ namespace {
 class WinColor : public PixSource
 {
 public:
-    QColor color{ 0, 0x80, 0 };
+    QColor color{0, 0x80, 0};
     int pixSize() const override { return 16; }
     QColor winColor() const override { return color; }
 };
@@ -370,9 +380,9 @@ bool isRow0(const uc::Block& block)
 bool isPlainSynth(const uc::Block& block)
 {
     const auto f = block.synthIcon.flags;
-    return !isRow0(block)
-           && !f.have(uc::Ifg::SCRIPT_SVG | uc::Ifg::BIG_SVG | uc::Ifg::MISSING_CONTINENT
-                      | uc::Ifg::VERTICAL_CW | uc::Ifg::VERTICAL_CCW);
+    return !isRow0(block) &&
+           !f.have(uc::Ifg::SCRIPT_SVG | uc::Ifg::BIG_SVG | uc::Ifg::MISSING_CONTINENT |
+                   uc::Ifg::VERTICAL_CW | uc::Ifg::VERTICAL_CCW);
 }
 
 const uc::LibNode& libNode(const std::function<bool(std::u32string_view)>& pred)
@@ -390,8 +400,8 @@ const uc::LibNode& zwjSequence()
 
 bool isColourful(QRgb c)
 {
-    const int hi = std::max({ qRed(c), qGreen(c), qBlue(c) });
-    const int lo = std::min({ qRed(c), qGreen(c), qBlue(c) });
+    const int hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+    const int lo = std::min({qRed(c), qGreen(c), qBlue(c)});
     return qAlpha(c) > 128 && hi - lo > 60;
 }
 
@@ -422,31 +432,31 @@ std::vector<NamedEngine> resultEngines(const PixSource& source)
         return icon;
     }();
     std::vector<NamedEngine> r;
-    r.push_back({ "Cp A", std::make_unique<ie::Cp>(source, uc::EmojiDraw::GRAPHIC,
-                                                   uc::cpsByCode[U'A'], uc::GlyphStyleSets::EMPTY) });
-    r.push_back({ "Cp emoji", std::make_unique<ie::Cp>(source, uc::EmojiDraw::GRAPHIC,
-                                                       uc::cpsByCode[0x1F600],
-                                                       uc::GlyphStyleSets::EMPTY) });
-    r.push_back({ "Node folder", std::make_unique<ie::Node>(
-                                         source, uc::libNodes[uc::libNodes[0].iFirstChild]) });
-    r.push_back({ "Node sequence",
-                  std::make_unique<ie::Node>(source, zwjSequence()) });
-    r.push_back({ "Nonchar", std::make_unique<ie::Nonchar>(source) });
-    r.push_back({ "CustomAbbr", std::make_unique<ie::CustomAbbr>(source, u8"PUA") });
-    r.push_back({ "Synth chars", synth(firstBlock(isPlainSynth)) });
-    r.push_back({ "Synth row 0", synth(firstBlock(isRow0)) });
-    r.push_back({ "Synth script SVG",
-                  std::make_unique<ie::Synth>(source, scriptSvg, uc::blocks[1].startingCp) });
-    r.push_back({ "Synth big SVG", synth(firstBlock([](auto& b) {
-                      return b.synthIcon.flags.have(uc::Ifg::BIG_SVG);
-                  })) });
-    r.push_back({ "Synth vertical", std::make_unique<ie::Synth>(source, vertical, 0x1800) });
-    r.push_back({ "Murky", std::make_unique<ie::Murky>(source) });
+    r.push_back({"Cp A", std::make_unique<ie::Cp>(source, uc::EmojiDraw::GRAPHIC,
+                                                  uc::cpsByCode[U'A'], uc::GlyphStyleSets::EMPTY)});
+    r.push_back(
+        {"Cp emoji", std::make_unique<ie::Cp>(source, uc::EmojiDraw::GRAPHIC,
+                                              uc::cpsByCode[0x1F600], uc::GlyphStyleSets::EMPTY)});
+    r.push_back({"Node folder",
+                 std::make_unique<ie::Node>(source, uc::libNodes[uc::libNodes[0].iFirstChild])});
+    r.push_back({"Node sequence", std::make_unique<ie::Node>(source, zwjSequence())});
+    r.push_back({"Nonchar", std::make_unique<ie::Nonchar>(source)});
+    r.push_back({"CustomAbbr", std::make_unique<ie::CustomAbbr>(source, u8"PUA")});
+    r.push_back({"Synth chars", synth(firstBlock(isPlainSynth))});
+    r.push_back({"Synth row 0", synth(firstBlock(isRow0))});
+    r.push_back({"Synth script SVG",
+                 std::make_unique<ie::Synth>(source, scriptSvg, uc::blocks[1].startingCp)});
+    r.push_back({"Synth big SVG", synth(firstBlock([](auto& b) {
+                     return b.synthIcon.flags.have(uc::Ifg::BIG_SVG);
+                 }))});
+    r.push_back({"Synth vertical", std::make_unique<ie::Synth>(source, vertical, 0x1800)});
+    r.push_back({"Murky", std::make_unique<ie::Murky>(source)});
     return r;
 }
 
 class IconResults : public DrawFixture
-{};
+{
+};
 
 } // namespace
 
@@ -454,7 +464,7 @@ TEST_F(IconResults, InkAtBothRatios)
 {
     WinColor source;
     for (auto& [name, engine] : resultEngines(source)) {
-        for (qreal scale : { 1.0, 2.0 }) {
+        for (qreal scale : {1.0, 2.0}) {
             const int side = 16 * scale;
             auto image = paintAt(*engine, side, scale);
             const QRect inside(3, 3, side - 6, side - 6);
@@ -512,10 +522,10 @@ TEST_F(IconResults, SynthColours)
 TEST_F(IconResults, SynthStartZeroLoadsNoPicture)
 {
     WinColor source;
-    uc::SynthIcon icon{ .subj = U'A',
-                        .ecContinent = uc::EcContinent::CJK,
-                        .flags = uc::Ifg::BIG_SVG | uc::Ifg::SCRIPT_SVG
-                                 | uc::Ifg::MISSING_CONTINENT | uc::Ifg::RECOLOR };
+    uc::SynthIcon icon{.subj = U'A',
+                       .ecContinent = uc::EcContinent::CJK,
+                       .flags = uc::Ifg::BIG_SVG | uc::Ifg::SCRIPT_SVG |
+                                uc::Ifg::MISSING_CONTINENT | uc::Ifg::RECOLOR};
     ie::Synth noStart(source, icon, 0);
     auto before = ie::nSvgParses();
     auto image = paintAt(noStart, 32, 2);
@@ -536,8 +546,8 @@ TEST_F(IconResults, NodeOfFolderAndOfSequence)
     // A folder: four tiles of its first sequences (emoji here), one per quadrant
     ie::Node folder(source, uc::libNodes[uc::libNodes[0].iFirstChild]);
     auto image = paintAt(folder, 64, 4);
-    for (auto quadrant : { QRect(3, 3, 26, 26), QRect(35, 3, 26, 26), QRect(3, 35, 26, 26),
-                           QRect(35, 35, 26, 26) }) {
+    for (auto quadrant :
+         {QRect(3, 3, 26, 26), QRect(35, 3, 26, 26), QRect(3, 35, 26, 26), QRect(35, 35, 26, 26)}) {
         int nColour = 0;
         for (int y = quadrant.top(); y <= quadrant.bottom(); ++y)
             for (int x = quadrant.left(); x <= quadrant.right(); ++x)
@@ -559,11 +569,16 @@ namespace {
 QString pictureOf(const uc::Block& block)
 {
     switch (block.synthIcon.flags.numeric() & 7) {
-    case 1: return {};
-    case 3: return ie::blockPicture("ScTall", block.startingCp);
-    case 4: return ie::blockPicture("ScLong", block.startingCp);
-    case 5: return ie::blockPicture("ScSmall", block.startingCp);
-    default: return ie::blockPicture("Scripts", block.startingCp);
+    case 1:
+        return {};
+    case 3:
+        return ie::blockPicture("ScTall", block.startingCp);
+    case 4:
+        return ie::blockPicture("ScLong", block.startingCp);
+    case 5:
+        return ie::blockPicture("ScSmall", block.startingCp);
+    default:
+        return ie::blockPicture("Scripts", block.startingCp);
     }
 }
 
@@ -583,7 +598,8 @@ QImage allBlocksSheet()
             std::unique_ptr<ie::Veng> engine(ie::newBlockEngine(uc::blocks[i]));
             int x = (i % PER_ROW) * CELL_W;
             int y = mode * (N_ROWS * CELL_H + 8) + (i / PER_ROW) * CELL_H;
-            painter.drawPixmap(x + 2, y + 10, engine->myScaledPixmap(QSize(16, 16), QIcon::Normal, 1));
+            painter.drawPixmap(x + 2, y + 10,
+                               engine->myScaledPixmap(QSize(16, 16), QIcon::Normal, 1));
             painter.drawPixmap(QRect(x + 20, y + 2, 32, 32),
                                engine->myScaledPixmap(QSize(32, 32), QIcon::Normal, 2));
         }
@@ -608,28 +624,32 @@ TEST(IconBlocks, EveryPictureExists)
         }
     }
     EXPECT_EQ(22, nCustom);
-    for (auto name : { "limb.svg", "cyrlB.svg", "osge.svg", "zanb.svg", "kawi.svg", "3D.svg",
-                       "1circ.svg", "ffi.svg", "sqideo.svg", "playcard.svg", "mahjong.svg",
-                       "chute.svg", "blockelem.png", "yijing.png", "aegean.png", "legacy.png",
-                       "legacy2.png" })
+    for (auto name :
+         {"limb.svg", "cyrlB.svg", "osge.svg", "zanb.svg", "kawi.svg", "3D.svg", "1circ.svg",
+          "ffi.svg", "sqideo.svg", "playcard.svg", "mahjong.svg", "chute.svg", "blockelem.png",
+          "yijing.png", "aegean.png", "legacy.png", "legacy2.png"})
         EXPECT_TRUE(QFile::exists(QString(":ScCustom/") + name)) << name;
 }
 
 TEST(IconBlocks, CustomEnginesByStart)
 {
-    struct Case { char32_t start; const std::type_info& type; };
+    struct Case
+    {
+        char32_t start;
+        const std::type_info& type;
+    };
     const Case cases[] = {
-        { 0x1900, typeid(ie::Margin) },       { 0x2400, typeid(ie::ControlPic) },
-        { 0x2460, typeid(ie::OneCircle) },    { 0x2500, typeid(ie::BoxDraw) },
-        { 0x2580, typeid(ie::BlockElem) },    { 0x2FF0, typeid(ie::CjkStructure) },
-        { 0x4DC0, typeid(ie::CoarseImage) },  { 0xA640, typeid(ie::Margin) },
-        { 0xFB00, typeid(ie::Ffi) },          { 0x10100, typeid(ie::CoarseImage) },
-        { 0x104B0, typeid(ie::Margin) },      { 0x11A00, typeid(ie::Margin) },
-        { 0x11F00, typeid(ie::Margin) },      { 0x1CC00, typeid(ie::Legacy) },
-        { 0x1D300, typeid(ie::Taixu) },       { 0x1D360, typeid(ie::TallyMark) },
-        { 0x1F000, typeid(ie::Mahjong) },     { 0x1F0A0, typeid(ie::PlayingCard) },
-        { 0x1F100, typeid(ie::ThreeD) },      { 0x1F200, typeid(ie::SqIdeo) },
-        { 0x1FA70, typeid(ie::PaintEmoji) },  { 0x1FB00, typeid(ie::Legacy) },
+        {0x1900, typeid(ie::Margin)},      {0x2400, typeid(ie::ControlPic)},
+        {0x2460, typeid(ie::OneCircle)},   {0x2500, typeid(ie::BoxDraw)},
+        {0x2580, typeid(ie::BlockElem)},   {0x2FF0, typeid(ie::CjkStructure)},
+        {0x4DC0, typeid(ie::CoarseImage)}, {0xA640, typeid(ie::Margin)},
+        {0xFB00, typeid(ie::Ffi)},         {0x10100, typeid(ie::CoarseImage)},
+        {0x104B0, typeid(ie::Margin)},     {0x11A00, typeid(ie::Margin)},
+        {0x11F00, typeid(ie::Margin)},     {0x1CC00, typeid(ie::Legacy)},
+        {0x1D300, typeid(ie::Taixu)},      {0x1D360, typeid(ie::TallyMark)},
+        {0x1F000, typeid(ie::Mahjong)},    {0x1F0A0, typeid(ie::PlayingCard)},
+        {0x1F100, typeid(ie::ThreeD)},     {0x1F200, typeid(ie::SqIdeo)},
+        {0x1FA70, typeid(ie::PaintEmoji)}, {0x1FB00, typeid(ie::Legacy)},
     };
     for (auto& c : cases) {
         auto block = std::find_if(std::begin(uc::blocks), std::end(uc::blocks),
@@ -639,10 +659,16 @@ TEST(IconBlocks, CustomEnginesByStart)
         EXPECT_EQ(c.type, typeid(*engine)) << std::hex << unsigned(c.start);
     }
     // The other kinds
-    struct KindCase { unsigned kind; const std::type_info& type; };
-    const KindCase kinds[] = { { 0, typeid(ie::Hint) }, { 2, typeid(ie::Format) },
-                               { 3, typeid(ie::Tall) }, { 4, typeid(ie::ByLong) },
-                               { 5, typeid(ie::Small) } };
+    struct KindCase
+    {
+        unsigned kind;
+        const std::type_info& type;
+    };
+    const KindCase kinds[] = {{0, typeid(ie::Hint)},
+                              {2, typeid(ie::Format)},
+                              {3, typeid(ie::Tall)},
+                              {4, typeid(ie::ByLong)},
+                              {5, typeid(ie::Small)}};
     for (auto& k : kinds) {
         auto block = std::find_if(std::begin(uc::blocks), std::end(uc::blocks), [&](auto& b) {
             return (b.synthIcon.flags.numeric() & 7) == k.kind;
@@ -655,18 +681,18 @@ TEST(IconBlocks, CustomEnginesByStart)
 
 TEST(IconBlocks, EveryIconHasInkAndNoPlaceholder)
 {
-    const QRgb placeholders[] = { qRgb(0xC0, 0x1C, 0x28), qRgb(0xF9, 0xF0, 0x6B) };
-    for (bool isDark : { false, true }) {
+    const QRgb placeholders[] = {qRgb(0xC0, 0x1C, 0x28), qRgb(0xF9, 0xF0, 0x6B)};
+    for (bool isDark : {false, true}) {
         if (isDark)
             dark::forceOn();
         for (int i = 0; i < uc::N_BLOCKS; ++i) {
             const auto& block = uc::blocks[i];
             std::unique_ptr<ie::Veng> engine(ie::newBlockEngine(block));
-            for (qreal scale : { 1.0, 2.0 }) {
+            for (qreal scale : {1.0, 2.0}) {
                 int side = 16 * scale;
                 auto image = paintAt(*engine, side, scale);
                 EXPECT_FALSE(inkBox(image).isEmpty())
-                        << std::hex << unsigned(block.startingCp) << " dark " << isDark;
+                    << std::hex << unsigned(block.startingCp) << " dark " << isDark;
                 if (!block.synthIcon.flags.have(uc::Ifg::RECOLOR))
                     continue;
                 int nLeft = 0;
@@ -703,8 +729,8 @@ QImage otherEnginesSheet()
             for (int size = 0; size < 2; ++size) {
                 int side = size ? 24 : 16;
                 auto image = engine->myScaledPixmap(QSize(side, side), QIcon::Normal, side / 16.0)
-                                     .toImage()
-                                     .scaled(side * ZOOM, side * ZOOM);
+                                 .toImage()
+                                 .scaled(side * ZOOM, side * ZOOM);
                 int row = int(i) / PER_ROW;
                 painter.drawImage((int(i) % PER_ROW) * CELL + 2,
                                   row * (4 * CELL + 12) + (mode * 2 + size) * CELL + 2, image);
@@ -730,7 +756,8 @@ QImage withResultRows(const QImage& blocksSheet)
     for (int mode = 0; mode < 2; ++mode) {
         const int y = blocksSheet.height() + 8 + mode * CELL_H;
         // The window behind the icons, as a view shows them
-        painter.fillRect(0, y, nEngines * CELL_W, CELL_H, mode ? QColor(0x20, 0x20, 0x20) : Qt::white);
+        painter.fillRect(0, y, nEngines * CELL_W, CELL_H,
+                         mode ? QColor(0x20, 0x20, 0x20) : Qt::white);
         source.color = mode ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::black);
         if (mode == 1)
             dark::forceOn();
@@ -749,7 +776,8 @@ QImage withResultRows(const QImage& blocksSheet)
 }
 
 class IconScreens : public DrawFixture
-{};
+{
+};
 
 // Each block icon's outline comes from the font the program draws its character with: the
 // generator's report names that font ("U+XXXX=FONT", a staged file or an installed family), or
@@ -813,7 +841,7 @@ TEST_F(IconScreens, OutlinesFromTheProgramsFonts)
 TEST_F(IconScreens, Screenshot)
 {
     QDir().mkpath(GLYPHARY_BUILD_DIR "/screenshots");
-    EXPECT_TRUE(withResultRows(allBlocksSheet())
-                        .save(GLYPHARY_BUILD_DIR "/screenshots/block_icons.png"));
+    EXPECT_TRUE(
+        withResultRows(allBlocksSheet()).save(GLYPHARY_BUILD_DIR "/screenshots/block_icons.png"));
     EXPECT_TRUE(otherEnginesSheet().save(GLYPHARY_BUILD_DIR "/screenshots/block_icons_other.png"));
 }

@@ -307,10 +307,10 @@ const std::string FLAGS = "FLAGS!";
 
 std::string glyphFont(bool longLoca, int16_t locaFormat)
 {
-    const auto g = sfnt::glyphs({sfnt::simpleGlyph(2, "\x01\x02\x03", FLAGS),
-                                 sfnt::simpleGlyph(1, "", FLAGS), sfnt::compositeGlyph(), "",
-                                 sfnt::simpleGlyph(1, "\x01\x02", "ab", 50)},
-                                longLoca);
+    const auto g =
+        sfnt::glyphs({sfnt::simpleGlyph(2, "\x01\x02\x03", FLAGS), sfnt::simpleGlyph(1, "", FLAGS),
+                      sfnt::compositeGlyph(), "", sfnt::simpleGlyph(1, "\x01\x02", "ab", 50)},
+                     longLoca);
     return sfnt::font({{"head", sfnt::head(locaFormat)}, {"loca", g.loca}, {"glyf", g.glyf}});
 }
 

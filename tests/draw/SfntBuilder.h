@@ -190,8 +190,14 @@ inline std::string name(const std::vector<Name>& names)
 inline std::string head(int16_t locaFormat, uint32_t magic = 0x5F0F3CF5, uint16_t major = 1)
 {
     Bytes b;
-    b.u16(major).u16(0).u32(0x00010000).u32(0).u32(magic).zeros(34).u16(uint16_t(locaFormat))
-            .u16(0);
+    b.u16(major)
+        .u16(0)
+        .u32(0x00010000)
+        .u32(0)
+        .u32(magic)
+        .zeros(34)
+        .u16(uint16_t(locaFormat))
+        .u16(0);
     return b.s;
 }
 
@@ -226,7 +232,9 @@ inline GlyphTables glyphs(const std::vector<std::string>& list, bool longLoca)
 {
     Bytes loca;
     std::string glyf;
-    auto put = [&](size_t pos) { longLoca ? loca.u32(uint32_t(pos)) : loca.u16(uint16_t(pos / 2)); };
+    auto put = [&](size_t pos) {
+        longLoca ? loca.u32(uint32_t(pos)) : loca.u16(uint16_t(pos / 2));
+    };
     for (const auto& g : list) {
         put(glyf.size());
         glyf += g;

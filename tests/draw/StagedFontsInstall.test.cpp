@@ -9,9 +9,12 @@
 TEST(StagedFonts, InstallWithDottedCircleDehinted)
 {
     const char* const files[] = {
-        "KyvSansFranken.ttf",          "NotoSerifDevanagari-Regular.ttf",
-        "NotoSerifBengali-Regular.ttf", "NotoSerifGurmukhi-Regular.ttf",
-        "NotoSerifHebrew-Regular.ttf",  "NotoSansSoyombo-Regular.ttf",
+        "KyvSansFranken.ttf",
+        "NotoSerifDevanagari-Regular.ttf",
+        "NotoSerifBengali-Regular.ttf",
+        "NotoSerifGurmukhi-Regular.ttf",
+        "NotoSerifHebrew-Regular.ttf",
+        "NotoSansSoyombo-Regular.ttf",
         "NotoSansZanabazarSquare-Regular.ttf",
     };
     const std::string prefix = "37";

@@ -87,9 +87,9 @@ TEST(CompressedBits, SparseSetOfCodePoints)
         char32_t cp;
         bool have;
     };
-    const Case cases[] = {{0x41, true},     {0x42, false},     {0x40, false}, {0x1F600, true},
-                          {0x1F601, false}, {0x1F5FF, false},  {0, false},    {0x10FFFF, false},
-                          {0xFFFFFFFF, false}};
+    const Case cases[] = {{0x41, true},    {0x42, false},     {0x40, false},
+                          {0x1F600, true}, {0x1F601, false},  {0x1F5FF, false},
+                          {0, false},      {0x10FFFF, false}, {0xFFFFFFFF, false}};
     for (const auto& c : cases)
         EXPECT_EQ(bits.have(c.cp), c.have) << std::hex << unsigned(c.cp);
     EXPECT_EQ(bits.nSlots(), 0x1Fu + 8);
@@ -113,7 +113,7 @@ TEST(TempFont, ExpandsBesideExecutable)
 {
     EXPECT_EQ(expandTempFontName("NotoSerif-Regular.ttf"),
               QDir(QCoreApplication::applicationDirPath())
-                      .absoluteFilePath("Fonts/NotoSerif-Regular.ttf"));
+                  .absoluteFilePath("Fonts/NotoSerif-Regular.ttf"));
 }
 
 TEST(TempFont, PrefixedFamiliesKeepInstalledNamesakesApart)
@@ -134,7 +134,8 @@ TEST(TempFont, PrefixedFamiliesKeepInstalledNamesakesApart)
         PrefixScope scope(c.prefix);
         const TempFont font = installTempFontFull(c.path, false, 0x41);
         ASSERT_GE(font.id, 0) << c.prefix;
-        EXPECT_TRUE(allStartWith(font.families, c.prefix)) << font.families.join(", ").toStdString();
+        EXPECT_TRUE(allStartWith(font.families, c.prefix))
+            << font.families.join(", ").toStdString();
         EXPECT_TRUE(font.coverage.have(c.covered));
         EXPECT_FALSE(font.coverage.have(0x10FFFF));
         // The program's copy draws under its own name; the installed name stays with the
@@ -361,7 +362,7 @@ TEST(TempFont, StagedFontsInstall)
         const TempFont font = installTempFontRel(name.toStdString(), false, 0xDEADBEEF);
         EXPECT_GE(font.id, 0) << name.toStdString();
         EXPECT_TRUE(allStartWith(font.families, tempPrefix))
-                << name.toStdString() << ": " << font.families.join(", ").toStdString();
+            << name.toStdString() << ": " << font.families.join(", ").toStdString();
         EXPECT_FALSE(font.coverage.empty()) << name.toStdString();
     }
 }

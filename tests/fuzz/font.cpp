@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (unsigned glyph = 0; glyph < nGlyphs; ++glyph) {
         tolerate([&] {
             const auto g = font.glyphData(glyph);
-            if (!g.empty() &&
-                (g.bytes.data() < file.data() || g.bytes.data() + g.bytes.size() > file.data() + fileSize))
+            if (!g.empty() && (g.bytes.data() < file.data() ||
+                               g.bytes.data() + g.bytes.size() > file.data() + fileSize))
                 std::abort();
             font.dehintGlyph(glyph);
         });

@@ -9,8 +9,7 @@
 namespace {
 
 // Runs the body with the program's dark palette on, then returns to the light look
-template <class Body>
-void inDarkMode(Body body)
+template <class Body> void inDarkMode(Body body)
 {
     dark::init1(dark::Setting::DARK);
     dark::init2(":/Dark.qss");
@@ -41,38 +40,44 @@ TEST(Skin, StylesWiki)
         EXPECT_TRUE(dark.ends_with(".popkey { color:#BBFFBB; text-decoration:none; } "));
         EXPECT_NE(dark.find(".altname { color:#909090; text-decoration:none; background:"
                             "qlineargradient(x1:0, y1:1, x2:0, y2:0, stop:0 #808080, stop:0.04 "
-                            "#00000000, stop:1 #00000000); font-weight:bold; }"), dark.npos);
+                            "#00000000, stop:1 #00000000); font-weight:bold; }"),
+                  dark.npos);
     });
 }
 
 TEST(Skin, PairsFollowDarkMode)
 {
-    struct Case { const char* (*fn)(); const char* dark; const char* light; };
+    struct Case
+    {
+        const char* (*fn)();
+        const char* dark;
+        const char* light;
+    };
     const Case cases[] = {
-        { styleMisrender, "color:#EF2929", "color:#CC0000" },
-        { cnameBgPopup, "#1E3333", "LightYellow" },
-        { cnameBorderPopup, "SlateGray", "black" },
-        { cnameInet, "DeepSkyBlue", "#1565C0" },
-        { stylePopup,
-          "color:MediumSpringGreen; text-decoration:none; background:qlineargradient(x1:0, y1:1, "
-          "x2:0, y2:0, stop:0 MediumSpringGreen, stop:0.04 #00000000, stop:1 #00000000);",
-          "color:ForestGreen; text-decoration:none; background:qlineargradient(x1:0, y1:1, "
-          "x2:0, y2:0, stop:0 ForestGreen, stop:0.05 #00000000, stop:1 #00000000);" },
-        { stylePopupLo,
-          "color:#BBFFBB; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
-          "y2:0, stop:0 #BBFFBB, stop:0.04 #00000000, stop:1 #00000000);",
-          "color:DarkGreen; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
-          "y2:0, stop:0 DarkGreen, stop:0.04 #00000000, stop:1 #00000000);" },
-        { styleInet,
-          "color:DeepSkyBlue; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
-          "y2:0, stop:0 DeepSkyBlue, stop:0.05 #00000000, stop:1 #00000000);",
-          "color:#1565C0; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
-          "y2:0, stop:0 #1565C0, stop:0.05 #00000000, stop:1 #00000000);" },
-        { styleBigInet,
-          "color:DeepSkyBlue; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
-          "y2:0, stop:0 rgba(21,101,192,35%), stop:0.05 #00000000, stop:1 #00000000);",
-          "color:#1565C0; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
-          "y2:0, stop:0 rgba(21,101,192,35%), stop:0.05 #00000000, stop:1 #00000000);" },
+        {styleMisrender, "color:#EF2929", "color:#CC0000"},
+        {cnameBgPopup, "#1E3333", "LightYellow"},
+        {cnameBorderPopup, "SlateGray", "black"},
+        {cnameInet, "DeepSkyBlue", "#1565C0"},
+        {stylePopup,
+         "color:MediumSpringGreen; text-decoration:none; background:qlineargradient(x1:0, y1:1, "
+         "x2:0, y2:0, stop:0 MediumSpringGreen, stop:0.04 #00000000, stop:1 #00000000);",
+         "color:ForestGreen; text-decoration:none; background:qlineargradient(x1:0, y1:1, "
+         "x2:0, y2:0, stop:0 ForestGreen, stop:0.05 #00000000, stop:1 #00000000);"},
+        {stylePopupLo,
+         "color:#BBFFBB; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
+         "y2:0, stop:0 #BBFFBB, stop:0.04 #00000000, stop:1 #00000000);",
+         "color:DarkGreen; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
+         "y2:0, stop:0 DarkGreen, stop:0.04 #00000000, stop:1 #00000000);"},
+        {styleInet,
+         "color:DeepSkyBlue; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
+         "y2:0, stop:0 DeepSkyBlue, stop:0.05 #00000000, stop:1 #00000000);",
+         "color:#1565C0; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
+         "y2:0, stop:0 #1565C0, stop:0.05 #00000000, stop:1 #00000000);"},
+        {styleBigInet,
+         "color:DeepSkyBlue; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
+         "y2:0, stop:0 rgba(21,101,192,35%), stop:0.05 #00000000, stop:1 #00000000);",
+         "color:#1565C0; text-decoration:none; background:qlineargradient(x1:0, y1:1, x2:0, "
+         "y2:0, stop:0 rgba(21,101,192,35%), stop:0.05 #00000000, stop:1 #00000000);"},
     };
     for (auto& c : cases)
         EXPECT_STREQ(c.light, c.fn());

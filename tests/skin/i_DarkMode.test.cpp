@@ -40,13 +40,14 @@ protected:
 
 TEST(DarkModeCalc, Lightness)
 {
-    struct Case { QColor color; int expected; };
+    struct Case
+    {
+        QColor color;
+        int expected;
+    };
     const Case cases[] = {
-        { Qt::white, 1785 },
-        { Qt::black, 0 },
-        { QColor(255, 0, 0), 510 },
-        { QColor(0, 255, 0), 1020 },
-        { QColor(0, 0, 255), 255 },
+        {Qt::white, 1785},         {Qt::black, 0},           {QColor(255, 0, 0), 510},
+        {QColor(0, 255, 0), 1020}, {QColor(0, 0, 255), 255},
     };
     for (auto& c : cases)
         EXPECT_EQ(c.expected, dark::lightness(c.color)) << c.color.name().toStdString();
@@ -100,18 +101,24 @@ TEST(DarkModeCalc, Decide)
 {
     using S = dark::Setting;
     using O = dark::Outcome;
-    struct Case { S setting; bool darkOs, isOn, darkDesk; O expected; const char* why; };
+    struct Case
+    {
+        S setting;
+        bool darkOs, isOn, darkDesk;
+        O expected;
+        const char* why;
+    };
     const Case cases[] = {
-        { S::LIGHT, false, false, true,  O::KEEP,      "light: dark mode impossible" },
-        { S::LIGHT, true,  true,  false, O::FORCE_OFF, "light while on" },
-        { S::AUTO,  true,  false, false, O::KEEP,      "auto, light desktop" },
-        { S::AUTO,  true,  false, true,  O::FORCE_ON,  "auto, dark desktop" },
-        { S::AUTO,  true,  true,  true,  O::KEEP,      "auto, dark desktop, already on" },
-        { S::AUTO,  true,  true,  false, O::FORCE_OFF, "auto, light desktop while on" },
-        { S::DARK,  true,  false, false, O::FORCE_ON,  "dark on a light desktop" },
-        { S::DARK,  false, false, false, O::KEEP,      "dark on an old Windows" },
-        { S::BLACK, true,  false, true,  O::FORCE_ON,  "black" },
-        { S::BLACK, true,  true,  false, O::KEEP,      "black, already on" },
+        {S::LIGHT, false, false, true, O::KEEP, "light: dark mode impossible"},
+        {S::LIGHT, true, true, false, O::FORCE_OFF, "light while on"},
+        {S::AUTO, true, false, false, O::KEEP, "auto, light desktop"},
+        {S::AUTO, true, false, true, O::FORCE_ON, "auto, dark desktop"},
+        {S::AUTO, true, true, true, O::KEEP, "auto, dark desktop, already on"},
+        {S::AUTO, true, true, false, O::FORCE_OFF, "auto, light desktop while on"},
+        {S::DARK, true, false, false, O::FORCE_ON, "dark on a light desktop"},
+        {S::DARK, false, false, false, O::KEEP, "dark on an old Windows"},
+        {S::BLACK, true, false, true, O::FORCE_ON, "black"},
+        {S::BLACK, true, true, false, O::KEEP, "black, already on"},
     };
     for (auto& c : cases) {
         auto desk = c.darkDesk ? darkDesktop() : lightDesktop();
@@ -122,8 +129,8 @@ TEST(DarkModeCalc, Decide)
 TEST_F(DarkMode, PlatformVariableUntouched)
 {
     const auto before = qgetenv("QT_QPA_PLATFORM");
-    for (auto s : { dark::Setting::AUTO, dark::Setting::LIGHT, dark::Setting::DARK,
-                    dark::Setting::BLACK }) {
+    for (auto s :
+         {dark::Setting::AUTO, dark::Setting::LIGHT, dark::Setting::DARK, dark::Setting::BLACK}) {
         dark::init1(s);
         EXPECT_EQ(before, qgetenv("QT_QPA_PLATFORM")) << int(s);
     }
@@ -138,10 +145,18 @@ TEST_F(DarkMode, StyleSheetHasItsRules)
     static const QRegularExpression rxRule(R"(([^{}]+)\{([^{}]*)\})");
     for (auto it = rxRule.globalMatch(text); it.hasNext();)
         selectors << it.next().captured(1).trimmed();
-    const QStringList expected{ "QTabBar::tab", "QTabBar::tab:selected",
-        "QTabBar::tab:!selected:hover", "QTabWidget::pane", "QGroupBox", "QPushButton",
-        "QPushButton::disabled", "QPushButton::hover", "QPushButton::pressed",
-        "QHeaderView::section", "QHeaderView::section:hover", "QToolTip" };
+    const QStringList expected{"QTabBar::tab",
+                               "QTabBar::tab:selected",
+                               "QTabBar::tab:!selected:hover",
+                               "QTabWidget::pane",
+                               "QGroupBox",
+                               "QPushButton",
+                               "QPushButton::disabled",
+                               "QPushButton::hover",
+                               "QPushButton::pressed",
+                               "QHeaderView::section",
+                               "QHeaderView::section:hover",
+                               "QToolTip"};
     EXPECT_EQ(expected, selectors);
     EXPECT_EQ(4, text.count("qlineargradient(spread:repeat, x1:1, y1:0, x2:1, y2:1, stop:0 "));
 

@@ -211,8 +211,8 @@ TEST_F(LibTree, SequencesOfTheUnicodeFiles)
             if (line.isEmpty())
                 continue;
             std::u32string seq;
-            for (const auto& code : line.section(';', f.codesField, f.codesField)
-                                        .split(' ', Qt::SkipEmptyParts))
+            for (const auto& code :
+                 line.section(';', f.codesField, f.codesField).split(' ', Qt::SkipEmptyParts))
                 seq += char32_t(code.toUInt(nullptr, 16));
             ++nSeen;
             EXPECT_TRUE(nodeOf.contains(seq)) << f.name << ": " << line.toStdString();

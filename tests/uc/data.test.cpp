@@ -157,7 +157,12 @@ TEST_F(Facts, PastedEmojiWithSelector)
     const Case cases[] = {
         {U"I \u2764\uFE0F U",
          U"\u2764\uFE0F",
-         {{'I', false}, {' ', false}, {0, false}, {0x2764, true}, {0xFE0F, true}, {' ', false},
+         {{'I', false},
+          {' ', false},
+          {0, false},
+          {0x2764, true},
+          {0xFE0F, true},
+          {' ', false},
           {'U', false}}},
         {U"\u00A9\uFE0F", U"\u00A9\uFE0F", {{0, false}, {0xA9, true}, {0xFE0F, true}}},
     };
@@ -203,8 +208,8 @@ TEST_F(Facts, NamedSequencesAreNodesWithTheirNames)
         if (node.flags.have(uc::Lfg::GRAPHIC_EMOJI))
             continue;
         ++nNamed;
-        auto text = QString::fromUtf8(reinterpret_cast<const char*>(node.text.data()),
-                                      node.text.size());
+        auto text =
+            QString::fromUtf8(reinterpret_cast<const char*>(node.text.data()), node.text.size());
         EXPECT_EQ(text.compare(name, Qt::CaseInsensitive), 0) << name.toStdString();
         EXPECT_TRUE(node.flags.have(uc::Lfg::SEARCHABLE)) << name.toStdString();
     }

@@ -278,9 +278,9 @@ TEST_F(SearchLine, PastedTextHasNoBoxes)
     const std::u32string_view texts[]{
         U"\U0001F468\u200D\U0001F469\u200D\U0001F467", // a family: the emoji of a ZWJ sequence
         U"\U0001F600 \u2764",                          // emoji of plane 1 and of the BMP
-        U"\u1700\u1701 \U00010900", // Tagalog (a font of the program), Phoenician
-        U"\uA000 \u0F40 \u1780",    // Yi, Tibetan, Khmer
-        U"\u0915 \U0001F600",       // an emoji after a complex script
+        U"\u1700\u1701 \U00010900",             // Tagalog (a font of the program), Phoenician
+        U"\uA000 \u0F40 \u1780",                // Yi, Tibetan, Khmer
+        U"\u0915 \U0001F600",                   // an emoji after a complex script
         U"\u0780\u07A6\u0781\u07A6 \U0001F600", // Thaana, which Qt refuses without its GSUB script
     };
     for (auto text : texts) {
@@ -304,7 +304,8 @@ TEST_F(SearchLine, PastedTextHasNoBoxes)
     const auto runs = family.glyphRuns();
     ASSERT_EQ(1, runs.size());
     EXPECT_EQ(1, runs[0].glyphIndexes().size());
-    EXPECT_TRUE(runs[0].rawFont().familyName().contains("Emoji")) << runs[0].rawFont().familyName().toStdString();
+    EXPECT_TRUE(runs[0].rawFont().familyName().contains("Emoji"))
+        << runs[0].rawFont().familyName().toStdString();
 
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);

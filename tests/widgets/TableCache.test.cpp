@@ -209,7 +209,7 @@ TEST_F(TableCacheTest, WithoutTableViewNothingIsKept)
     QWidget other;
     opt.widget = &other;
     fDelegate.cache.paint(&painter, opt, fModel.index(0, 0), fDelegate.counter); // no table
-    fDelegate.cache.paint(&painter, opt, QModelIndex(), fDelegate.counter);     // no cell
+    fDelegate.cache.paint(&painter, opt, QModelIndex(), fDelegate.counter);      // no cell
     EXPECT_EQ(draws(), 3);
     EXPECT_EQ(fDelegate.cache.nCells(), 0u);
 }

@@ -66,8 +66,8 @@ protected:
     QImage shoot(const QString& look)
     {
         fTable->resize(fTable->verticalHeader()->width() + 8 * CELL + 2 * fTable->frameWidth(),
-                      fTable->horizontalHeader()->height() + ROWS_SHOWN * CELL +
-                          2 * fTable->frameWidth());
+                       fTable->horizontalHeader()->height() + ROWS_SHOWN * CELL +
+                           2 * fTable->frameWidth());
         fOwner.resize(fTable->size());
         fOwner.show();
         // The current cell is drawn as a selected list item, a selected one with a frame

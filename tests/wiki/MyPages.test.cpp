@@ -104,13 +104,12 @@ protected:
         (void)fontsReady;
         static loc::Lang lang;
         static bool loaded = [] {
-            return loc::parseLang(lang, std::filesystem::path(GLYPHARY_TEST_FIXTURES) / "wiki" /
-                                            "Pages");
+            return loc::parseLang(lang,
+                                  std::filesystem::path(GLYPHARY_TEST_FIXTURES) / "wiki" / "Pages");
         }();
         ASSERT_TRUE(loaded);
         lang.forceLoad();
-        uc::finishTranslation(lang.alphaSort, lang.engTerms, lang.ellipsis.blocks,
-                              lang.alphaFixup);
+        uc::finishTranslation(lang.alphaSort, lang.engTerms, lang.ellipsis.blocks, lang.alphaFixup);
         mywiki::translateDatingLoc();
     }
 };
@@ -167,8 +166,8 @@ TEST_F(Pages, BigTextRule)
 
 TEST_F(Pages, CopyAnchorsGiveTheTextBack)
 {
-    const char8_t* texts[] = {u8"it's", u8"it's & co", u8"a\"b", u8"a\\", u8"x\\'y",
-                              u8"&amp;", u8"a<b", u8"&#65;"};
+    const char8_t* texts[] = {u8"it's",  u8"it's & co", u8"a\"b", u8"a\\",
+                              u8"x\\'y", u8"&amp;",     u8"a<b",  u8"&#65;"};
     for (auto t : texts) {
         const QString text = q(t);
         QString html;
@@ -247,12 +246,26 @@ TEST_F(Pages, LetterA)
     EXPECT_TRUE(page.startsWith("<style>"));
     EXPECT_TRUE(page.contains("<h1><a href=\"c:Latin capital letter A\" class='bigcopy' >"
                               "Latin capital letter A</a></h1>"));
-    EXPECT_TRUE(inOrder(page, {"[Prop.Bullet.Script]: ", "ps:Latn", "[Prop.Bullet.Version]: ",
-                               "pv:1.1", "[Prop.Bullet.Type]: ", "pca:Lu", "[Prop.Bullet.Bidi]: ",
-                               "pb:L", "[Prop.Bullet.Brk]: ", "'pl:AL' class='popup' >Alphabetic",
-                               "[Prop.Bullet.Block]: ", "pk:0", "[Prop.Bullet.Html]: ",
-                               "c:&amp;#65;", "[Prop.Bullet.Utf8]", "c:41", "[Prop.Bullet.Utf16]",
-                               "c:0041", "</p>", "<h2>[Prop.Head.Script]</h2>"}));
+    EXPECT_TRUE(inOrder(page, {"[Prop.Bullet.Script]: ",
+                               "ps:Latn",
+                               "[Prop.Bullet.Version]: ",
+                               "pv:1.1",
+                               "[Prop.Bullet.Type]: ",
+                               "pca:Lu",
+                               "[Prop.Bullet.Bidi]: ",
+                               "pb:L",
+                               "[Prop.Bullet.Brk]: ",
+                               "'pl:AL' class='popup' >Alphabetic",
+                               "[Prop.Bullet.Block]: ",
+                               "pk:0",
+                               "[Prop.Bullet.Html]: ",
+                               "c:&amp;#65;",
+                               "[Prop.Bullet.Utf8]",
+                               "c:41",
+                               "[Prop.Bullet.Utf16]",
+                               "c:0041",
+                               "</p>",
+                               "<h2>[Prop.Head.Script]</h2>"}));
     EXPECT_FALSE(page.contains("Prop.Input.Bullet")); // typed as itself: no input bullet
     EXPECT_TRUE(page.endsWith("Latin script text"));
 
@@ -303,7 +316,8 @@ TEST_F(Pages, ReplacementBufferNeverOverruns)
 {
     mywiki::DepBuf buf;
     buf.build(u8"ʼn");
-    EXPECT_EQ(buf.sv(), "<a href='pc:2BC' class='popup'>02BC</a> <a href='pc:6E' class='popup'>006E</a>");
+    EXPECT_EQ(buf.sv(),
+              "<a href='pc:2BC' class='popup'>02BC</a> <a href='pc:6E' class='popup'>006E</a>");
     std::u8string many;
     for (int i = 0; i < 10; ++i)
         many += u8"\U0010FFFD";
@@ -331,7 +345,8 @@ TEST_F(Pages, Headings)
                               "<a href='pc:FE0F' class='popup'>VS16</a></h4>"));
     EXPECT_FALSE(page.contains("pt:ignorable"));
     const QString ign = charPage(0x200B);
-    EXPECT_TRUE(ign.contains("<h4><a href='pt:ignorable' class='popup'>[Prop.Head.DefIgn]</a></h4>"));
+    EXPECT_TRUE(
+        ign.contains("<h4><a href='pt:ignorable' class='popup'>[Prop.Head.DefIgn]</a></h4>"));
     if (both) {
         const QString p = mywiki::buildHtml(*both, withEgypI, mywiki::HtmlVariant::DFLT);
         EXPECT_TRUE(inOrder(p, {"pt:ignorable", "pt:emoji"}));
@@ -467,8 +482,8 @@ TEST_F(Pages, HanRadical)
     mywiki::appendCpBullets(s, *found, mywiki::CpSerializations::NO, mywiki::CpPlace::CHAR_PAGE,
                             withEgypI);
     const QString radical = QString(QChar(char16_t(0x2EFF + found->special1)));
-    EXPECT_TRUE(inOrder(s, {"<a href='pk:2F00' class='popup'>[Prop.Kx.Bullet]</a>: ",
-                            "<b>", radical.toUtf8().constData(), "</b></font> −1"}));
+    EXPECT_TRUE(inOrder(s, {"<a href='pk:2F00' class='popup'>[Prop.Kx.Bullet]</a>: ", "<b>",
+                            radical.toUtf8().constData(), "</b></font> −1"}));
     EXPECT_EQ(cpOf(0x4E00).special2, 0);
     s.clear();
     mywiki::appendCpBullets(s, cpOf(0x4E00), mywiki::CpSerializations::NO,
@@ -578,8 +593,8 @@ TEST_F(Pages, AltCodesCompactAndPopup)
 
     QString s = "x";
     str::QSep sp(s, ", ");
-    mywiki::appendAltCodesSmall(sp, alt(0, 0, {0x9B, 0x9B, 0xE8, 0, 0, 0},
-                                        {0xE9, 0xE9, 0, 0, 0, 0, 0}));
+    mywiki::appendAltCodesSmall(
+        sp, alt(0, 0, {0x9B, 0x9B, 0xE8, 0, 0, 0}, {0xE9, 0xE9, 0, 0, 0, 0, 0}));
     const QString altCap = cap("<a href='pt:altcode' class='popkey'>Alt</a>");
     EXPECT_EQ(s, "x" + altCap + "+" + cap("155") + " (us/west), " + altCap + "+" + cap("232") +
                      " (ru), " + altCap + "+" + cap("0233") + " (en/ce)");
@@ -616,7 +631,8 @@ TEST_F(Pages, InputPopupAndBullet)
     EXPECT_TRUE(inOrder(page, {"<a href='pin:E9' class='popup'>[Prop.Input.Bullet]</a>: ",
                                "class='popkey'>Alt</a>", "[Prop.Bullet.Html]"}));
     // Tab: the keys text in both
-    EXPECT_TRUE(charPage(0x09).contains("<a href='pin:9' class='popup'>[Prop.Input.Bullet]</a>: also "));
+    EXPECT_TRUE(
+        charPage(0x09).contains("<a href='pin:9' class='popup'>[Prop.Input.Bullet]</a>: also "));
     EXPECT_TRUE(mywiki::buildInputHtml(cpOf(0x09)).contains("<p>Keys: "));
 }
 
@@ -658,9 +674,10 @@ TEST_F(Pages, EgyptianTexts)
     // Equivalents: labels by index, fixed labels of format controls, codes of the rest
     s.clear();
     mywiki::appendEgypEquiv(s, U"\U00013000\U00013431\U00013001\u0041\U000E0000");
-    EXPECT_EQ(s, "<a href='pc:13000' class='popup'>A001</a> <a href='pc:13431' class='popup'>[*]</a> "
-                 "<a href='pc:13001' class='popup'>A002</a> <a href='pc:41' class='popup'>[0041]</a> "
-                 "<a href='pc:E0000' class='popup'>[E0000]</a>");
+    EXPECT_EQ(s,
+              "<a href='pc:13000' class='popup'>A001</a> <a href='pc:13431' class='popup'>[*]</a> "
+              "<a href='pc:13001' class='popup'>A002</a> <a href='pc:41' class='popup'>[0041]</a> "
+              "<a href='pc:E0000' class='popup'>[E0000]</a>");
 }
 
 TEST_F(Pages, EgyptianBullets)
@@ -688,8 +705,9 @@ const uc::Version& ver(uc::EcVersion v)
 TEST_F(Pages, FirstVersion)
 {
     const QString page = mywiki::buildHtml(ver(uc::EcVersion::V_1_1));
-    EXPECT_TRUE(inOrder(page, {"<p><b>Unicode 1.1</b> (Jun 1993)<p>", "[Version.Bullet.TotalChar]: ",
-                               "href='srq:v=1.1'", "[Version.Bullet.TotalSc]: "}));
+    EXPECT_TRUE(inOrder(page, {"<p><b>Unicode 1.1</b> (Jun 1993)<p>",
+                               "[Version.Bullet.TotalChar]: ", "href='srq:v=1.1'",
+                               "[Version.Bullet.TotalSc]: "}));
     for (auto absent : {"NewChar", "NewSc", "NewBlk", "Version.Bullet.Plus"})
         EXPECT_FALSE(page.contains(absent)) << absent;
 }
@@ -697,13 +715,13 @@ TEST_F(Pages, FirstVersion)
 TEST_F(Pages, VersionWithDisunification)
 {
     const QString page = mywiki::buildHtml(ver(uc::EcVersion::V_4_1));
-    EXPECT_TRUE(inOrder(page, {"[Version.Bullet.NewChar]: ", "href='srq:v=4.1'",
-                               "[Version.Bullet.NewSc]: ",
-                               "<br>··<a href='pt:unification' class='popup'>[Version.Bullet.Disun]</a>: "
-                               "<a href='ps:Grek' class='popup' >Greek</a> → "
-                               "<a href='ps:Copt' class='popup' >Coptic</a>",
-                               "[Version.Bullet.TotalSc]", "<p>Coptic split from Greek",
-                               "<p><b>[Prop.Head.NewBlk]</b><p><table border=0><tr><td>"}));
+    EXPECT_TRUE(
+        inOrder(page, {"[Version.Bullet.NewChar]: ", "href='srq:v=4.1'", "[Version.Bullet.NewSc]: ",
+                       "<br>··<a href='pt:unification' class='popup'>[Version.Bullet.Disun]</a>: "
+                       "<a href='ps:Grek' class='popup' >Greek</a> → "
+                       "<a href='ps:Copt' class='popup' >Coptic</a>",
+                       "[Version.Bullet.TotalSc]", "<p>Coptic split from Greek",
+                       "<p><b>[Prop.Head.NewBlk]</b><p><table border=0><tr><td>"}));
 }
 
 TEST_F(Pages, EmojiVersions)
@@ -726,13 +744,15 @@ TEST_F(Pages, EmojiVersions)
         if (v.stats.emoji.nGendered[1] == 0)
             continue;
         const QString p = mywiki::buildHtml(v);
-        EXPECT_TRUE(p.contains(QRegularExpression(
-            "\\[Version.Bullet.NewZwjGender\\]: <nobr><a href=\"c:\\d+\" class='copy' >[\\d,]+</a> and "
-            "<a href=\"c:\\d+\" class='copy' >[\\d,]+</a></nobr>")));
+        EXPECT_TRUE(
+            p.contains(QRegularExpression("\\[Version.Bullet.NewZwjGender\\]: <nobr><a "
+                                          "href=\"c:\\d+\" class='copy' >[\\d,]+</a> and "
+                                          "<a href=\"c:\\d+\" class='copy' >[\\d,]+</a></nobr>")));
         sawPair = true;
     }
     EXPECT_TRUE(sawPair);
-    EXPECT_TRUE(page.contains(QRegularExpression("\\[Version.Bullet.TotalEm\\]: <a href=\"c:\\d+\"")));
+    EXPECT_TRUE(
+        page.contains(QRegularExpression("\\[Version.Bullet.TotalEm\\]: <a href=\"c:\\d+\"")));
 }
 
 TEST_F(Pages, NewBlocksInTwoColumns)
@@ -740,8 +760,8 @@ TEST_F(Pages, NewBlocksInTwoColumns)
     int checked = 0;
     for (const auto& v : uc::allVersions()) {
         const auto& st = v.stats;
-        const int nNew = st.nNewHani + st.nNewScripts + st.nNewOldScripts + st.nNewFormat +
-                         st.nNewOtherCommon;
+        const int nNew =
+            st.nNewHani + st.nNewScripts + st.nNewOldScripts + st.nNewFormat + st.nNewOtherCommon;
         if (st.nNewBlocks <= 15 || st.nRemovedLater + nNew == st.nTotal)
             continue;
         const QString page = mywiki::buildHtml(v);
@@ -765,8 +785,8 @@ TEST_F(Pages, ScriptPages)
                                "</nobr></p><p>", "[Prop.Bullet.Type]", "[Prop.Bullet.Dir]",
                                "[Prop.Bullet.Langs]", "[Prop.Bullet.Appear]",
                                "<a href='pt:status' class='popup'>[Prop.Bullet.Condition]</a>",
-                               "[Prop.Bullet.Version]", "pv:1.1",
-                               "[Prop.Bullet.Plane]: basic</p>", "Latin script text"}));
+                               "[Prop.Bullet.Version]", "pv:1.1", "[Prop.Bullet.Plane]: basic</p>",
+                               "Latin script text"}));
     EXPECT_FALSE(latn.contains("ps:Latn")); // its own link is plain text
     EXPECT_TRUE(latn.contains("ps:Grek"));
 
