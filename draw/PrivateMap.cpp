@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -237,6 +238,8 @@ void PrivateMap::keepForRun(std::unique_ptr<PrivateMap> map)
         close(map->fFd);
         map->fFd = -1;
     }
-    // Qt reads the bytes until the process ends: never unmapped.
-    map.release();
+    // Qt reads the bytes until the process ends: never unmapped, but held where leak checkers
+    // see it
+    static auto* const kept = new std::vector<PrivateMap*>;
+    kept->push_back(map.release());
 }
