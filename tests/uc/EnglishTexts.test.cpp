@@ -715,6 +715,12 @@ TEST_F(EnglishTexts, DatesAgreeWithTheDatabase)
             const auto i = v - uc::versionInfo;
             EXPECT_GE(i, static_cast<int>(b.ecVersion)) << str(b.name) << ": " << name;
             EXPECT_LE(i, static_cast<int>(b.ecLastVersion)) << str(b.name) << ": " << name;
+            // Characters "added in" a version are the block's first ones, unless the text
+            // speaks of a share of them
+            if (text.substr(0, p).ends_with("added in ") &&
+                !text.substr(0, p).ends_with("of them added in ")) {
+                EXPECT_EQ(i, static_cast<int>(b.ecVersion)) << str(b.name) << ": " << name;
+            }
         }
     }
 

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QColor>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -242,6 +246,18 @@ TEST_F(EnglishPages, PagesDoNotContradictThemselves)
             << key << ": " << em.toStdString();
     }
 
+    // A script's status agrees with what its text says of its decipherment
+    for (auto& s : uc::scriptInfo) {
+        const QString page = plainText(mywiki::buildHtml(s)).toLower();
+        const bool partly = page.contains("partly deciphered");
+        const bool none = page.contains("undeciphered") || page.contains("not deciphered");
+        EXPECT_FALSE(partly && none) << s.id;
+        // A modern form of a script is no form of antiquity
+        if (s.dating.stdNote == uc::StdNote::MODERN_FORM) {
+            EXPECT_GT(s.dating.value1, 0) << s.id;
+        }
+    }
+
     // Logographic scripts: the English word is "logogram"; "hieroglyphs" name the Egyptian
     // script and a few others
     for (auto& s : uc::scriptInfo) {
@@ -252,6 +268,91 @@ TEST_F(EnglishPages, PagesDoNotContradictThemselves)
             const QString page = plainText(mywiki::buildHtml(s)).toLower();
             EXPECT_FALSE(QString(page).remove("egyptian hieroglyphs").contains("hieroglyph"))
                 << s.id;
+        }
+    }
+}
+
+namespace {
+
+struct UcdRange
+{
+    char32_t first, last;
+    QString value;
+};
+
+// The "code[..code] ; value" lines of a UCD file, in the order of their codes
+std::vector<UcdRange> readUcdRanges(const char* file)
+{
+    std::vector<UcdRange> r;
+    QFile f(QString(GLYPHARY_UCD_DIR) + '/' + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    while (!f.atEnd()) {
+        const auto line = QString::fromUtf8(f.readLine()).section('#', 0, 0);
+        const auto range = line.section(';', 0, 0).trimmed();
+        if (range.isEmpty())
+            continue;
+        const char32_t first = range.section("..", 0, 0).toUInt(nullptr, 16);
+        const char32_t last =
+            range.contains("..") ? range.section("..", 1, 1).toUInt(nullptr, 16) : first;
+        r.push_back({first, last, line.section(';', 1, 1).trimmed()});
+    }
+    std::sort(r.begin(), r.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    return r;
+}
+
+} // namespace
+
+TEST_F(EnglishPages, PagesAgreeWithTheDataFiles)
+{
+    // A line-break page names a kind of character only where LineBreak.txt puts such
+    // characters in its class
+    const auto classes = readUcdRanges("LineBreak.txt");
+    std::map<QString, std::vector<QString>> namesOf;
+    QFile data(GLYPHARY_UCD_DIR "/UnicodeData.txt");
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    while (!data.atEnd()) {
+        const auto line = QString::fromUtf8(data.readLine());
+        const char32_t c = line.section(';', 0, 0).toUInt(nullptr, 16);
+        auto it = std::upper_bound(classes.begin(), classes.end(), c,
+                                   [](char32_t x, const UcdRange& r) { return x < r.first; });
+        if (it != classes.begin() && (--it)->last >= c)
+            namesOf[it->value].push_back(line.section(';', 1, 1));
+    }
+    struct Kind
+    {
+        const char *inText, *inName;
+    } kinds[]{{"small kana", "^(HALFWIDTH )?(HIRAGANA|KATAKANA) LETTER SMALL "},
+              {"hyphens?", "\\bHYPHEN\\b"},
+              {"dash(es)?", "\\bDASH\\b"},
+              {"iteration marks?", "ITERATION MARK"},
+              {"middle dots?", "MIDDLE DOT"},
+              {"prolonged sound marks?", "PROLONGED SOUND MARK"}};
+    // Hebrew letters have a rule for the hyphens that follow them
+    const std::pair<std::string_view, std::string_view> told{"HL", "hyphens?"};
+    for (auto& b : uc::breakInfo) {
+        const QString page = plainText(mywiki::buildHtml(b)).toLower();
+        const auto& names = namesOf[QString::fromLatin1(b.id.data(), b.id.size())];
+        for (auto& k : kinds) {
+            if (told == std::pair<std::string_view, std::string_view>(b.id, k.inText))
+                continue;
+            if (!page.contains(QRegularExpression(QString("\\b%1\\b").arg(k.inText))))
+                continue;
+            const QRegularExpression name(k.inName);
+            EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                    [&](const QString& n) { return name.match(n).hasMatch(); }))
+                << b.id << " names " << k.inText;
+        }
+    }
+
+    // A script's name is written as Blocks.txt writes the block of the same name
+    std::map<QString, QString> blockNames; // without case, spaces and hyphens
+    for (auto& b : readUcdRanges("Blocks.txt"))
+        blockNames[b.value.toLower().remove(' ').remove('-')] = b.value;
+    for (auto& s : uc::scriptInfo) {
+        const QString name = str::toQ(s.loc.name);
+        const auto it = blockNames.find(name.toLower().remove(' ').remove('-'));
+        if (it != blockNames.end()) {
+            EXPECT_EQ(name.toLower().toStdString(), it->second.toLower().toStdString()) << s.id;
         }
     }
 }
@@ -270,6 +371,7 @@ TEST_F(EnglishPages, Screenshots)
           "english_U+0041.png");
     shoot(mywiki::buildHtml(*uc::findScript("Latn")), "english_script_Latn.png");
     shoot(mywiki::buildHtml(uc::blocks[0]), "english_block_0000.png");
+    shoot(mywiki::buildHtml(*uc::blockOf(0x10EC0)), "english_block_10EC0.png");
 
     shoot(mywiki::buildHtml(*uc::cpsByCode[0x13006], checker, mywiki::HtmlVariant::DFLT),
           "english_U+13006.png");
@@ -279,7 +381,7 @@ TEST_F(EnglishPages, Screenshots)
                 shoot(mywiki::buildHtml(b), (std::string("english_bidi_") + id + ".png").c_str());
         }
     }
-    for (auto id : {"WJ", "ZWJ", "OP", "BK", "EM"}) {
+    for (auto id : {"WJ", "ZWJ", "OP", "BK", "EM", "NS"}) {
         shoot(mywiki::buildHtml(*uc::findBreakInfo(id)),
               (std::string("english_break_") + id + ".png").c_str());
     }
@@ -287,7 +389,7 @@ TEST_F(EnglishPages, Screenshots)
         shoot(mywiki::buildHtml(*uc::findTerm(id)),
               (std::string("english_term_") + id + ".png").c_str());
     shoot(mywiki::buildHtml(*uc::findVersion("1.1")), "english_version_1.1.png");
-    for (auto id : {"Hani", "Arab", "Grek", "Brai", "Pcun"})
+    for (auto id : {"Hani", "Arab", "Grek", "Brai", "Pcun", "Kits"})
         shoot(mywiki::buildHtml(*uc::findScript(id)),
               (std::string("english_script_") + id + ".png").c_str());
     shoot(mywiki::buildEmptyFavsHtml(), "english_empty_favourites.png");
