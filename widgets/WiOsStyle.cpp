@@ -2,12 +2,17 @@
 
 #include "core/u_Qstrings.h"
 #include "draw/FontMatch.h"
+#include "draw/emoji.h"
 #include "loc/LocDic.h"
 #include "uc/UcData.h"
 #include "uc/UcFonts.h"
 #include "skin/Skin.h"
 
 #include "ui_WiOsStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 
 QString qPopupLinkNoLoc(const QString& text, const char* target)
 {
@@ -49,7 +54,43 @@ QFont withDottedCircle(const QFont& font, const QString& text, FontMatch& fontMa
     return r;
 }
 
+constexpr char32_t TOFU_DEMO_CODE = 0x11EE0;
+
+QFont withFamily(const QFont& font, const QString& family)
+{
+    QFont r = font;
+    r.setFamilies({family});
+    return r;
+}
+
+// Where no family draws its missing-glyph shape, the program's own box of a missing emoji, as
+// tall as the tofu font's lines
+QPixmap drawnTofu(const QFont& font, double ratio, const QColor& color)
+{
+    const int side = QFontMetrics(font).height();
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        EmojiPainter::drawEmojiTofu(&painter, QRect(0, 0, side, side), color);
+    }
+    return pixmap;
+}
+
 } // namespace
+
+QString findTofuFamily(const QFont& tofuFont, const QStringList& families)
+{
+    for (auto& family : families) {
+        const QRawFont raw = QRawFont::fromFont(withFamily(tofuFont, family));
+        // Many families leave glyph 0 empty: no-font-merging text would show nothing
+        if (raw.isValid() && !raw.supportsCharacter(TOFU_DEMO_CODE) &&
+            !raw.pathForGlyph(0).isEmpty())
+            return family;
+    }
+    return {};
+}
 
 WiOsStyle::WiOsStyle(QWidget* parent)
     : QWidget(parent), fUi(new Ui::WiOsStyle),
@@ -97,6 +138,7 @@ void WiOsStyle::charStep(const uc::Cp& cp, const QString& text, FontMatch& fontM
         uc::scriptInfo[static_cast<int>(cp.ecScriptSubstituted())].writingSystem);
     auto font = fontMatch.sysFontFor(cp, ws, 50);
     if (!font) {
+        chooseTofuFamily(fontMatch);
         setTofu();
         return;
     }
@@ -114,6 +156,16 @@ void WiOsStyle::charStep(const uc::Cp& cp, const QString& text, FontMatch& fontM
     fUi->lbOsTitle->setText(title);
 }
 
+void WiOsStyle::chooseTofuFamily(const FontMatch& fontMatch)
+{
+    if (fTofuFamily)
+        return;
+    QStringList candidates = fFontTofu.families();
+    for (auto& fn : fontMatch.allFonts())
+        candidates.append(fn->family);
+    fTofuFamily = findTofuFamily(fFontTofu, candidates);
+}
+
 void WiOsStyle::setInvisible()
 {
     fUi->lbOs->setFont(fFontInvisible);
@@ -124,8 +176,17 @@ void WiOsStyle::setInvisible()
 
 void WiOsStyle::setTofu()
 {
-    fUi->lbOs->setFont(fFontTofu);
-    fUi->lbOs->setText(QString::fromUtf16(TOFU_DEMO));
+    if (!fTofuFamily)
+        fTofuFamily = findTofuFamily(fFontTofu, fFontTofu.families());
+    auto label = fUi->lbOs;
+    if (fTofuFamily->isEmpty()) {
+        label->setFont(fFontTofu);
+        label->setPixmap(drawnTofu(fFontTofu, label->devicePixelRatioF(),
+                                   label->palette().color(label->foregroundRole())));
+    } else {
+        label->setFont(withFamily(fFontTofu, *fTofuFamily));
+        label->setText(QString::fromUtf16(TOFU_DEMO));
+    }
     fUi->lbOsTitle->setText(qPopupLinkNoLoc(loc::textQ("Prop.Os.Tofu"), "pt:tofu"));
     setSmall(true);
 }
@@ -172,6 +233,7 @@ void WiOsStyle::setEmojiText(std::u32string_view sequence, FontMatch& fontMatch)
     char32_t probe = (sequence[0] < 0x10000) ? U'\U0001F300' : sequence[0];
     auto font = fontMatch.sysFontFor(probe, 50);
     if (!font) {
+        chooseTofuFamily(fontMatch);
         setTofu();
         return;
     }

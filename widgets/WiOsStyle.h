@@ -6,8 +6,10 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <string_view>
 
 namespace Ui {
@@ -22,6 +24,10 @@ class FontMatch;
 QString qPopupLinkNoLoc(const QString& text, const char* target);
 // The same with the dictionary text of key
 QString qPopupLink(std::string_view key, const char* target);
+
+// The first of the families that draws a visible box for the tofu demonstration: it lacks the
+// character and its missing-glyph shape has an outline. Empty when none does.
+QString findTofuFamily(const QFont& tofuFont, const QStringList& families);
 
 class WiOsStyle : public QWidget
 {
@@ -41,6 +47,10 @@ public:
     void setTofu();
     void setNothing();
     void setSmall(bool value);
+    // The family of the tofu demonstration; empty: a drawn box. Without this call it is found
+    // among the installed families on first use (the tofu font's own ones alone when no font
+    // search came before).
+    void setTofuFamily(const QString& family) { fTofuFamily = family; }
 
     Ui::WiOsStyle* form() const { return fUi; }
 
@@ -53,8 +63,10 @@ private slots:
 private:
     Ui::WiOsStyle* fUi;
     QFont fFontInvisible, fFontTofu;
+    std::optional<QString> fTofuFamily;
 
     void charStep(const uc::Cp& cp, const QString& text, FontMatch& fontMatch);
+    void chooseTofuFamily(const FontMatch& fontMatch);
 };
 
 // Low 16 bits FFFE or FFFF, or U+FDD0..U+FDEF

@@ -21,6 +21,9 @@ namespace {
 constexpr int KEEP_X = 80;
 // Room below the window's top left for its title bar to be grabbed
 constexpr int KEEP_Y = 40;
+// A window placed by the system takes at most 7/8 of its screen's available area each way:
+// room for the frame that the window manager adds, and Qt centres a window that small
+constexpr int FIT_NUM = 7, FIT_DEN = 8;
 
 // The attribute as a whole decimal number; absent or unreadable: the default
 int intOr(const pugi::xml_attribute& attribute, int defaultValue)
@@ -31,6 +34,33 @@ int intOr(const pugi::xml_attribute& attribute, int defaultValue)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return defaultValue;
     return value;
+}
+
+// A window without a saved place: its size fitted into its screen; its position, when one
+// was given, kept on that screen
+void fitIntoScreen(QWidget& widget)
+{
+    // The screen of the top left corner: the centre of a huge window may be on none
+    auto screen = QGuiApplication::screenAt(widget.pos());
+    if (!screen)
+        screen = widget.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    const int width = std::min(widget.width(), std::max(1, area.width() * FIT_NUM / FIT_DEN));
+    const int height = std::min(widget.height(), std::max(1, area.height() * FIT_NUM / FIT_DEN));
+    if (width != widget.width() || height != widget.height())
+        widget.resize(width, height);
+    if (widget.testAttribute(Qt::WA_Moved)) {
+        int x = std::min(widget.x(), area.right() - KEEP_X);
+        x = std::max(x, area.left() + KEEP_X - width);
+        int y = std::min(widget.y(), area.bottom() - KEEP_Y);
+        y = std::max(y, area.top());
+        if (x != widget.x() || y != widget.y())
+            widget.move(x, y);
+    }
 }
 
 } // namespace
@@ -74,6 +104,7 @@ void save(pugi::xml_node config, const State& state)
 
 void setGeometry(QWidget& widget, const State& state)
 {
+    bool isApplied = false;
     auto screens = QGuiApplication::screens();
     if (!screens.isEmpty()) {
         const QRect desktop = screens.first()->availableVirtualGeometry();
@@ -86,8 +117,11 @@ void setGeometry(QWidget& widget, const State& state)
             int y = std::min(state.normalGeometry.top(), desktop.bottom() - KEEP_Y);
             y = std::max(y, desktop.top());
             widget.setGeometry(x, y, width, height);
+            isApplied = true;
         }
     }
+    if (!isApplied)
+        fitIntoScreen(widget);
     auto windowState = widget.windowState();
     windowState.setFlag(Qt::WindowMaximized, state.isMaximized);
     widget.setWindowState(windowState);

@@ -30,8 +30,8 @@ extern QSize requestedDesktopSize;
 void load(pugi::xml_node config, State& state);
 // Appends the "window" child; the place only once setGeometry found the desktop
 void save(pugi::xml_node config, const State& state);
-// The saved place when the desktop is the same (kept at least partly on it); the maximised
-// flag in any case
+// The saved place when the desktop is the same (kept at least partly on it); otherwise the
+// window's own size, fitted into its screen; the maximised flag in any case
 void setGeometry(QWidget& widget, const State& state);
 
 } // namespace config::window

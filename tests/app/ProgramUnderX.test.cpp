@@ -56,6 +56,27 @@ TEST(ProgramUnderX, StartsShowsAndCloses)
     EXPECT_NE(config.find("<window"), std::string::npos) << config;
 }
 
+// With no settings the window takes the form's size, unless the screen is too small for it:
+// at scale 2 a 1920x1080 screen has room for 960x540 of the form's 950x650
+TEST(ProgramUnderX, FirstWindowFitsAtScale2)
+{
+    QTemporaryDir home;
+    xprobe::Options options;
+    options.command = {GLYPHARY_RUNTIME_DIR "/Glyphary"};
+    options.env = {"XDG_DATA_HOME=" + home.path().toStdString(), "QT_SCALE_FACTOR=2"};
+    const auto r = xprobe::run(options);
+    ASSERT_TRUE(r.mapped) << r.error;
+    saveShot(r.picture, "x_first_window_scale2.png");
+    const QRect screen(QPoint(0, 0), r.screen);
+    EXPECT_TRUE(screen.contains(r.geometry))
+        << "window " << r.geometry.x() << "," << r.geometry.y() << " " << r.geometry.width() << "x"
+        << r.geometry.height() << " on a screen of " << r.screen.width() << "x"
+        << r.screen.height();
+    EXPECT_GT(r.geometry.height(), r.screen.height() / 2) << "fitted, not shrunk to nothing";
+    EXPECT_GT(xprobe::countColors(r.picture), 50) << "glyphs and a description, not a blank";
+    EXPECT_TRUE(r.exited) << r.error;
+}
+
 TEST(ProgramUnderX, KeepsSavedOrderAndFavourites)
 {
     QTemporaryDir home;

@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -22,6 +24,7 @@
 #include "draw/FontMatch.h"
 #include "draw/WiCustomDraw.h"
 #include "loc/LocDic.h"
+#include "uc/UcFonts.h"
 #include "uc/UcTables.h"
 #include "widgets/FmFontSupport.h"
 #include "widgets/FmPopup.h"
@@ -661,6 +664,83 @@ TEST_F(Showcase, OsStyleMarksOnDottedCircle)
         EXPECT_EQ(2, nGlyphs) << where;
         saveAtDpr2(os, QStringLiteral("os-mark-%1").arg(QString::fromStdString(where)));
     }
+}
+
+// Pixels of the widget that differ from its background, drawn at device pixel ratio 2
+int nInkPixels(QWidget& w)
+{
+    QApplication::processEvents();
+    QImage image(w.size() * 2, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(2);
+    const QColor background = w.palette().color(w.backgroundRole());
+    image.fill(background);
+    w.render(&image, {}, {}, QWidget::DrawChildren);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                ++n;
+    return n;
+}
+
+// No installed font has Thaana: the tofu demonstration shows a box, whichever family the
+// system maps the tofu font to, and the program's own box where no family draws one
+TEST_F(Showcase, OsStyleTofuIsVisible)
+{
+    WiOsStyle os;
+    os.resize(200, 160);
+    os.show();
+    auto& s = *os.form();
+    os.setCp(cp(0x780), fontMatch());
+    ASSERT_TRUE(s.lbOsTitle->text().contains("href='pt:tofu'"))
+        << "an installed family has Thaana: " << s.lbOsTitle->text().toStdString();
+    saveAtDpr2(os, QStringLiteral("os-tofu-0780"));
+    EXPECT_GT(nInkPixels(*s.lbOs), 100) << "family " << s.lbOs->font().family().toStdString();
+
+    os.setTofuFamily({});
+    os.setCp(cp(0x780), fontMatch());
+    saveAtDpr2(os, QStringLiteral("os-tofu-drawn"));
+    EXPECT_TRUE(s.lbOs->text().isEmpty());
+    EXPECT_GT(nInkPixels(*s.lbOs), 100) << "the drawn box";
+    // A thin upright box, taller than wide
+    ASSERT_FALSE(s.lbOs->pixmap().isNull());
+    const QImage box = s.lbOs->pixmap().toImage();
+    QRect ink;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (qAlpha(box.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_EQ(qAlpha(box.pixel(ink.center())), 0) << "hollow";
+
+    // Back to a character: the text again
+    os.setCp(cp(0x41), fontMatch());
+    EXPECT_EQ(s.lbOs->text(), "A");
+    EXPECT_TRUE(s.lbOs->pixmap().isNull());
+}
+
+// Families that leave glyph 0 empty, or have the demonstration's character, are passed over
+TEST_F(Showcase, TofuFamily)
+{
+    QFont tofuFont;
+    tofuFont.setStyleStrategy(QFont::NoFontMerging);
+    // The tofu font's family here first, then every installed one
+    QStringList families{QString::fromUtf8(uc::sysFamiliesFor("Times New Roman"))};
+    for (auto& fn : fontMatch().allFonts())
+        families.append(fn->family);
+    const QString found = findTofuFamily(tofuFont, families);
+    ASSERT_FALSE(found.isEmpty()) << "no installed family draws glyph 0";
+    RecordProperty("family", found.toStdString());
+    for (auto& family : families) {
+        QFont font = tofuFont;
+        font.setFamilies({family});
+        const QRawFont raw = QRawFont::fromFont(font);
+        const bool drawsBox = !raw.pathForGlyph(0).isEmpty() && !raw.supportsCharacter(0x11EE0u);
+        if (family == found)
+            break;
+        EXPECT_FALSE(drawsBox) << family.toStdString() << " before " << found.toStdString();
+    }
+    EXPECT_TRUE(findTofuFamily(tofuFont, {}).isEmpty());
 }
 
 TEST_F(Showcase, Screenshots)

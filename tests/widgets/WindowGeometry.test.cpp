@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "widgets/WindowGeometry.h"
 
@@ -132,6 +134,59 @@ TEST_F(WindowGeometry, Apply)
         EXPECT_EQ(cw::actualDesktopSize, fDesktop.size());
         EXPECT_EQ(window.normalGeometry(), c.expected) << c.what;
         EXPECT_EQ(window.windowState().testFlag(Qt::WindowMaximized), c.isMaximized) << c.what;
+    }
+}
+
+// No settings, or another desktop: the window keeps the form's size where it fits its screen,
+// and is made to fit where it does not; a position given before is kept on the screen
+TEST_F(WindowGeometry, FitsWhenNothingIsRestored)
+{
+    const QSize form(950, 650);
+    const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        QSize size;
+        std::optional<QPoint> at; // a position given before
+        QSize requestedDesktop;
+        const char* what;
+    } cases[]{
+        {form, {}, {0, 0}, "the form's size, no settings"},
+        {form, {}, fDesktop.size() + QSize(0, 1), "the form's size, another desktop"},
+        {primary.size() * 3, {}, {0, 0}, "three screens large"},
+        {{300, 200}, {}, {0, 0}, "small"},
+        {{300, 200}, primary.bottomRight() + QPoint(500, 500), {0, 0}, "placed off the screen"},
+        {form, primary.topLeft() - QPoint(3000, 3000), {0, 0}, "placed far up and left"},
+    };
+    for (auto& c : cases) {
+        QWidget window;
+        window.resize(c.size);
+        if (c.at)
+            window.move(*c.at);
+        cw::requestedDesktopSize = c.requestedDesktop;
+        cw::setGeometry(window, {QRect(fDesktop.topLeft(), QSize(200, 100)), false});
+        window.show();
+        QCoreApplication::processEvents();
+        const QRect area = window.screen()->availableGeometry();
+        const QRect g = window.geometry();
+        const QRect frame = window.frameGeometry();
+        const std::string where =
+            std::string(c.what) + ": " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " +
+            std::to_string(g.width()) + "x" + std::to_string(g.height()) + " on " +
+            std::to_string(area.width()) + "x" + std::to_string(area.height());
+        EXPECT_LE(frame.width(), area.width()) << where;
+        EXPECT_LE(frame.height(), area.height()) << where;
+        if (c.size.width() * 8 <= area.width() * 7 && c.size.height() * 8 <= area.height() * 7)
+            EXPECT_EQ(window.size(), c.size) << where << ": fits as it is";
+        else
+            EXPECT_GE(window.height() * 4, area.height() * 3) << where << ": not shrunk to nothing";
+        if (c.at) {
+            // As a restored place: some of it, with its top, stays on the screen
+            EXPECT_TRUE(area.intersects(frame)) << where;
+            EXPECT_GE(frame.top(), area.top()) << where;
+            EXPECT_LE(frame.top(), area.bottom() - 40) << where;
+        } else {
+            EXPECT_TRUE(area.contains(frame)) << where;
+        }
     }
 }
 

@@ -43,17 +43,32 @@ std::optional<int> waitChild(pid_t pid, std::chrono::milliseconds timeout)
     return std::nullopt;
 }
 
-QImage grabWindow(Display* dpy, Window w)
+// The window in root coordinates; empty when it is gone
+QRect windowGeometry(Display* dpy, Window w)
 {
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(dpy, w, &attrs) || attrs.width <= 0 || attrs.height <= 0)
         return {};
-    XImage* xi = XGetImage(dpy, w, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    return {x, y, attrs.width, attrs.height};
+}
+
+// Only the part on the screen: X refuses to read a window that reaches past it
+QImage grabWindow(Display* dpy, Window w, const QRect& geometry, const QSize& screen)
+{
+    const QRect part = geometry.intersected(QRect(QPoint(0, 0), screen));
+    if (part.isEmpty())
+        return {};
+    const QPoint from = part.topLeft() - geometry.topLeft();
+    XImage* xi =
+        XGetImage(dpy, w, from.x(), from.y(), part.width(), part.height(), AllPlanes, ZPixmap);
     if (!xi)
         return {};
-    QImage image(attrs.width, attrs.height, QImage::Format_RGB32);
-    for (int y = 0; y < attrs.height; ++y)
-        for (int x = 0; x < attrs.width; ++x) {
+    QImage image(part.width(), part.height(), QImage::Format_RGB32);
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
             const unsigned long p = XGetPixel(xi, x, y);
             image.setPixel(x, y, 0xFF000000u | static_cast<unsigned>(p & 0xFFFFFF));
         }
@@ -166,8 +181,10 @@ xprobe::Result xprobe::run(const Options& options)
 
     std::this_thread::sleep_for(options.settle);
     r.rssKib = readRssKib(pid);
+    r.screen = QSize(DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy)));
+    r.geometry = windowGeometry(dpy, top);
     if (options.grab)
-        r.picture = grabWindow(dpy, top);
+        r.picture = grabWindow(dpy, top, r.geometry, r.screen);
 
     if (options.close) {
         sendClose(dpy, top);

@@ -5,6 +5,8 @@
 // shows, and whether it ends cleanly when asked to close (WM_DELETE_WINDOW).
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include <chrono>
@@ -30,7 +32,9 @@ struct Result
     bool mapped = false;
     double mapMs = 0; // process start to MapNotify of its top-level window
     long rssKib = 0;  // resident memory after the settle time
-    QImage picture;   // the window's contents after the settle time
+    QImage picture;   // the window's part on the screen after the settle time
+    QRect geometry;   // the window in root coordinates, after the settle time
+    QSize screen;     // the root window's size
     bool exited = false;
     int exitCode = -1; // −1 when killed or still running
     std::string error;
