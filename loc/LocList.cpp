@@ -6,6 +6,7 @@
 #include "core/u_SkewText.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <pugixml.hpp>
@@ -293,8 +294,8 @@ uint32_t readBe(std::string_view bytes, size_t pos, size_t width)
     return r;
 }
 
-// The text records of a translation file, from their first tag to the end tag: every length
-// stays inside the messages
+// The text records of a translation file, from their first tag to the end tag, as Qt walks
+// them when it looks up a text: every length stays inside the messages
 bool isSoundQmMessage(std::string_view messages, size_t pos)
 {
     enum : unsigned char
@@ -307,7 +308,8 @@ bool isSoundQmMessage(std::string_view messages, size_t pos)
         COMMENT = 8
     };
     while (pos < messages.size()) {
-        switch (static_cast<unsigned char>(messages[pos++])) {
+        const auto tag = static_cast<unsigned char>(messages[pos++]);
+        switch (tag) {
         case END:
             return true;
         case OBSOLETE1:
@@ -321,8 +323,14 @@ bool isSoundQmMessage(std::string_view messages, size_t pos)
                 return false;
             const uint32_t length = readBe(messages, pos, 4);
             pos += 4;
+            // Qt answers "no translation" for a message with a translation of an odd length
+            // and reads no further; lrelease writes a null translation as 0xFFFFFFFF
+            if (tag == TRANSLATION && length % 2 != 0)
+                return true;
+            if (length > messages.size() - pos)
+                return false;
             // A comment's first byte is read even when it is empty
-            if (length > messages.size() - pos || pos == messages.size())
+            if (tag == COMMENT && pos == messages.size())
                 return false;
             pos += length;
             break;
@@ -332,6 +340,58 @@ bool isSoundQmMessage(std::string_view messages, size_t pos)
         }
     }
     return true;
+}
+
+// The table Qt looks a text's context up in before its messages: a 16-bit number of slots,
+// the slots (16-bit offsets in 2-byte units into the pool after them, 0 for none) and the
+// pool, in which each slot starts a chain of names (a length byte and the name) that ends
+// with a zero byte
+bool isSoundQmContexts(std::string_view contexts)
+{
+    if (contexts.size() < 2)
+        return false;
+    const size_t nSlots = readBe(contexts, 0, 2);
+    const size_t poolStart = 2 + 2 * nSlots;
+    // Qt divides a hash by the number of slots
+    if (nSlots == 0 || poolStart > contexts.size())
+        return false;
+    // Whether the chain from each byte ends inside, filled from the end so that each byte is
+    // looked at once whatever the slots point to
+    std::vector<bool> endsInside(contexts.size() + 1, false);
+    for (size_t pos = contexts.size(); pos-- > poolStart;) {
+        const size_t length = static_cast<unsigned char>(contexts[pos]);
+        const size_t next = pos + 1 + length;
+        endsInside[pos] = length == 0 || (next <= contexts.size() && endsInside[next]);
+    }
+    for (size_t i = 0; i < nSlots; ++i) {
+        const size_t offset = readBe(contexts, 2 + 2 * i, 2);
+        if (offset != 0 && !endsInside[std::min(poolStart + 2 * offset, contexts.size())])
+            return false;
+    }
+    return true;
+}
+
+// The names of the files a translation depends on, written as Qt's data stream writes
+// strings: a 32-bit length in bytes and UTF-16 text. Nothing when a name is cut, odd, empty
+// or null: Qt would then look for a file of some other name
+std::optional<std::vector<QString>> readQmDependencies(std::string_view data)
+{
+    std::vector<QString> r;
+    size_t pos = 0;
+    while (pos < data.size()) {
+        if (data.size() - pos < 4)
+            return std::nullopt;
+        const uint32_t length = readBe(data, pos, 4);
+        pos += 4;
+        if (length == 0 || length % 2 != 0 || length > data.size() - pos)
+            return std::nullopt;
+        QString name(length / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < name.size(); ++i)
+            name[i] = QChar(static_cast<char16_t>(readBe(data, pos + 2 * i, 2)));
+        r.push_back(std::move(name));
+        pos += length;
+    }
+    return r;
 }
 
 // The whole file; empty when it cannot be read or is too big to be a translation
@@ -349,9 +409,72 @@ std::string readQm(const std::filesystem::path& path)
     return bytes;
 }
 
-} // namespace
+QString toQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
-bool loc::isSoundQm(std::string_view bytes)
+// Checks a translation file with the files it depends on. Qt looks for each of them in the
+// folder of the file it was asked to load, as that load would, and loads it the same way
+class QmCheck
+{
+public:
+    explicit QmCheck(const std::filesystem::path& folder) : fPrefix(toQString(folder))
+    {
+        if (!fPrefix.isEmpty() && !fPrefix.endsWith(u'/'))
+            fPrefix += u'/';
+    }
+
+    bool isSound(std::string_view bytes);
+
+private:
+    // Qt loads a file again for every mention, and without end for files that depend on each
+    // other; its own meta files name four or five
+    static constexpr int MAX_LOADS = 64;
+
+    QString fPrefix;
+    int fLoads = 0;
+
+    std::optional<QString> find(QString name) const;
+    bool isSoundDependency(const QString& name);
+};
+
+// The file QTranslator::load(name, folder) reads: the name with ".qm", then as it is, then the
+// same with the name cut at its last '_' or '.', again and again
+std::optional<QString> QmCheck::find(QString name) const
+{
+    for (;;) {
+        for (const QString& path :
+             {QString(fPrefix + name + QStringLiteral(".qm")), fPrefix + name}) {
+            const QFileInfo info(path);
+            if (info.isReadable() && info.isFile())
+                return path;
+        }
+        const qsizetype cut = std::max(name.lastIndexOf(u'_'), name.lastIndexOf(u'.'));
+        if (cut <= 0)
+            return std::nullopt;
+        name.truncate(cut);
+    }
+}
+
+bool QmCheck::isSoundDependency(const QString& name)
+{
+    // Only files inside the language folder
+    if (name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(u':'))
+        return false;
+    for (const auto& part : QString(name).replace(u'\\', u'/').split(u'/')) {
+        if (part == u"..")
+            return false;
+    }
+    if (++fLoads > MAX_LOADS)
+        return false;
+    const auto path = find(name);
+    if (!path)
+        return false;
+    return isSound(readQm(std::filesystem::path(path->toStdU16String())));
+}
+
+bool QmCheck::isSound(std::string_view bytes)
 {
     constexpr std::string_view MAGIC{"\x3C\xB8\x64\x18\xCA\xEF\x9C\x95"
                                      "\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD",
@@ -365,8 +488,10 @@ bool loc::isSoundQm(std::string_view bytes)
     };
     if (!bytes.starts_with(MAGIC))
         return false;
-    std::string_view hashes, messages;
-    // Sections as Qt reads them: a tag, a length and the data, until a zero tag or length
+    std::string_view hashes, messages, contexts;
+    std::vector<QString> dependencies;
+    // Sections as Qt reads them: a tag, a length and the data, until a zero tag or length;
+    // of sections that come twice the last counts, and dependencies add up
     size_t pos = MAGIC.size();
     while (bytes.size() - pos > 5) {
         const auto tag = static_cast<unsigned char>(bytes[pos]);
@@ -378,21 +503,38 @@ bool loc::isSoundQm(std::string_view bytes)
             return false;
         const std::string_view data = bytes.substr(pos, length);
         pos += length;
-        if (tag == CONTEXTS || tag == DEPENDENCIES)
-            return false;
-        if (tag == HASHES)
+        if (tag == HASHES) {
             hashes = data;
-        else if (tag == MESSAGES)
+        } else if (tag == MESSAGES) {
             messages = data;
+        } else if (tag == CONTEXTS) {
+            contexts = data;
+        } else if (tag == DEPENDENCIES) {
+            auto names = readQmDependencies(data);
+            if (!names)
+                return false;
+            dependencies.insert(dependencies.end(), names->begin(), names->end());
+        }
     }
     if (hashes.size() % 8 != 0)
+        return false;
+    // Qt reads the contexts only when it has messages to look up
+    if (!hashes.empty() && !contexts.empty() && !isSoundQmContexts(contexts))
         return false;
     for (size_t i = 0; i < hashes.size(); i += 8) {
         const uint32_t offset = readBe(hashes, i + 4, 4);
         if (offset >= messages.size() || !isSoundQmMessage(messages, offset))
             return false;
     }
-    return true;
+    return std::all_of(dependencies.begin(), dependencies.end(),
+                       [this](const QString& name) { return isSoundDependency(name); });
+}
+
+} // namespace
+
+bool loc::isSoundQm(std::string_view bytes, const std::filesystem::path& folder)
+{
+    return QmCheck(folder).isSound(bytes);
 }
 
 bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
@@ -415,14 +557,14 @@ bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
     readLocale(lang, doc.child("locale"), folder);
 
     // Of several translation files the last one listed decides
-    const auto qfolder = QString::fromStdString(folder.string());
+    const auto qfolder = toQString(folder);
     fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".qm")
             continue;
         lang.translator = std::make_unique<QTranslator>();
         // Qt would read a damaged file past its end at the first look-up
-        if (!isSoundQm(readQm(it->path())) ||
+        if (!isSoundQm(readQm(it->path()), folder) ||
             !lang.translator->load(QString::fromStdString(it->path().stem().string()), qfolder))
             lang.translator.reset();
     }

@@ -156,9 +156,10 @@ public:
 // Reads one folder; false when it is no language (no lang.ini, no parsable locale.xml)
 bool parseLang(Lang& lang, const std::filesystem::path& folder);
 // Whether Qt can look up texts in a translation file of these bytes without reading past
-// them: Qt checks the sections of a file it loads, but not the records they point to. Files
-// with contexts tables or dependencies on other files are refused too.
-bool isSoundQm(std::string_view bytes);
+// them: Qt checks the sections of a file it loads, but not the records they point to. The
+// files it depends on are looked for in the folder as Qt looks for them and must be sound
+// too; a dependency outside the folder, or one that leads back to itself, is refused.
+bool isSoundQm(std::string_view bytes, const std::filesystem::path& folder);
 // Reads the description below the root element "locale"; relative paths are the folder's
 void readLocale(Lang& lang, const pugi::xml_node& root, const std::filesystem::path& folder);
 

@@ -24,6 +24,8 @@ packages=(
     xdg-utils
     # The program starts fontconfig itself, on a thread, before the window needs it
     libfontconfig-dev
+    # Qt's own translation files, which the test of translation files checks
+    qt6-translations-l10n
 )
 
 # Pinned npm packages (name@version and the registry's dist.integrity), packed into

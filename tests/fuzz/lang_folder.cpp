@@ -1,5 +1,6 @@
 // A language folder of arbitrary contents, as the program finds it beside itself: a
-// "locale.xml", a "lang.ini" and a Qt translation file cut from one input. The folders are
+// "locale.xml", a "lang.ini" and a Qt translation file cut from one input; the translation
+// may depend on the other files (Qt looks them up in the folder). The folders are
 // collected as at start-up, and every language is then activated, which reads its dictionary
 // and installs its translator, and used the way the window uses it.
 

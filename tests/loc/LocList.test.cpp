@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -13,6 +14,7 @@
 #include <set>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -461,7 +463,7 @@ TEST_F(LangTree, DamagedTranslationFileIsRefused)
         {"empty", "", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(loc::isSoundQm(c.bytes), c.isSound) << c.name;
+        EXPECT_EQ(loc::isSoundQm(c.bytes, fRoot / "Languages/Alpha"), c.isSound) << c.name;
 
     fs::copy_file(damaged, fRoot / "Languages/Alpha/alpha.qm",
                   fs::copy_options::overwrite_existing);
@@ -472,4 +474,265 @@ TEST_F(LangTree, DamagedTranslationFileIsRefused)
     EXPECT_EQ(alpha.translator, nullptr);
     alpha.forceLoad();
     EXPECT_EQ(QCoreApplication::translate("FmMain", "Check for update"), "Check for update");
+}
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Made by lrelease from the .ts files beside them (context.qm with -compress, which writes
+// a contexts table)
+const fs::path qmFixtures = fs::path(GLYPHARY_TEST_FIXTURES) / "loc/qm";
+
+// The sections of a translation file that lrelease made, to build damaged copies from
+class QmFile
+{
+public:
+    explicit QmFile(std::string_view bytes) : fMagic(bytes.substr(0, 16))
+    {
+        for (size_t pos = fMagic.size(); pos + 5 <= bytes.size();) {
+            const size_t length = be(bytes.substr(pos + 1, 4));
+            fSections.emplace_back(static_cast<unsigned char>(bytes[pos]),
+                                   std::string(bytes.substr(pos + 5, length)));
+            pos += 5 + length;
+        }
+    }
+
+    std::string& operator[](unsigned char tag)
+    {
+        for (auto& [t, data] : fSections) {
+            if (t == tag)
+                return data;
+        }
+        return fSections.emplace_back(tag, std::string()).second;
+    }
+
+    void remove(unsigned char tag)
+    {
+        std::erase_if(fSections, [tag](const auto& s) { return s.first == tag; });
+    }
+
+    std::string bytes() const
+    {
+        std::string r = fMagic;
+        for (const auto& [tag, data] : fSections)
+            r += static_cast<char>(tag) + beBytes(data.size()) + data;
+        return r;
+    }
+
+    static std::string beBytes(uint32_t x)
+    {
+        return {static_cast<char>(x >> 24), static_cast<char>(x >> 16), static_cast<char>(x >> 8),
+                static_cast<char>(x)};
+    }
+
+    // A dependencies section naming these files
+    static std::string dependencies(std::initializer_list<std::u16string_view> names)
+    {
+        std::string r;
+        for (auto name : names) {
+            r += beBytes(static_cast<uint32_t>(name.size() * 2));
+            for (char16_t c : name)
+                r += {static_cast<char>(c >> 8), static_cast<char>(c)};
+        }
+        return r;
+    }
+
+private:
+    std::string fMagic;
+    std::vector<std::pair<unsigned char, std::string>> fSections;
+
+    static size_t be(std::string_view b)
+    {
+        size_t r = 0;
+        for (char c : b)
+            r = (r << 8) | static_cast<unsigned char>(c);
+        return r;
+    }
+};
+
+enum : unsigned char
+{
+    CONTEXTS = 0x2F,
+    HASHES = 0x42,
+    MESSAGES = 0x69,
+    DEPENDENCIES = 0x96
+};
+
+} // namespace
+
+// A file is used when Qt loads it and then reads nothing outside it at a look-up: Qt checks
+// the sections of a file, but not what they point to, and loads the files it depends on with
+// no guard against a loop. Each file is written as "case.qm" beside the sound fixtures.
+TEST(LocList, TranslationFileIsSoundExactlyWhenQtCanUseIt)
+{
+    enum class Qt
+    {
+        REFUSES,
+        LOADS,
+        RECURSES_FOREVER
+    };
+    const std::string null = readFile(qmFixtures / "null.qm");
+    const std::string context = readFile(qmFixtures / "context.qm");
+    const std::string nullRecord = "\x03\xFF\xFF\xFF\xFF"s;
+    const auto nullWith = [&](std::string_view record) {
+        QmFile f(null);
+        std::string& messages = f[MESSAGES];
+        const size_t pos = messages.find(nullRecord);
+        messages.replace(pos, nullRecord.size(), record);
+        return f.bytes();
+    };
+    const auto contextWith = [&](auto change) {
+        QmFile f(context);
+        change(f);
+        return f.bytes();
+    };
+    const auto dependingOn = [](std::initializer_list<std::u16string_view> names) {
+        QmFile f(readFile(qmFixtures / "meta_ru.qm"));
+        f[DEPENDENCIES] = QmFile::dependencies(names);
+        return f.bytes();
+    };
+
+    QTemporaryDir tmp;
+    const fs::path dir = tmp.path().toStdString();
+    fs::create_directories(dir / "folder");
+    for (auto name : {"null", "plurals_ru", "context", "meta_ru"})
+        fs::copy_file(qmFixtures / (std::string(name) + ".qm"),
+                      dir / "folder" / (std::string(name) + ".qm"));
+    fs::copy_file(qmFixtures / "plurals_ru.qm", dir / "plurals_ru.qm");
+    writeFile(dir / "folder/loop.qm", dependingOn({u"./case.qm"}));
+    writeFile(dir / "folder/damaged.qm", nullWith("\x03\x00\x00\x10\x00"s));
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        Qt qt;
+        bool isSound;
+    } cases[] = {
+        // As lrelease makes them
+        {"null translation", null, Qt::LOADS, true},
+        {"plural forms and an obsolete entry", readFile(qmFixtures / "plurals_ru.qm"), Qt::LOADS,
+         true},
+        {"contexts table", context, Qt::LOADS, true},
+        {"dependencies, one found by a shorter name", readFile(qmFixtures / "meta_ru.qm"),
+         Qt::LOADS, true},
+        // Qt answers "no translation" at an odd length and reads no further
+        {"odd translation length", nullWith("\x03\x00\x00\x00\x03"s), Qt::LOADS, true},
+        {"even length past the messages", nullWith("\x03\x00\x00\x10\x00"s), Qt::LOADS, false},
+        {"messages end inside a length",
+         [&] {
+             QmFile f(null);
+             std::string& messages = f[MESSAGES];
+             messages.resize(messages.find(nullRecord) + 3);
+             return f.bytes();
+         }(),
+         Qt::LOADS, false},
+        {"cut in its messages", null.substr(0, null.size() / 2), Qt::REFUSES, false},
+        {"not a translation file", "not a translation file\n", Qt::REFUSES, false},
+        // A look-up divides by the number of slots
+        {"contexts table of no slots", contextWith([](QmFile& f) { f[CONTEXTS][1] = 0; }),
+         Qt::LOADS, false},
+        {"contexts chain past the table", contextWith([](QmFile& f) { f[CONTEXTS].back() = 5; }),
+         Qt::LOADS, false},
+        {"contexts slot past the table", contextWith([](QmFile& f) {
+             std::string& c = f[CONTEXTS];
+             c.replace(c.find_first_not_of('\0', 2) - 1, 2, "\xFF\xF0");
+         }),
+         Qt::LOADS, false},
+        // Qt reads the contexts only to look up messages
+        {"broken contexts table, no messages", contextWith([](QmFile& f) {
+             f[CONTEXTS][1] = 0;
+             f.remove(HASHES);
+         }),
+         Qt::LOADS, true},
+        {"dependency missing", dependingOn({u"absent"}), Qt::REFUSES, false},
+        {"dependency damaged", dependingOn({u"damaged"}), Qt::LOADS, false},
+        {"dependency on itself", dependingOn({u"case"}), Qt::RECURSES_FOREVER, false},
+        {"dependencies in a loop", dependingOn({u"null", u"loop"}), Qt::RECURSES_FOREVER, false},
+        {"dependency name of odd length",
+         [&] {
+             QmFile f(null);
+             f[DEPENDENCIES] = QmFile::dependencies({u"null"}) + QmFile::beBytes(3) + "abc";
+             return f.bytes();
+         }(),
+         Qt::REFUSES, false},
+        // Refused although Qt loads them: files outside the language folder, and more loads
+        // than any meta file of Qt needs (Qt loads a file again for every mention)
+        {"dependency in the folder above", dependingOn({u"../plurals_ru"}), Qt::LOADS, false},
+        {"dependency by absolute path", dependingOn({(dir / "plurals_ru").u16string()}), Qt::LOADS,
+         false},
+        {"65 mentions of one dependency",
+         [&] {
+             QmFile f(null);
+             for (int i = 0; i < 65; ++i)
+                 f[DEPENDENCIES] += QmFile::dependencies({u"plurals_ru"});
+             return f.bytes();
+         }(),
+         Qt::LOADS, false},
+    };
+    const QString folder = QString::fromStdString((dir / "folder").string());
+    for (const auto& c : cases) {
+        writeFile(dir / "folder/case.qm", c.bytes);
+        if (c.qt != Qt::RECURSES_FOREVER)
+            EXPECT_EQ(QTranslator().load("case", folder), c.qt == Qt::LOADS) << c.name;
+        EXPECT_EQ(loc::isSoundQm(c.bytes, dir / "folder"), c.isSound) << c.name;
+    }
+}
+
+// Debian's package qt6-translations-l10n, where it is installed
+TEST(LocList, QtsOwnTranslationFilesAreSound)
+{
+    const fs::path dir = "/usr/share/qt6/translations";
+    std::error_code ec;
+    if (!fs::exists(dir / "qtbase_ru.qm", ec))
+        GTEST_SKIP() << "No Qt translations in " << dir;
+    const QString qdir = QString::fromStdString(dir.string());
+    int nLoaded = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".qm" ||
+            !QTranslator().load(QString::fromStdString(path.stem().string()), qdir))
+            continue;
+        ++nLoaded;
+        EXPECT_TRUE(loc::isSoundQm(readFile(path), dir)) << path;
+    }
+    EXPECT_GT(nLoaded, 0);
+}
+
+// Translation files with null translations, as lrelease writes a translation left empty
+TEST_F(LangTree, QtTranslationFileWithNullTranslationsIsUsed)
+{
+    const fs::path qtbaseRu = "/usr/share/qt6/translations/qtbase_ru.qm";
+    std::error_code ec;
+    const bool hasQtbaseRu = fs::exists(qtbaseRu, ec);
+    for (auto name : {"Nul", "Ru"}) {
+        fs::create_directories(fRoot / "Languages" / name);
+        for (auto file : {"lang.ini", "locale.xml"})
+            fs::copy_file(fs::path(GLYPHARY_RUNTIME_DIR) / "Languages/English" / file,
+                          fRoot / "Languages" / name / file);
+    }
+    fs::copy_file(qmFixtures / "null.qm", fRoot / "Languages/Nul/null.qm");
+    if (hasQtbaseRu)
+        fs::copy_file(qtbaseRu, fRoot / "Languages/Ru/qtbase_ru.qm");
+    testing::internal::CaptureStdout();
+    fLangs.collect(fRoot);
+    testing::internal::GetCapturedStdout();
+
+    const auto& nul = lang(u8"NUL");
+    ASSERT_NE(nul.translator, nullptr);
+    nul.forceLoad();
+    EXPECT_EQ(QCoreApplication::translate("Sample", "Close").toStdString(), "Schließen");
+    EXPECT_EQ(QCoreApplication::translate("Sample", "Open"), "Open");
+
+    if (!hasQtbaseRu)
+        GTEST_SKIP() << "No " << qtbaseRu;
+    const auto& ru = lang(u8"RU");
+    ASSERT_NE(ru.translator, nullptr);
+    ru.forceLoad();
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open").toStdString(), "Открыть");
 }
