@@ -23,12 +23,15 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +115,16 @@ TEST_F(UnderFileLimit, EveryFontAndTheSettings)
     if (socket >= 0)
         close(socket);
     const int nOpen = openDescriptors();
+
+    // Descriptors used up elsewhere: a guard gives its file up, and a font still installs
+    std::vector<int> taken;
+    for (int fd; (fd = dup(0)) >= 0;)
+        taken.push_back(fd);
+    EXPECT_EQ(errno, EMFILE);
+    const TempFont again = installTempFontRel("NotoSerif-Regular.ttf", false, 0x41);
+    EXPECT_GE(again.id, 0);
+    for (int fd : taken)
+        close(fd);
 
     window.close();
     state = {};
