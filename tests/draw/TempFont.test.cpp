@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -24,6 +25,7 @@
 
 #include "../ChildRun.h"
 #include "draw/MemFont.h"
+#include "draw/PrivateMap.h"
 
 namespace {
 
@@ -460,6 +462,23 @@ TEST(TempFont, SignalInheritedThenFileShortened)
             childrun::run("TempFont.ChildInstallsThenShortens", path.toStdString(), c.prepare);
         EXPECT_TRUE(childrun::succeeded(r)) << c.what << ": " << r;
     }
+}
+
+// Only the main thread lives for the run: a break signalled to another thread might find
+// nobody to answer it, so there the file is read, whole.
+TEST(TempFont, ReadOffTheMainThread)
+{
+    const QByteArray file = fileBytes(SERIF);
+    bool isOpen = false, isGuarded = true, isSame = false;
+    std::thread([&] {
+        const PrivateMap map(SERIF);
+        isOpen = map.isOpen();
+        isGuarded = map.isGuarded();
+        isSame = QByteArray::fromRawData(map.data(), qsizetype(map.size())) == file;
+    }).join();
+    EXPECT_TRUE(isOpen);
+    EXPECT_FALSE(isGuarded);
+    EXPECT_TRUE(isSame);
 }
 
 // Every font file of the staged folder installs under the prefix.
