@@ -111,11 +111,12 @@ public:
     bool load(std::istream& stream);
     bool load(const QString& path);
     bool load(const std::filesystem::path& path);
-    // Maps the file privately instead of reading it: only the pages read are brought in and
-    // only the pages patched are copied. False, changing nothing, when the file does not open.
+    // Maps the file privately where a guard holds the mapping (only the pages read are brought
+    // in and only the pages patched are copied), else reads it (see PrivateMap). False,
+    // changing nothing, when the file does not open.
     bool map(const QString& path);
-    // The mapping that `data` views since map(), handed to the caller to keep as long as the
-    // bytes are used; null when the font was read.
+    // The bytes that `data` views since map(), handed to the caller to keep as long as they
+    // are used; null when the font was loaded.
     std::unique_ptr<PrivateMap> takeMapping() { return std::move(fMapping); }
 
     void clear();

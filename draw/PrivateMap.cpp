@@ -1,17 +1,22 @@
 #include "draw/PrivateMap.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,9 +46,25 @@ struct Slot
     uint64_t size = 0;
 };
 
-// Each guard holds its file open; past this many, mappings go unguarded.
 constexpr int N_SLOTS = 512;
 std::array<Slot, N_SLOTS> guardSlots;
+
+// Descriptors that guards hold now; lock-free, so the handler may count too
+std::atomic<int> nHeld{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+int readGuardCap()
+{
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return N_SLOTS;
+    return static_cast<int>(std::min<rlim_t>(N_SLOTS, limit.rlim_cur / 4));
+}
+
+// The limit as the program was started with
+std::atomic<int> guardCapNow{readGuardCap()};
 
 uint64_t pageRounded(uint64_t size)
 {
@@ -70,6 +91,7 @@ void detach(Slot& slot) noexcept
     fcntl(slot.fd, F_SETLEASE, F_UNLCK);
     close(slot.fd);
     slot.fd = -1;
+    nHeld.fetch_sub(1);
     slot.state.store(DETACHED, std::memory_order_release);
 }
 
@@ -95,12 +117,14 @@ void onLeaseBreak(int)
     errno = savedErrno;
 }
 
-// Our handler, unless someone else handles SIGIO already.
+// Our handler, unless someone else handles SIGIO already. Where SIGIO came ignored, nobody
+// does, and the default would end the process.
 bool haveHandler()
 {
     static const bool isInstalled = [] {
         struct sigaction old = {};
-        if (sigaction(SIGIO, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+        if (sigaction(SIGIO, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
+            (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN))
             return false;
         struct sigaction action = {};
         action.sa_handler = onLeaseBreak;
@@ -111,87 +135,145 @@ bool haveHandler()
     return isInstalled;
 }
 
-// A slot in SETUP, or -1
+// A slot in SETUP, counted as holding a descriptor; or -1 when guards may hold no more
 int claimSlot()
 {
+    if (nHeld.fetch_add(1) >= guardCapNow.load()) {
+        nHeld.fetch_sub(1);
+        return -1;
+    }
     for (int i = 0; i < N_SLOTS; ++i) {
         int expected = FREE;
         if (guardSlots[i].state.compare_exchange_strong(expected, SETUP))
             return i;
     }
+    nHeld.fetch_sub(1);
     return -1;
+}
+
+// A claimed slot whose descriptor was closed or never stored
+void releaseSlot(Slot& slot)
+{
+    slot.fd = -1;
+    slot.state.store(FREE, std::memory_order_release);
+    nHeld.fetch_sub(1);
+}
+
+// Out of descriptors: the guard of the smallest kept file moves its bytes into memory and
+// closes its file. False when no guard is kept.
+bool releaseOneGuard()
+{
+    Slot* smallest = nullptr;
+    for (auto& slot : guardSlots)
+        if (slot.state.load() == READY && (!smallest || slot.size < smallest->size))
+            smallest = &slot;
+    int state = READY;
+    if (!smallest || !smallest->state.compare_exchange_strong(state, DETACHING))
+        return false;
+    detach(*smallest);
+    return true;
 }
 
 enum class Lease
 {
     TAKEN,
     FILE_IN_WRITING, // someone has it open for writing
-    REFUSED,         // not supported here, or not allowed
+    REFUSED,         // not supported here, not allowed, or nothing would answer a break
 };
 
 Lease takeLease(int fd)
 {
-    if (!haveHandler())
+    // The break is signalled to the main thread: a thread that may end first would leave it
+    // unanswered, and the writer held for the kernel's lease-break time
+    const pid_t thread = gettid();
+    if (thread != getpid() || !haveHandler())
         return Lease::REFUSED;
-    if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
-        return Lease::TAKEN;
-    return errno == EAGAIN ? Lease::FILE_IN_WRITING : Lease::REFUSED;
+    // A mask inherited with SIGIO blocked would hold the signal back just as well
+    sigset_t sigio;
+    sigemptyset(&sigio);
+    sigaddset(&sigio, SIGIO);
+    if (pthread_sigmask(SIG_UNBLOCK, &sigio, nullptr) != 0)
+        return Lease::REFUSED;
+    if (fcntl(fd, F_SETLEASE, F_RDLCK) != 0)
+        return errno == EAGAIN ? Lease::FILE_IN_WRITING : Lease::REFUSED;
+    // Taking the lease made the whole process the owner: any thread could get the signal
+    const f_owner_ex owner = {F_OWNER_TID, thread};
+    if (fcntl(fd, F_SETOWN_EX, &owner) != 0) {
+        fcntl(fd, F_SETLEASE, F_UNLCK);
+        return Lease::REFUSED;
+    }
+    return Lease::TAKEN;
 }
 
 } // namespace
 
 PrivateMap::PrivateMap(const QString& path)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    int fd = open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // A font that exists must not fail for want of a descriptor that a guard holds
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && releaseOneGuard())
+        fd = open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
     // The lease comes before the size: from then on nobody shortens the file unseen.
     const int slot = claimSlot();
-    Lease lease = slot >= 0 ? takeLease(fd) : Lease::REFUSED;
+    const Lease lease = slot >= 0 ? takeLease(fd) : Lease::REFUSED;
     struct stat st = {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool isFile = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const uint64_t size = isFile ? static_cast<uint64_t>(st.st_size) : 0;
+    void* mapped = MAP_FAILED;
+    if (lease == Lease::TAKEN && size != 0)
+        mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) {
+        // Unguarded, or being written now: read, so that nothing done to the file later can
+        // take the bytes away
+        if (lease == Lease::TAKEN)
+            fcntl(fd, F_SETLEASE, F_UNLCK);
         if (slot >= 0)
-            guardSlots[slot].state.store(FREE);
+            releaseSlot(guardSlots[slot]);
+        fIsOpen = isFile && readWhole(fd, size);
         close(fd);
         return;
     }
     fIsOpen = true;
-    fSize = static_cast<uint64_t>(st.st_size);
-    if (fSize != 0) {
-        void* p = mmap(nullptr, fSize, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-        if (p == MAP_FAILED) {
-            fIsOpen = false;
-            fSize = 0;
-            lease = Lease::REFUSED;
-        } else {
-            fData = static_cast<char*>(p);
-        }
-    }
-    if (lease == Lease::REFUSED) {
-        if (slot >= 0)
-            guardSlots[slot].state.store(FREE);
-        if (fIsOpen)
-            fFd = fd;
-        else
-            close(fd);
-        return;
-    }
+    fData = static_cast<char*>(mapped);
+    fSize = size;
     auto& s = guardSlots[slot];
     s.fd = fd;
     s.data = fData;
     s.size = fSize;
     fSlot = slot;
-    if (lease == Lease::FILE_IN_WRITING) {
-        // Being written now: take a copy at once rather than bytes that may change.
-        s.state.store(DETACHING, std::memory_order_release);
-        detach(s);
-    } else {
-        s.state.store(BUSY, std::memory_order_release);
-        // A break signalled before the slot was busy went unseen
-        int state = BUSY;
-        if (isBreaking(fd))
-            s.state.compare_exchange_strong(state, BREAK_PENDING);
+    s.state.store(BUSY, std::memory_order_release);
+    // A break signalled before the slot was busy went unseen
+    int state = BUSY;
+    if (isBreaking(fd))
+        s.state.compare_exchange_strong(state, BREAK_PENDING);
+}
+
+bool PrivateMap::readWhole(int fd, uint64_t size)
+{
+    if (size == 0)
+        return true;
+    fCopy.reset(new (std::nothrow) char[size]);
+    if (!fCopy)
+        return false;
+    uint64_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, fCopy.get() + got, size - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            fCopy.reset();
+            return false;
+        }
+        if (n == 0)
+            break; // shortened meanwhile
+        got += static_cast<uint64_t>(n);
     }
+    fData = fCopy.get();
+    fSize = got;
+    return true;
 }
 
 PrivateMap::~PrivateMap()
@@ -203,25 +285,18 @@ PrivateMap::~PrivateMap()
         while ((state == BUSY || state == BREAK_PENDING) &&
                !s.state.compare_exchange_weak(state, CLOSING)) {
         }
+        while (state == DETACHING)
+            state = s.state.load();
         if (state != DETACHED) {
             fcntl(s.fd, F_SETLEASE, F_UNLCK);
             close(s.fd);
+            nHeld.fetch_sub(1);
         }
         s.fd = -1;
         s.state.store(FREE, std::memory_order_release);
     }
-    if (fFd >= 0)
-        close(fFd);
-    if (fData)
+    if (fData && !fCopy)
         munmap(fData, fSize);
-}
-
-bool PrivateMap::isIntact() const
-{
-    if (isGuarded())
-        return true;
-    struct stat st = {};
-    return fFd >= 0 && fstat(fFd, &st) == 0 && static_cast<uint64_t>(st.st_size) >= fSize;
 }
 
 void PrivateMap::keepForRun(std::unique_ptr<PrivateMap> map)
@@ -234,12 +309,21 @@ void PrivateMap::keepForRun(std::unique_ptr<PrivateMap> map)
         if (!s.state.compare_exchange_strong(state, READY) && state == BREAK_PENDING &&
             s.state.compare_exchange_strong(state, DETACHING))
             detach(s);
-    } else if (map->fFd >= 0) {
-        close(map->fFd);
-        map->fFd = -1;
     }
-    // Qt reads the bytes until the process ends: never unmapped, but held where leak checkers
-    // see it
+    // Qt reads the bytes until the process ends: never freed, but held where leak checkers
+    // see them
     static auto* const kept = new std::vector<PrivateMap*>;
     kept->push_back(map.release());
+}
+
+int PrivateMap::guardCap() noexcept
+{
+    return guardCapNow.load();
+}
+
+void PrivateMap::lowerGuardCap(int cap) noexcept
+{
+    int now = guardCapNow.load();
+    while (cap < now && !guardCapNow.compare_exchange_weak(now, std::max(cap, 0))) {
+    }
 }

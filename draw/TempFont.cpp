@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 
 #include "core/i_ExePath.h"
 #include "draw/MemFont.h"
@@ -92,11 +91,8 @@ TempFont installTempFontFull(const QString& path, bool dehintDottedCircle, char3
             if (dehintDottedCircle && dottedCircleGlyph >= 0)
                 font.dehintGlyph(static_cast<unsigned>(dottedCircleGlyph));
             auto mapping = font.takeMapping();
-            // Only a mapping that no lease guards can lose bytes while we patch it
-            if (mapping && !mapping->isIntact())
-                throw std::logic_error("[installTempFont] The file shrank while installing");
             // Qt keeps the array for the run and only reads it: no copy is made, so the
-            // mapping stays as long
+            // bytes stay as long
             r.id = QFontDatabase::addApplicationFontFromData(
                 QByteArray::fromRawData(font.data.beg(), qsizetype(font.data.size())));
             if (r.id >= 0)

@@ -62,9 +62,9 @@ QString expandTempFontName(std::string_view fname);
 TempFont installTempFontRel(std::string_view fname, bool dehintDottedCircle, char32_t trigger);
 
 // Registers one font file with Qt: renamed under tempPrefix, its character map collected into
-// the coverage and, when asked, the glyph of U+25CC dehinted. The file is mapped privately and
-// patched where it lies, and Qt reads that mapping, which therefore stays for the rest of the
-// run (see PrivateMap). `trigger` is the code point on
-// whose behalf the font is loaded; the install does not depend on it. A failure prints
+// the coverage and, when asked, the glyph of U+25CC dehinted. The file is mapped privately
+// where a guard can hold the mapping, else read into memory, and patched there; Qt reads those
+// bytes, which therefore stay for the rest of the run (see PrivateMap). `trigger` is the code
+// point on whose behalf the font is loaded; the install does not depend on it. A failure prints
 // "ERROR: " (when the file was damaged) and "Cannot install " lines on standard output.
 TempFont installTempFontFull(const QString& path, bool dehintDottedCircle, char32_t trigger);

@@ -16,6 +16,11 @@
         string literal in the C++ sources under DIR (the font table) has a
         row of the map.  Exits non-zero with one line per fault.
 
+The same inputs give the same bytes: a file made from one source font keeps
+its "head" dates, a merge takes its first input's, and a file built from no
+source font (funky, fill alone) is dated FIXED_DATE, or SOURCE_DATE_EPOCH
+when that is set.
+
 Run with Debian's Python (/usr/bin/python3): it needs python3-fonttools.
 """
 
@@ -45,6 +50,8 @@ SCRIPT_TAG = re.compile(r"^[a-z0-9]{4}$")
 RANGES = re.compile(r"^[0-9A-F]{4,6}(-[0-9A-F]{4,6})?(,[0-9A-F]{4,6}(-[0-9A-F]{4,6})?)*$")
 FONT_NAME = re.compile(r"^[A-Za-z0-9_.-]+\.(ttf|otf|ttc)$")
 NPM_SPEC = re.compile(r"^(@[a-z0-9-]+/)?[a-z0-9.-]+@[0-9][0-9A-Za-z.+-]*$")
+# "head" dates of the files built from no source font, in seconds since 1970
+FIXED_DATE = 1704067200  # 2024-01-01 00:00 UTC
 
 
 class Row:
@@ -139,8 +146,25 @@ def generator_digest():
     return h.hexdigest()
 
 
+def own_date():
+    """When a font built from no source font was made, in seconds since 1970."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    return int(epoch) if epoch is not None else FIXED_DATE
+
+
+def is_sourceless(rows):
+    return rows[0].transform in ("funky", "fill")
+
+
+def set_dates(font, seconds):
+    from fontTools.misc.timeTools import timestampSinceEpoch
+    font["head"].created = font["head"].modified = timestampSinceEpoch(seconds)
+
+
 def signature(rows, download_dir, gen_digest):
     parts = [gen_digest]
+    if is_sourceless(rows):
+        parts.append(str(own_date()))
     for row in rows:
         parts.append(f"{row.package}\t{row.file}\t{row.spec}")
     for path in input_paths(rows, download_dir):
@@ -310,6 +334,9 @@ def build(name, rows, download_dir, dest):
         logging.getLogger("fontTools.merge").setLevel(logging.ERROR)
         font = merge.Merger().merge([row.file for row in rows if row.transform == "merge"])
         set_own_names(font, family_of(name))
+        with TTFont(rows[0].file, lazy=True) as first:
+            font["head"].created = first["head"].created
+            font["head"].modified = first["head"].modified
     elif transform == "funky":
         font = funky_font().make()
         set_own_names(font, family_of(name))
@@ -318,12 +345,16 @@ def build(name, rows, download_dir, dest):
         set_own_names(font, family_of(name))
     else:
         raise AssertionError(transform)
+    if is_sourceless(rows):
+        set_dates(font, own_date())
     for row in changes:
         if row.transform == "gsub":
             for tag in row.arg.split(","):
                 add_gsub_script(font, tag)
         elif not fill(font, row.file, parse_ranges(row.arg)):
             raise ValueError(f"{row.file} adds nothing in {row.arg}")
+    # Saving would date the file now
+    font.recalcTimestamp = False
     font.save(dest)
 
 

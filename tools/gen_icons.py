@@ -793,9 +793,10 @@ def main(argv):
     summary = ["%s: %d" % (k, counts[k]) for k in sorted(counts)]
     summary.append("ScCustom: %d" % sum(1 for n in files if n.startswith("ScCustom/")))
     summary.append("placeholders: %d" % sum(1 for r in report if r.startswith("placeholder")))
-    summary.append("seconds: %.1f" % (time.time() - began))
+    # The same inputs give the same report: the time goes to the console only
     write_if_changed(os.path.join(args.out, "report.txt"),
                      ("\n".join(summary + [""] + report) + "\n").encode())
+    print("Icons: %d pictures in %.1f s" % (len(files), time.time() - began))
     return 0
 
 

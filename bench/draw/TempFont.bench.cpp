@@ -1,7 +1,8 @@
 // Installing program fonts and searching the installed ones, which the program does at
 // start-up and on first use of a font. Goals: the 48 MB CJK font installed within 50 ms, or
 // within Qt's own registration of the same bytes plus 20 ms; every program font installed and
-// drawn from with at most 40 MiB more anonymous memory (RssAnon); the search within 0.5 s.
+// drawn from with at most 40 MiB more anonymous memory (RssAnon) where guards hold the files
+// (reading them all costs what Qt's plain reading does); the search within 0.5 s.
 //
 // The "/first" benchmarks are the cold figures (first use in a fresh process, page faults
 // included) only when run alone: --benchmark_filter=<name>/first
@@ -23,6 +24,7 @@
 
 #include "draw/FontMatch.h"
 #include "draw/MemFont.h"
+#include "draw/PrivateMap.h"
 #include "draw/TempFont.h"
 
 namespace {
@@ -88,7 +90,9 @@ void readBabelStoneHan(benchmark::State& state)
 
 enum class Installer
 {
-    PROGRAM,  // installTempFontFull, as the program installs
+    PROGRAM,  // installTempFontFull, as the program installs: files mapped under guards
+    READING,  // the same where no guard can be had (another user's files, a low open-file
+              // limit): every file read into memory
     READ_ALL, // the peer: the file read plainly and registered by Qt unpatched
 };
 
@@ -116,6 +120,8 @@ void installEvery(benchmark::State& state, Installer how)
         return;
     }
     tempPrefix = "44";
+    if (how == Installer::READING)
+        PrivateMap::lowerGuardCap(0);
     long long anonKb = 0, fileKb = 0, bytes = 0;
     int nDrawn = 0;
     for (auto _ : state) {
@@ -126,7 +132,7 @@ void installEvery(benchmark::State& state, Installer how)
             const QString path = dir.absoluteFilePath(name);
             bytes += QFileInfo(path).size();
             QStringList families;
-            if (how == Installer::PROGRAM) {
+            if (how != Installer::READ_ALL) {
                 families = installTempFontFull(path, false, 0xDEADBEEF).families;
             } else {
                 QFile file(path);
@@ -218,9 +224,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // Each installs everything once; "again" follows "first" in the same process
+    // Each installs everything once; "again" follows "first" in the same process. Reading
+    // comes last: it turns the guards off for the rest of the process.
     for (auto [name, how] :
-         {std::pair{"program", Installer::PROGRAM}, std::pair{"readAll", Installer::READ_ALL}})
+         {std::pair{"program", Installer::PROGRAM}, std::pair{"readAll", Installer::READ_ALL},
+          std::pair{"programReading", Installer::READING}})
         for (const char* run : {"first", "again"})
             benchmark::RegisterBenchmark(("installEvery/" + std::string(name) + "/" + run).c_str(),
                                          installEvery, how)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainterPath>
@@ -14,8 +15,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../ChildRun.h"
 #include "draw/MemFont.h"
+#include "draw/PrivateMap.h"
 
 namespace {
 
@@ -348,6 +358,127 @@ TEST(TempFont, SurvivesItsFileChanging)
                     << c.what << ", " << family.toStdString() << ", glyph " << glyph;
         }
     }
+}
+
+namespace {
+
+// A writer that the kernel holds for a lease nobody answers waits 45 s: a few seconds mean held
+constexpr int WRITER_WAIT_S = 5;
+
+void expectOutlinesOf(const QString& original, const QString& family, const QString& text)
+{
+    const QRawFont from(original, 20), drawn = rawFont(family);
+    ASSERT_TRUE(drawn.isValid());
+    const auto glyphs = from.glyphIndexesForString(text);
+    EXPECT_EQ(drawn.glyphIndexesForString(text), glyphs);
+    for (auto glyph : glyphs)
+        EXPECT_EQ(drawn.pathForGlyph(glyph), from.pathForGlyph(glyph)) << "glyph " << glyph;
+}
+
+// Another process opens the file for writing, as an editor or a package manager would, and
+// shortens it. False when it fails, or when it is held back for seconds.
+bool shortenAsWriter(const char* path, off_t size)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(WRITER_WAIT_S);
+        const int fd = open(path, O_WRONLY);
+        _exit(fd >= 0 && ftruncate(fd, size) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A copy of Noto Serif in a folder that every user may write to
+QString stageSerif(const QTemporaryDir& tmp)
+{
+    const QString path = tmp.filePath("Serif.ttf");
+    if (!QFile::copy(SERIF, path) || chmod(tmp.path().toLocal8Bit().constData(), 0777) != 0 ||
+        chmod(path.toLocal8Bit().constData(), 0666) != 0)
+        return {};
+    return path;
+}
+
+} // namespace
+
+// In a child started by the tests below: installs the file named by the parent, shortens it
+// as another program would (a writer held back by a lease nobody answers fails), then draws
+// every outline read after the change.
+TEST(TempFont, ChildInstallsThenShortens)
+{
+    const char* path = childrun::childArg();
+    if (!path)
+        GTEST_SKIP() << "runs in a child of the tests that follow";
+    PrefixScope scope("62");
+    const TempFont font = installTempFontFull(path, false, 0x41);
+    ASSERT_GE(font.id, 0);
+    ASSERT_TRUE(shortenAsWriter(path, 4096)) << "the writer was held back, or failed";
+    ASSERT_EQ(QFileInfo(path).size(), 4096);
+    expectOutlinesOf(SERIF, font.families.value(0), "Glyphary \u00C6\u0152\u1E9E\u0416\u03A9");
+}
+
+// A system-wide install started by an ordinary user: no lease on files of another owner. The
+// font keeps its outlines when the file is shortened, and no signal ends the program.
+TEST(TempFont, AnotherUsersFileShortened)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to start a child as another user";
+    QTemporaryDir tmp;
+    const QString path = stageSerif(tmp);
+    ASSERT_FALSE(path.isEmpty());
+    const auto r = childrun::run("TempFont.ChildInstallsThenShortens", path.toStdString(), [] {
+        constexpr uid_t NOBODY = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+            _exit(111);
+    });
+    EXPECT_TRUE(childrun::succeeded(r)) << r;
+}
+
+// Started with SIGIO ignored or blocked, as a parent process may leave it: the font is guarded
+// or read, and a writer goes on at once.
+TEST(TempFont, SignalInheritedThenFileShortened)
+{
+    struct Case
+    {
+        const char* what;
+        void (*prepare)();
+    };
+    const Case cases[] = {
+        {"SIGIO ignored", [] { signal(SIGIO, SIG_IGN); }},
+        {"SIGIO blocked",
+         [] {
+             sigset_t set;
+             sigemptyset(&set);
+             sigaddset(&set, SIGIO);
+             sigprocmask(SIG_BLOCK, &set, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir tmp;
+        const QString path = stageSerif(tmp);
+        ASSERT_FALSE(path.isEmpty());
+        const auto r =
+            childrun::run("TempFont.ChildInstallsThenShortens", path.toStdString(), c.prepare);
+        EXPECT_TRUE(childrun::succeeded(r)) << c.what << ": " << r;
+    }
+}
+
+// Only the main thread lives for the run: a break signalled to another thread might find
+// nobody to answer it, so there the file is read, whole.
+TEST(TempFont, ReadOffTheMainThread)
+{
+    const QByteArray file = fileBytes(SERIF);
+    bool isOpen = false, isGuarded = true, isSame = false;
+    std::thread([&] {
+        const PrivateMap map(SERIF);
+        isOpen = map.isOpen();
+        isGuarded = map.isGuarded();
+        isSame = QByteArray::fromRawData(map.data(), qsizetype(map.size())) == file;
+    }).join();
+    EXPECT_TRUE(isOpen);
+    EXPECT_FALSE(isGuarded);
+    EXPECT_TRUE(isSame);
 }
 
 // Every font file of the staged folder installs under the prefix.

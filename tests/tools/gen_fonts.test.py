@@ -1,13 +1,16 @@
 """Checks of the Fonts/ stager: map validation, incremental staging, the staged-or-absent check."""
 
 import contextlib
+import filecmp
 import io
 import os
+import subprocess
 import sys
 import tempfile
 import time
 import types
 import unittest
+import unittest.mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import gen_fonts as g  # noqa: E402
@@ -199,6 +202,86 @@ class Staging(unittest.TestCase):
         self.assertIn("Staged.ttf: not staged", lines[0])
         self.assertIn("Gone.ttf: listed absent but found", lines[1])
         self.assertTrue(lines[2].endswith("UcFonts.cpp:1: New.otf is neither staged nor listed absent"))
+
+
+class Reproducible(unittest.TestCase):
+    """Two stagings of the same inputs give the same bytes. Plain copies aside, every kind of
+    file the real map builds is staged (the one with the smallest inputs of each kind): copies
+    changed by gsub or fill rows, woff files with and without fill rows, the merge, the funky
+    font and a file filled from nothing. The whole map takes about a minute per staging."""
+
+    DOWNLOAD_DIR = os.environ.get("GLYPHARY_DOWNLOAD_DIR", "/var/cache/glyphary")
+
+    @classmethod
+    def setUpClass(cls):
+        groups = g.read_map(g.DEFAULT_MAP)
+        smallest = {}
+        for name, rows in groups.items():
+            kind = (rows[0].transform, tuple(sorted({r.transform for r in rows[1:]} - {"merge"})))
+            if kind[0] == "absent":
+                continue
+            paths = g.input_paths(rows, cls.DOWNLOAD_DIR)
+            if not all(os.path.isfile(p) for p in paths):
+                continue
+            size = sum(os.path.getsize(p) for p in paths)
+            if kind not in smallest or size < smallest[kind][0]:
+                smallest[kind] = (size, name)
+        cls.names = sorted(name for _, name in smallest.values())
+        cls.groups = groups
+
+    def stage(self, tmp, folder, env):
+        map_path = os.path.join(tmp, "map.tsv")
+        if not os.path.exists(map_path):
+            lines = [HEADER]
+            for name in self.names:
+                lines += [f"{r.name}\t{r.package}\t{r.file}\t{r.spec}\n" for r in self.groups[name]]
+            write(map_path, "".join(lines))
+        out = os.path.join(tmp, folder)
+        subprocess.run([sys.executable, os.path.join(g.HERE, "gen_fonts.py"), "--map", map_path,
+                        "--out", out, "--download-dir", self.DOWNLOAD_DIR,
+                        "--state", os.path.join(tmp, folder + ".json")],
+                       env=env, check=True, stdout=subprocess.DEVNULL)
+        return out
+
+    def test_two_stagings_are_byte_identical(self):
+        kinds = {self.groups[n][0].transform for n in self.names}
+        if not {"copy", "woff", "merge", "funky", "fill"} <= kinds:
+            self.skipTest(f"inputs missing (tools/setup.sh); staged kinds: {sorted(kinds)}")
+        from fontTools.ttLib import TTFont
+        env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+        with tempfile.TemporaryDirectory() as tmp:
+            # Another second on the clock, and another order of Python's sets
+            start = time.monotonic()
+            first = self.stage(tmp, "one", {**env, "PYTHONHASHSEED": "1"})
+            time.sleep(max(0.0, 1.1 - (time.monotonic() - start)))
+            second = self.stage(tmp, "two", {**env, "PYTHONHASHSEED": "2"})
+            match, mismatch, errors = filecmp.cmpfiles(first, second, self.names, shallow=False)
+            self.assertEqual((mismatch, errors), ([], []), f"staged: {self.names}")
+
+            for name in self.names:
+                rows = self.groups[name]
+                with TTFont(os.path.join(first, name), lazy=True) as font:
+                    modified = font["head"].modified
+                if g.is_sourceless(rows):
+                    from fontTools.misc.timeTools import timestampSinceEpoch
+                    self.assertEqual(modified, timestampSinceEpoch(g.FIXED_DATE), name)
+                elif rows[0].transform != "woff":
+                    with TTFont(rows[0].file, lazy=True) as source:
+                        self.assertEqual(modified, source["head"].modified, name)
+
+    def test_source_date_epoch_dates_fonts_made_from_nothing(self):
+        from fontTools.ttLib import TTFont
+        from fontTools.misc.timeTools import timestampSinceEpoch
+        fill_only = [n for n in self.names if self.groups[n][0].transform == "fill"]
+        if not fill_only:
+            self.skipTest("inputs missing (tools/setup.sh)")
+        with tempfile.TemporaryDirectory() as tmp, \
+                unittest.mock.patch.dict(os.environ, {"SOURCE_DATE_EPOCH": "1600000000"}):
+            dest = os.path.join(tmp, fill_only[0])
+            g.build(fill_only[0], self.groups[fill_only[0]], self.DOWNLOAD_DIR, dest)
+            with TTFont(dest, lazy=True) as font:
+                self.assertEqual(font["head"].modified, timestampSinceEpoch(1600000000))
+                self.assertEqual(font["head"].created, timestampSinceEpoch(1600000000))
 
 
 class RealMap(unittest.TestCase):
