@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QInputMethodEvent>
+#include <QValidator>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -11,6 +13,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -222,11 +225,41 @@ SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)
     addItem(QString());
 }
 
+namespace {
+
+// Each new text passes here before the line lays it out: the runs' families are set then, and
+// the line lays the text out once, in them. A layout in the line's font alone would have Qt
+// look for every character the font lacks through its whole fallback list first.
+class FormatsAhead final : public QValidator
+{
+public:
+    FormatsAhead(SearchCombo& owner, const std::function<void(const QString&)>& show)
+        : QValidator(&owner), fShow(show)
+    {
+    }
+    State validate(QString& text, int&) const override
+    {
+        fShow(text);
+        return Acceptable;
+    }
+
+private:
+    std::function<void(const QString&)> fShow;
+};
+
+} // namespace
+
 void SearchCombo::setFontMatch(FontMatch* fontMatch)
 {
     fFontMatch = fontMatch;
-    connect(this, &QComboBox::editTextChanged, this, &SearchCombo::showTextFamilies,
-            Qt::UniqueConnection);
+    // The family Qt found, not an alias ("Sans Serif"): Qt would look for an alias anew for
+    // each script, and the line's own family would draw nothing but Latin text
+    QFont own = lineEdit()->font();
+    own.setFamilies({QFontInfo(own).family()});
+    lineEdit()->setFont(own);
+    if (!lineEdit()->validator())
+        lineEdit()->setValidator(
+            new FormatsAhead(*this, [this](const QString& text) { showTextFamilies(text); }));
     showTextFamilies(currentText());
 }
 
@@ -293,15 +326,32 @@ size_t emojiLengthAt(std::u32string_view text, size_t i)
 
 } // namespace
 
+// The line makes a font for each run: when the last one using a family goes, Qt's font cache,
+// over its limit with the program's many fonts, drops the family's engines at once and the next
+// layout makes them anew (a second or more for a paste of many scripts). The fonts kept here,
+// one for each family and merging, hold them.
+void SearchCombo::keepRunFont(const QTextCharFormat& format)
+{
+    QFont font = format.font().resolve(lineEdit()->font());
+    const auto key = font.key();
+    if (fRunFonts.contains(key))
+        return;
+    (void)QFontMetrics(font).height(); // the font's engines are made for it now
+    fRunFonts.insert(key, font);
+}
+
+QRawFont SearchCombo::rawFontOf(const QString& family)
+{
+    // Engine 0 of a font for script Common is its own family's face, whatever the family has
+    return QRawFont::fromFont(QFont(family));
+}
+
 bool SearchCombo::familyHas(const QString& family, char32_t code)
 {
-    auto it = fFamilyMetrics.find(family);
-    if (it == fFamilyMetrics.end()) {
-        QFont font(family);
-        font.setStyleStrategy(QFont::NoFontMerging);
-        it = fFamilyMetrics.try_emplace(family, font).first;
-    }
-    return it->second.inFontUcs4(code);
+    auto it = fFamilyFaces.find(family);
+    if (it == fFamilyFaces.end())
+        it = fFamilyFaces.try_emplace(family, rawFontOf(family)).first;
+    return it->second.supportsCharacter(code);
 }
 
 // The family that draws the character in the table: of the program font's families the first
@@ -337,13 +387,13 @@ void SearchCombo::showTextFamilies(const QString& text)
     if (!fFontMatch)
         return;
     const std::u32string codes = text.toStdU32String();
-    std::optional<QFontMetrics> ownMetrics; // made for the first character beyond ASCII
+    std::optional<QRawFont> own; // made for the first character beyond ASCII
     const QString& emojiFamily = fFontMatch->colourEmojiFamily();
     QList<QTextLayout::FormatRange> formats;
     // A picture is shaped by the colour font alone: U+FE0F, which it lacks, would otherwise
     // go to another font and split a keycap in two
-    const auto add = [&formats](qsizetype start, qsizetype length, const QString& family,
-                                bool isPicture = false) {
+    const auto add = [this, &formats](qsizetype start, qsizetype length, const QString& family,
+                                      bool isPicture = false) {
         if (family.isEmpty())
             return;
         const QStringList families{family};
@@ -363,6 +413,7 @@ void SearchCombo::showTextFamilies(const QString& text)
         if (isPicture)
             range.format.setFontStyleStrategy(QFont::NoFontMerging);
         formats += range;
+        keepRunFont(range.format);
     };
     const auto units = [](char32_t c) { return c >= 0x10000 ? 2 : 1; };
     QString previous; // the family of the character before; empty = the line's font
@@ -382,14 +433,9 @@ void SearchCombo::showTextFamilies(const QString& text)
         }
         QString family;
         if (code >= 0x80) {
-            if (!ownMetrics) {
-                // The family Qt found: the line's may be an alias ("Sans Serif")
-                QFont own = font();
-                own.setFamilies({QFontInfo(own).family()});
-                own.setStyleStrategy(QFont::NoFontMerging);
-                ownMetrics.emplace(own);
-            }
-            if (!ownMetrics->inFontUcs4(code)) {
+            if (!own)
+                own = rawFontOf(QFontInfo(lineEdit()->font()).family());
+            if (!own->supportsCharacter(code)) {
                 const auto cp = cpOf(code);
                 // Joiners, selectors and marks stay in the run they belong to
                 if (cp && (!cp->hasGlyph() || cp->isMark()) && !previous.isEmpty() &&
@@ -404,7 +450,8 @@ void SearchCombo::showTextFamilies(const QString& text)
         pos += units(code);
         ++i;
     }
-    if (formats.isEmpty() && fFormats.isEmpty())
+    // The line keeps its formats through edits
+    if (formats == fFormats)
         return;
     fFormats = formats;
     searchEdit()->setTextFormats(fFormats);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QTableView>
 #include <QTextLayout>
 #include <QTreeView>
@@ -149,6 +150,9 @@ public:
     void setFontMatch(FontMatch* fontMatch);
     // The runs of the current text that the line draws in a family of their own
     const QList<QTextLayout::FormatRange>& textFormats() const { return fFormats; }
+    // The face of a family, to ask which characters it has. Not a font without merging: that
+    // takes the engine of the first script any equal font asked for, for every script.
+    static QRawFont rawFontOf(const QString& family);
 
 signals:
     void focusIn();
@@ -162,8 +166,10 @@ protected:
 private:
     FontMatch* fFontMatch = nullptr;
     QList<QTextLayout::FormatRange> fFormats;
-    std::map<QString, QFontMetrics> fFamilyMetrics; // font merging off
+    std::map<QString, QRawFont> fFamilyFaces;
+    QHash<QString, QFont> fRunFonts; // by QFont::key; one a family and merging
 
+    void keepRunFont(const QTextCharFormat& format);
     bool familyHas(const QString& family, char32_t code);
     QString textFamilyOf(char32_t code, bool isPicture);
     void showTextFamilies(const QString& text);
