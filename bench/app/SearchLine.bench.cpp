@@ -227,9 +227,15 @@ Figures runInChild(Kind kind, Text which)
     child.start(QCoreApplication::applicationFilePath(),
                 {QString("--child=%1").arg(int(kind)), QString("--text=%1").arg(int(which))});
     Figures r;
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+        std::fprintf(stderr, "child failed: status %d, code %d\n", int(child.exitStatus()),
+                     child.exitCode());
         return r;
-    std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &r.cold, &r.warm);
+    }
+    // The figures come last: font installation may have written to the output before
+    const auto lines = child.readAllStandardOutput().trimmed().split('\n');
+    std::sscanf(lines.back().constData(), "%lf %lf", &r.cold, &r.warm);
     return r;
 }
 

@@ -345,7 +345,8 @@ TEST_F(MainTabs, LongPasteIsCutWithAMessage)
     QApplication::clipboard()->setText(QString(SearchCombo::MAX_LENGTH + 1000, u'a'));
     edit->paste();
     EXPECT_EQ(edit->text().size(), SearchCombo::MAX_LENGTH);
-    EXPECT_EQ(messageText(), "The search line holds 3,000 characters: the rest was cut");
+    EXPECT_EQ(messageText().toStdString(),
+              "The search line holds 3000 characters: the rest was cut");
 }
 
 // A copy's confirmation and any other message share one place: the newest replaces the last
