@@ -135,7 +135,7 @@ public:
     static constexpr int MAX_POPUP_WIDTH = 400;
     // What the line holds, in UTF-16 units: a long paragraph, but a paste of thousands of
     // rare characters takes Qt seconds to lay out for each thousand
-    static constexpr int MAX_LENGTH = 3000;
+    static constexpr int MAX_LENGTH = 2000;
 
     explicit SearchCombo(QWidget* parent = nullptr);
 

@@ -346,7 +346,7 @@ TEST_F(MainTabs, LongPasteIsCutWithAMessage)
     edit->paste();
     EXPECT_EQ(edit->text().size(), SearchCombo::MAX_LENGTH);
     EXPECT_EQ(messageText().toStdString(),
-              "The search line holds 3000 characters: the rest was cut");
+              "The search line holds 2000 characters: the rest was cut");
 }
 
 // A copy's confirmation and any other message share one place: the newest replaces the last
