@@ -6,8 +6,9 @@
 //   paste/all_10000:  the whole paste, the line's bound lifted. Goal: the line no slower than the
 //                     bare one + 20 %, cold and warm (ratio_cold, ratio_warm).
 //   paste/all_bound:  the same paste cut at the line's bound (SearchCombo::MAX_LENGTH) in both.
-//   window/...:       the paste into the main window's line, painted: goal 5 s cold for the
-//                     10,000 code points (cut by the bound), 1 s for the real text.
+//   paste/real:       the real text.
+//   window/...:       the paste into the main window's line, painted with the window: goal 5 s
+//                     cold for the 10,000 code points (cut by the bound), 1 s for the real text.
 // The search line runs as the program runs it: the face filter, the private prefix, the
 // application font; the line alone also has every program font installed, as after a session
 // that has shown the whole table.
