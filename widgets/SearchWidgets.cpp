@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QRawFont>
 #include <QInputMethodEvent>
+#include <QSet>
 #include <QValidator>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -392,8 +393,8 @@ void SearchCombo::showTextFamilies(const QString& text)
     QList<QTextLayout::FormatRange> formats;
     // A picture is shaped by the colour font alone: U+FE0F, which it lacks, would otherwise
     // go to another font and split a keycap in two
-    const auto add = [this, &formats](qsizetype start, qsizetype length, const QString& family,
-                                      bool isPicture = false) {
+    const auto add = [&formats](qsizetype start, qsizetype length, const QString& family,
+                                bool isPicture = false) {
         if (family.isEmpty())
             return;
         const QStringList families{family};
@@ -413,7 +414,6 @@ void SearchCombo::showTextFamilies(const QString& text)
         if (isPicture)
             range.format.setFontStyleStrategy(QFont::NoFontMerging);
         formats += range;
-        keepRunFont(range.format);
     };
     const auto units = [](char32_t c) { return c >= 0x10000 ? 2 : 1; };
     QString previous; // the family of the character before; empty = the line's font
@@ -450,6 +450,17 @@ void SearchCombo::showTextFamilies(const QString& text)
         pos += units(code);
         ++i;
     }
+    // Each family is a font engine or more for each script it meets, and Qt's font cache, over
+    // its limit with the program's many fonts, makes some anew at every layout: past a few
+    // dozen families (a paste of many rare scripts) each edit would cost seconds, so such a
+    // text is left to Qt's own fallback
+    QSet<QString> runFamilies;
+    for (const auto& range : std::as_const(formats))
+        runFamilies.insert(range.format.fontFamilies().toStringList().value(0));
+    if (runFamilies.size() > MAX_RUN_FAMILIES)
+        formats.clear();
+    for (const auto& range : std::as_const(formats))
+        keepRunFont(range.format);
     // The line keeps its formats through edits
     if (formats == fFormats)
         return;

@@ -136,6 +136,8 @@ public:
     // What the line holds, in UTF-16 units: a long paragraph, but a paste of thousands of
     // rare characters takes Qt seconds to lay out for each thousand
     static constexpr int MAX_LENGTH = 2000;
+    // A text needing more families than this is drawn by Qt's own fallback
+    static constexpr int MAX_RUN_FAMILIES = 32;
 
     explicit SearchCombo(QWidget* parent = nullptr);
 

@@ -410,6 +410,14 @@ TEST_F(SearchLine, EveryScriptInItsTableFamily)
     }
     EXPECT_GT(nScripts, 150);
     EXPECT_GT(nChecked, 3000);
+
+    // A character of every script at once needs too many families: Qt's own fallback draws it
+    std::u32string all;
+    for (const auto& cps : byScript)
+        if (!cps.empty())
+            all += char32_t(cps.front()->code.value());
+    fCombo->setEditText(text32(all));
+    EXPECT_TRUE(fCombo->textFormats().isEmpty());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << nChecked << ": "
                                  << wrong.mid(0, 40).join("; ").toStdString();
 }
