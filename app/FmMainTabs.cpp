@@ -8,6 +8,7 @@
 
 #include "draw/emoji.h"
 #include "loc/LocDic.h"
+#include "loc/LocFmt.h"
 #include "loc/LocList.h"
 #include "loc/LocQt.h"
 #include "uc/UcClipboard.h"
@@ -149,6 +150,11 @@ void FmMain::initSearch()
     fUi->edSearch->setFontMatch(&fModel.fontMatch());
     connect(fUi->edSearch, &SearchCombo::searchPressed, this, &FmMain::startSearch);
     connect(fUi->edSearch, &SearchCombo::focusIn, this, &FmMain::focusSearch);
+    connect(fUi->edSearch->searchEdit(), &SearchEdit::filled, this, [this] {
+        loc::FmtL<char8_t> f(loc::dic.get("Search.TooLong").text);
+        f(SearchCombo::MAX_LENGTH);
+        fGui->blinkAtWidget(f.q(), fUi->edSearch);
+    });
     connect(fUi->treeSearch, &SearchTree::enterPressed, this, &FmMain::searchEnterPressed);
 
     const int side = pixSize();

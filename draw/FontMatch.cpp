@@ -1,5 +1,8 @@
 #include "draw/FontMatch.h"
 
+#include <QFontInfo>
+#include <QRawFont>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -295,6 +298,43 @@ SysFonts FontMatch::allSysFonts(char32_t cp, QFontDatabase::WritingSystem ws,
         r.fonts.push_back({fn->family, fn->goodness});
     }
     return r;
+}
+
+namespace {
+
+// A colour font has its pictures in one of these tables
+bool isColourEmojiFont(const QString& family)
+{
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    if (QFontInfo(font).family() != family)
+        return false;
+    const auto raw = QRawFont::fromFont(font);
+    if (!raw.isValid() || !raw.supportsCharacter(U'\U0001F600'))
+        return false;
+    for (auto table : {"CBDT", "COLR", "sbix", "SVG "})
+        if (!raw.fontTable(table).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+const QString& FontMatch::colourEmojiFamily()
+{
+    if (!fColourEmojiFamily) {
+        QStringList candidates{QFontInfo(QFont(QStringLiteral("emoji"))).family()};
+        for (const auto& family : std::as_const(fFamilies))
+            if (family.contains(QLatin1String("emoji"), Qt::CaseInsensitive))
+                candidates += family;
+        fColourEmojiFamily.emplace();
+        for (const auto& family : std::as_const(candidates))
+            if (isColourEmojiFont(family)) {
+                fColourEmojiFamily = family;
+                break;
+            }
+    }
+    return *fColourEmojiFamily;
 }
 
 std::string FontMatch::findPrefix() const

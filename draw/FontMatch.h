@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     SysFonts allSysFonts(char32_t cp, QFontDatabase::WritingSystem ws,
                          unsigned long long max) override;
 
+    // The installed family that draws emoji as colour pictures (the one fontconfig names for
+    // emoji first, else the first whose name says emoji); empty when none is installed.
+    const QString& colourEmojiFamily();
+
     // Decimal digits, zero-padded, that start no installed family name.
     std::string findPrefix() const;
     // The last font handed out is handed out again for the same family and size.
@@ -129,6 +134,7 @@ private:
     QList<QFontDatabase::WritingSystem> fWritingSystems;
     // Mutable: a const search builds them too, and only they change then.
     mutable bool fIsLoaded = false;
+    std::optional<QString> fColourEmojiFamily;
     // Destroyed bottom-up: the lists (highest writing system first), all fonts, the last font.
     mutable dumb::Sp<QFontTarget> fTmpFont;
     mutable std::vector<SpFn> fAllFonts; // every smoothly scalable family, by descending priority

@@ -2,6 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QInputMethodEvent>
+#include <QSet>
+#include <QValidator>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -9,9 +14,13 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "draw/FontMatch.h"
+#include "uc/EmojiCodes.h"
 #include "uc/UcData.h"
 #include "uc/UcFonts.h"
 
@@ -209,6 +218,7 @@ SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
     auto edit = new SearchEdit(this);
+    edit->setMaxLength(MAX_LENGTH);
     setLineEdit(edit);
     setCompleter(nullptr);
     maxPopupWidth = MAX_POPUP_WIDTH;
@@ -216,60 +226,246 @@ SearchCombo::SearchCombo(QWidget* parent) : WideComboBox(parent)
     addItem(QString());
 }
 
+namespace {
+
+// Each new text passes here before the line lays it out: the runs' families are set then, and
+// the line lays the text out once, in them. A layout in the line's font alone would have Qt
+// look for every character the font lacks through its whole fallback list first.
+class FormatsAhead final : public QValidator
+{
+public:
+    FormatsAhead(SearchCombo& owner, const std::function<void(const QString&)>& show)
+        : QValidator(&owner), fShow(show)
+    {
+    }
+    State validate(QString& text, int&) const override
+    {
+        fShow(text);
+        return Acceptable;
+    }
+
+private:
+    std::function<void(const QString&)> fShow;
+};
+
+} // namespace
+
 void SearchCombo::setFontMatch(FontMatch* fontMatch)
 {
     fFontMatch = fontMatch;
-    connect(this, &QComboBox::editTextChanged, this, &SearchCombo::showTextFamilies,
-            Qt::UniqueConnection);
+    // The family Qt found, not an alias ("Sans Serif"): Qt would look for an alias anew for
+    // each script, and the line's own family would draw nothing but Latin text
+    QFont own = lineEdit()->font();
+    own.setFamilies({QFontInfo(own).family()});
+    lineEdit()->setFont(own);
+    if (!lineEdit()->validator())
+        lineEdit()->setValidator(
+            new FormatsAhead(*this, [this](const QString& text) { showTextFamilies(text); }));
     showTextFamilies(currentText());
 }
+
+namespace {
 
 // The system-font view's size: the search hands out its last font again
 constexpr int SYS_FONT_SIZE = 50;
 
-// For each character that the box's font lacks: the program's font that draws it in the
-// table, else the first installed family that has it
+const uc::Cp* cpOf(char32_t code)
+{
+    return code < 0x110000 ? uc::cpsByCode[code] : nullptr;
+}
+
+bool isEmojiCapable(const uc::Cp* cp)
+{
+    return cp && (cp->drawField() == unsigned(uc::Cfg::DRAW_SVG_EMOJI) ||
+                  cp->flags.have(uc::Cfg::VS15_EMOJI));
+}
+
+// An emoji even without U+FE0F
+bool isEmojiPresentation(const uc::Cp* cp)
+{
+    return isEmojiCapable(cp) && !cp->flags.have(uc::Cfg::VS15_EMOJI);
+}
+
+bool isKeycapBase(char32_t c)
+{
+    return (c >= '0' && c <= '9') || c == '#' || c == '*';
+}
+
+// What an emoji's picture takes in after it: the selector, skin tones, the keycap, tags
+bool extendsEmoji(char32_t c)
+{
+    using namespace uc::emoji;
+    return c == VS16 || c == KEYCAP || (c >= SKIN_1 && c <= SKIN_5) ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// Code points of the emoji (a flag, a keycap, a sequence joined by ZWJ) that starts at i;
+// 0 when none does
+size_t emojiLengthAt(std::u32string_view text, size_t i)
+{
+    using namespace uc::emoji;
+    auto at = [text](size_t k) { return k < text.size() ? text[k] : char32_t(0); };
+    const char32_t c = text[i];
+    if (isRegionalIndicator(c))
+        return isRegionalIndicator(at(i + 1)) ? 2 : 0;
+    if (isKeycapBase(c)) {
+        const size_t k = at(i + 1) == VS16 ? i + 2 : i + 1;
+        return at(k) == KEYCAP ? k + 1 - i : 0;
+    }
+    const auto cp = cpOf(c);
+    if (!isEmojiPresentation(cp) && !(isEmojiCapable(cp) && at(i + 1) == VS16))
+        return 0;
+    size_t k = i + 1;
+    for (;;) {
+        while (k < text.size() && extendsEmoji(text[k]))
+            ++k;
+        if (at(k) != ZWJ || !isEmojiCapable(cpOf(at(k + 1))))
+            return k - i;
+        k += 2;
+    }
+}
+
+} // namespace
+
+// The line makes a font for each run: when the last one using a family goes, Qt's font cache,
+// over its limit with the program's many fonts, drops the family's engines at once and the next
+// layout makes them anew (a second or more for a paste of many scripts). The fonts kept here,
+// one for each family and merging, hold them.
+void SearchCombo::keepRunFont(const QTextCharFormat& format)
+{
+    QFont font = format.font().resolve(lineEdit()->font());
+    const auto key = font.key();
+    if (fRunFonts.contains(key))
+        return;
+    (void)QFontMetrics(font).height(); // the font's engines are made for it now
+    fRunFonts.insert(key, font);
+}
+
+QRawFont SearchCombo::rawFontOf(const QString& family)
+{
+    // Engine 0 of a font for script Common is its own family's face, whatever the family has
+    return QRawFont::fromFont(QFont(family));
+}
+
+bool SearchCombo::familyHas(const QString& family, char32_t code)
+{
+    auto it = fFamilyFaces.find(family);
+    if (it == fFamilyFaces.end())
+        it = fFamilyFaces.try_emplace(family, rawFontOf(family)).first;
+    return it->second.supportsCharacter(code);
+}
+
+// The family that draws the character in the table: of the program font's families the first
+// that has it; else, and for an emoji's picture, the first installed family that has it
+QString SearchCombo::textFamilyOf(char32_t code, bool isPicture)
+{
+    auto cp = cpOf(code);
+    if (!cp)
+        return {};
+    if (auto record = isPicture ? nullptr : cp->font(match::NullForTofu::INST)) {
+        record->load(code); // a recoding record takes the character unloaded
+        if (record->loaded && !record->loaded->families.isEmpty()) {
+            const auto& families = record->loaded->families;
+            for (const auto& family : families)
+                if (familyHas(family, code))
+                    return family;
+            return families.front();
+        }
+    }
+    if (auto sysFont = fFontMatch->sysFontFor(code, SYS_FONT_SIZE))
+        return sysFont->family();
+    return {};
+}
+
+// Qt takes the first family of a font's list that has a character, whatever the order of
+// need, and the line's own family only where a script's writing system is its own: a family
+// listed for Chinese drew emoji and spaces. So each run of the text gets a family of its own:
+// ASCII and what the line's font has stay with the line's font; emoji, flags, keycaps and
+// sequences go to the colour emoji font, one picture each; the rest, and emoji that are
+// text by default and have no U+FE0F, to the family that draws them in the table.
 void SearchCombo::showTextFamilies(const QString& text)
 {
     if (!fFontMatch)
         return;
-    std::optional<QFontMetrics> ownMetrics; // made for the first character beyond ASCII
-    QStringList families;
-    for (char32_t code : text.toUcs4()) {
-        if (code < 0x80 || code >= 0x110000)
-            continue;
-        if (!ownMetrics) {
-            QFont own = font();
-            own.setStyleStrategy(QFont::NoFontMerging);
-            ownMetrics.emplace(own);
+    const std::u32string codes = text.toStdU32String();
+    std::optional<QRawFont> own; // made for the first character beyond ASCII
+    const QString& emojiFamily = fFontMatch->colourEmojiFamily();
+    QList<QTextLayout::FormatRange> formats;
+    // A picture is shaped by the colour font alone: U+FE0F, which it lacks, would otherwise
+    // go to another font and split a keycap in two
+    const auto add = [&formats](qsizetype start, qsizetype length, const QString& family,
+                                bool isPicture = false) {
+        if (family.isEmpty())
+            return;
+        const QStringList families{family};
+        if (!formats.isEmpty()) {
+            auto& last = formats.back();
+            if (last.start + last.length == start &&
+                last.format.fontFamilies().toStringList() == families &&
+                (last.format.fontStyleStrategy() == QFont::NoFontMerging) == isPicture) {
+                last.length += length;
+                return;
+            }
         }
-        if (ownMetrics->inFontUcs4(code))
+        QTextLayout::FormatRange range;
+        range.start = start;
+        range.length = length;
+        range.format.setFontFamilies(families);
+        if (isPicture)
+            range.format.setFontStyleStrategy(QFont::NoFontMerging);
+        formats += range;
+    };
+    const auto units = [](char32_t c) { return c >= 0x10000 ? 2 : 1; };
+    QString previous; // the family of the character before; empty = the line's font
+    qsizetype pos = 0;
+    for (size_t i = 0; i < codes.size();) {
+        const char32_t code = codes[i];
+        if (const size_t n = emojiLengthAt(codes, i)) {
+            qsizetype length = 0;
+            for (size_t k = i; k < i + n; ++k)
+                length += units(codes[k]);
+            // With no colour font, as before: the first installed family that has it
+            previous = emojiFamily.isEmpty() ? textFamilyOf(code, true) : emojiFamily;
+            add(pos, length, previous, !emojiFamily.isEmpty());
+            pos += length;
+            i += n;
             continue;
-        auto cp = uc::cpsByCode[code];
-        if (cp && !cp->hasGlyph())
-            continue;
-        QStringList found;
-        // Emoji are pictures in the table; in the line the system's colour emoji font draws
-        // them, as in the system-font view, so that a sequence shapes into one picture
-        const bool isEmoji = cp && cp->drawField() == unsigned(uc::Cfg::DRAW_SVG_EMOJI);
-        if (auto record = cp && !isEmoji ? cp->font(match::NullForTofu::INST) : nullptr) {
-            record->load(code); // a recoding record takes the character unloaded
-            if (record->loaded)
-                found = record->loaded->families;
-        } else if (auto sysFont = fFontMatch->sysFontFor(code, SYS_FONT_SIZE)) {
-            found = {sysFont->family()};
         }
-        for (auto& family : found)
-            if (!families.contains(family))
-                families += family;
+        QString family;
+        if (code >= 0x80) {
+            if (!own)
+                own = rawFontOf(QFontInfo(lineEdit()->font()).family());
+            if (!own->supportsCharacter(code)) {
+                const auto cp = cpOf(code);
+                // Joiners, selectors and marks stay in the run they belong to
+                if (cp && (!cp->hasGlyph() || cp->isMark()) && !previous.isEmpty() &&
+                    familyHas(previous, code))
+                    family = previous;
+                else if (cp && cp->hasGlyph())
+                    family = textFamilyOf(code, false);
+            }
+        }
+        add(pos, units(code), family);
+        previous = family;
+        pos += units(code);
+        ++i;
     }
-    if (families == fTextFamilies)
+    // Each family is a font engine or more for each script it meets, and Qt's font cache, over
+    // its limit with the program's many fonts, makes some anew at every layout: past a few
+    // dozen families (a paste of many rare scripts) each edit would cost seconds, so such a
+    // text is left to Qt's own fallback
+    QSet<QString> runFamilies;
+    for (const auto& range : std::as_const(formats))
+        runFamilies.insert(range.format.fontFamilies().toStringList().value(0));
+    if (runFamilies.size() > MAX_RUN_FAMILIES)
+        formats.clear();
+    for (const auto& range : std::as_const(formats))
+        keepRunFont(range.format);
+    // The line keeps its formats through edits
+    if (formats == fFormats)
         return;
-    fTextFamilies = families;
-    QFont shown = font();
-    if (!families.isEmpty())
-        shown.setFamilies(QStringList{font().family()} + families);
-    lineEdit()->setFont(shown);
+    fFormats = formats;
+    searchEdit()->setTextFormats(fFormats);
 }
 
 SearchEdit* SearchCombo::searchEdit() const
@@ -302,6 +498,32 @@ void SearchCombo::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
     emit focusOut();
+}
+
+SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.size() < maxLength())
+            return;
+        // The bound may fall between the halves of a surrogate pair
+        const int cursor = cursorPosition();
+        if (cursor > 0 && text[cursor - 1].isHighSurrogate())
+            backspace();
+        emit filled();
+    });
+}
+
+// A line edit takes a text's formats only from an input method: an event that brings no text
+void SearchEdit::setTextFormats(const QList<QTextLayout::FormatRange>& formats)
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    attributes.reserve(formats.size());
+    const int cursor = cursorPosition();
+    for (const auto& range : formats)
+        attributes.append({QInputMethodEvent::TextFormat, range.start - cursor, range.length,
+                           QVariant(range.format)});
+    QInputMethodEvent event(QString(), attributes);
+    QCoreApplication::sendEvent(this, &event);
 }
 
 void SearchEdit::keyPressEvent(QKeyEvent* event)

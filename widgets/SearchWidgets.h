@@ -8,10 +8,13 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <future>
+#include <map>
 #include <memory>
 
 class FontMatch;
@@ -106,12 +109,18 @@ class SearchEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit SearchEdit(QWidget* parent = nullptr);
+
+    // Draws each run of the text in its own family; the rest in the line's font. Kept till the
+    // next call: the line lays its text out with them at once.
+    void setTextFormats(const QList<QTextLayout::FormatRange>& formats);
 
 signals:
     void focusIn();
     void focusOut();
     void searchPressed();
+    // An edit by the user filled the line to its maximum length: a paste was cut
+    void filled();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -124,6 +133,11 @@ class SearchCombo : public WideComboBox
     Q_OBJECT
 public:
     static constexpr int MAX_POPUP_WIDTH = 400;
+    // What the line holds, in UTF-16 units: a long paragraph, but a paste of thousands of
+    // rare characters takes Qt seconds to lay out for each thousand
+    static constexpr int MAX_LENGTH = 2000;
+    // A text needing more families than this is drawn by Qt's own fallback
+    static constexpr int MAX_RUN_FAMILIES = 32;
 
     explicit SearchCombo(QWidget* parent = nullptr);
 
@@ -131,11 +145,16 @@ public:
     // fewer than maxVisibleItems entries before it
     void addToHistory();
     SearchEdit* searchEdit() const;
-    // Pasted text then shows in families that have its characters, named in the line's font:
-    // Qt's own fallback tries only the first 255 families of fontconfig's order, which the
+    // Pasted text then shows each character in the family that draws it (textFormats): Qt's
+    // own fallback tries only the first 255 families of fontconfig's order, which the
     // program's installed fonts join, so emoji and rare scripts fell beyond it as boxes.
     // fontMatch must outlive the box.
     void setFontMatch(FontMatch* fontMatch);
+    // The runs of the current text that the line draws in a family of their own
+    const QList<QTextLayout::FormatRange>& textFormats() const { return fFormats; }
+    // The face of a family, to ask which characters it has. Not a font without merging: that
+    // takes the engine of the first script any equal font asked for, for every script.
+    static QRawFont rawFontOf(const QString& family);
 
 signals:
     void focusIn();
@@ -148,8 +167,13 @@ protected:
 
 private:
     FontMatch* fFontMatch = nullptr;
-    QStringList fTextFamilies;
+    QList<QTextLayout::FormatRange> fFormats;
+    std::map<QString, QRawFont> fFamilyFaces;
+    QHash<QString, QFont> fRunFonts; // by QFont::key; one a family and merging
 
+    void keepRunFont(const QTextCharFormat& format);
+    bool familyHas(const QString& family, char32_t code);
+    QString textFamilyOf(char32_t code, bool isPicture);
     void showTextFamilies(const QString& text);
 };
 

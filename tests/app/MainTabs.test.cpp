@@ -337,6 +337,18 @@ TEST_F(MainTabs, FavouritesMenuCopiesThroughItsChannel)
     }
 }
 
+// A paste longer than the search line's bound is cut, and the message says so
+TEST_F(MainTabs, LongPasteIsCutWithAMessage)
+{
+    auto edit = ui().edSearch->lineEdit();
+    edit->setFocus();
+    QApplication::clipboard()->setText(QString(SearchCombo::MAX_LENGTH + 1000, u'a'));
+    edit->paste();
+    EXPECT_EQ(edit->text().size(), SearchCombo::MAX_LENGTH);
+    EXPECT_EQ(messageText().toStdString(),
+              "The search line holds 2000 characters: the rest was cut");
+}
+
 // A copy's confirmation and any other message share one place: the newest replaces the last
 TEST_F(MainTabs, OneMessageAtATime)
 {

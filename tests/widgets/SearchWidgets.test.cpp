@@ -1,19 +1,30 @@
 // Caret wrapping in the tables, the search history, the signals of the search box and the
 // result tree, and the fonts of pasted text in the search box.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "../draw/DrawFixture.h"
 #include "draw/FontMatch.h"
+#include "uc/UcFonts.h"
 #include "widgets/SearchWidgets.h"
 
 namespace {
@@ -262,19 +273,213 @@ TEST(WideComboBox, SizeMeasuredAheadIsTheBoxsOwn)
 
 class SearchLine : public DrawFixture
 {
+protected:
+    std::unique_ptr<FontMatch> fMatch;
+    std::unique_ptr<SearchCombo> fCombo;
+
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        if (IsSkipped())
+            return;
+        const auto mainFamily = uc::sysFamiliesFor("Cambria");
+        fMatch = std::make_unique<FontMatch>(
+            QString::fromUtf8(mainFamily.data(), qsizetype(mainFamily.size())));
+        fCombo = std::make_unique<SearchCombo>();
+        fCombo->setFontMatch(fMatch.get());
+        fCombo->resize(600, 40);
+    }
+
+    void TearDown() override
+    {
+        fCombo.reset();
+        fMatch.reset();
+    }
+
+    QString ownFamily() const { return QFontInfo(fCombo->lineEdit()->font()).family(); }
 };
 
-// Once the program's fonts are installed they join fontconfig's order of fallback families, of
-// which Qt tries only the first 255: emoji and rare scripts fell beyond and showed as boxes
+// The line's text laid out as the line lays it out: its font, and its runs' families
+class LineLayout
+{
+public:
+    explicit LineLayout(const SearchCombo& combo)
+        : fLayout(combo.currentText(), combo.lineEdit()->font())
+    {
+        fLayout.setFormats(combo.textFormats());
+        fLayout.beginLayout();
+        fLayout.createLine();
+        fLayout.endLayout();
+    }
+
+    struct Shown
+    {
+        QStringList families;
+        int nGlyphs = 0; // with an advance
+        bool hasBox = false;
+    };
+
+    Shown at(int start, int length)
+    {
+        Shown r;
+        for (const auto& run : fLayout.glyphRuns(start, length)) {
+            const auto family = run.rawFont().familyName();
+            if (!r.families.contains(family))
+                r.families += family;
+            const auto glyphs = run.glyphIndexes();
+            const auto advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                r.hasBox = r.hasBox || glyphs[i] == 0;
+                r.nGlyphs += advances[i].x() > 0 ? 1 : 0;
+            }
+        }
+        return r;
+    }
+
+    double x(int pos) const { return fLayout.lineAt(0).cursorToX(pos); }
+
+private:
+    QTextLayout fLayout;
+};
+
+QString text32(std::u32string_view x)
+{
+    return QString::fromUcs4(x.data(), qsizetype(x.size()));
+}
+
+// Every script of the database, some characters of each spread over its range: each shows in
+// the family that draws it in the table, or the line's own font where that has it
+TEST_F(SearchLine, EveryScriptInItsTableFamily)
+{
+    constexpr size_t PER_SCRIPT = 24;
+    // Qt draws a run of a script only in a family that claims the script's writing system: the
+    // table's Unifont Upper claims none, and the line's run falls to the Devanagari family
+    constexpr char32_t known[]{0x11B03, 0x11B07};
+    std::vector<std::vector<const uc::Cp*>> byScript(uc::N_SCRIPTS);
+    for (size_t i = 0; i < uc::N_CPS; ++i) {
+        const auto& cp = uc::cpInfo[i];
+        // What the table draws with a font, the code point itself
+        if (cp.drawField() != 0 || !cp.hasGlyph() || cp.isMark() || cp.code.value() < 0x80)
+            continue;
+        byScript[size_t(cp.ecScript)].push_back(&cp);
+    }
+    const QRawFont ownFace = SearchCombo::rawFontOf(ownFamily());
+    int nScripts = 0, nChecked = 0;
+    QStringList wrong;
+    for (const auto& cps : byScript) {
+        if (cps.empty())
+            continue;
+        ++nScripts;
+        std::u32string codes;
+        const size_t step = std::max<size_t>(1, cps.size() / PER_SCRIPT);
+        for (size_t i = 0; i < cps.size(); i += step) {
+            codes += char32_t(cps[i]->code.value());
+            codes += U' ';
+        }
+        fCombo->setEditText(text32(codes));
+        ASSERT_EQ(fCombo->currentText().size(), text32(codes).size());
+        LineLayout line(*fCombo);
+        int pos = 0;
+        for (char32_t code : codes) {
+            const int length = code >= 0x10000 ? 2 : 1;
+            const auto& cp = *uc::cpsByCode[code];
+            const auto record = code == U' ' ? nullptr : cp.font(match::NullForTofu::INST);
+            if (record && !record->recodes(code)) {
+                QString expected;
+                if (ownFace.supportsCharacter(code)) {
+                    expected = ownFamily();
+                } else {
+                    const QString one = text32(std::u32string_view(&code, 1));
+                    QTextLayout table(one, record->get(uc::FontPlace::CELL, 40, {}, &cp));
+                    table.beginLayout();
+                    table.createLine();
+                    table.endLayout();
+                    const auto runs = table.glyphRuns();
+                    expected = runs.isEmpty() ? QString() : runs[0].rawFont().familyName();
+                }
+                const auto shown = line.at(pos, length);
+                ++nChecked;
+                if ((shown.families != QStringList{expected} || shown.hasBox) &&
+                    std::find(std::begin(known), std::end(known), code) == std::end(known))
+                    wrong += QString("U+%1 %2 in %3")
+                                 .arg(uint(code), 4, 16, QChar('0'))
+                                 .arg(shown.families.join('+'), expected);
+            }
+            pos += length;
+        }
+    }
+    EXPECT_GT(nScripts, 150);
+    EXPECT_GT(nChecked, 3000);
+
+    // A character of every script at once needs too many families: Qt's own fallback draws it
+    std::u32string all;
+    for (const auto& cps : byScript)
+        if (!cps.empty())
+            all += char32_t(cps.front()->code.value());
+    fCombo->setEditText(text32(all));
+    EXPECT_TRUE(fCombo->textFormats().isEmpty());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << nChecked << ": "
+                                 << wrong.mid(0, 40).join("; ").toStdString();
+}
+
+// Emoji, flags, keycaps and sequences are one picture each of the colour emoji font, after
+// any script; emoji that are text by default stay with text fonts without U+FE0F
+TEST_F(SearchLine, EmojiArePicturesOfTheColourFont)
+{
+    const QString emoji = fMatch->colourEmojiFamily();
+    if (emoji.isEmpty())
+        GTEST_SKIP() << "no colour emoji font installed";
+    struct Case
+    {
+        std::u32string_view text;
+        bool isPicture;
+    } cases[]{
+        {U"\U0001F600", true},                                 // Emoji_Presentation
+        {U"\u2764\uFE0F", true},                               // text by default, with U+FE0F
+        {U"\U0001F1E9\U0001F1EA", true},                       // a flag
+        {U"#\uFE0F\u20E3", true},                              // keycaps
+        {U"1\uFE0F\u20E3", true},                              //
+        {U"\U0001F468\u200D\U0001F469\u200D\U0001F467", true}, // ZWJ
+        {U"\U0001F44D\U0001F3FD", true},                       // a skin tone
+        {U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", true}, // tags
+        {U"\u00A9\uFE0F", true},
+        {U"\u00A9", false}, // text by default, no U+FE0F
+        {U"\u2122", false},
+        {U"\u2194", false},
+        {U"\u263A", false},
+        {U"\u2764", false},
+    };
+    // After each script the line may hold
+    const std::u32string_view before[]{U"",
+                                       U"\u4F60\u597D\uFF0C\u4E16\u754C\u3002 ",
+                                       U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 ",
+                                       U"\uC548\uB155 ",
+                                       U"\u041F\u0440\u0438 ",
+                                       U"Hello "};
+    for (auto prefix : before) {
+        for (const auto& c : cases) {
+            const QString head = text32(prefix);
+            fCombo->setEditText(head + text32(c.text));
+            LineLayout line(*fCombo);
+            const auto shown = line.at(int(head.size()), int(text32(c.text).size()));
+            const std::string name = (head + text32(c.text)).toStdString();
+            if (c.isPicture) {
+                EXPECT_EQ(shown.families, QStringList{emoji}) << name;
+                EXPECT_EQ(shown.nGlyphs, 1) << name;
+            } else {
+                EXPECT_FALSE(shown.families.contains(emoji)) << name;
+            }
+            EXPECT_FALSE(shown.hasBox) << name;
+        }
+    }
+}
+
+// Qt's own fallback tries only the first 255 families of fontconfig's order, which the program's
+// fonts join: emoji and rare scripts fell beyond and showed as boxes
 TEST_F(SearchLine, PastedTextHasNoBoxes)
 {
     for (auto& font : uc::fontInfo)
         font.load(uc::NO_TRIGGER);
-    const auto mainFamily = uc::sysFamiliesFor("Cambria");
-    FontMatch match(QString::fromUtf8(mainFamily.data(), qsizetype(mainFamily.size())));
-    SearchCombo combo;
-    combo.setFontMatch(&match);
-    combo.resize(600, 40);
     const std::u32string_view texts[]{
         U"\U0001F468\u200D\U0001F469\u200D\U0001F467", // a family: the emoji of a ZWJ sequence
         U"\U0001F600 \u2764",                          // emoji of plane 1 and of the BMP
@@ -284,35 +489,102 @@ TEST_F(SearchLine, PastedTextHasNoBoxes)
         U"\u0780\u07A6\u0781\u07A6 \U0001F600", // Thaana, which Qt refuses without its GSUB script
     };
     for (auto text : texts) {
-        const auto shown = QString::fromUcs4(text.data(), qsizetype(text.size()));
-        combo.setEditText(shown);
-        QTextLayout layout(shown, combo.lineEdit()->font());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (auto& run : layout.glyphRuns())
-            for (auto glyph : run.glyphIndexes())
-                EXPECT_NE(0u, glyph) << shown.toStdString();
+        fCombo->setEditText(text32(text));
+        LineLayout line(*fCombo);
+        EXPECT_FALSE(line.at(0, int(fCombo->currentText().size())).hasBox)
+            << fCombo->currentText().toStdString();
     }
+}
 
-    // The family is one picture of the colour emoji font, not three figures side by side
-    combo.setEditText(QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"));
-    QTextLayout family(combo.currentText(), combo.lineEdit()->font());
-    family.beginLayout();
-    family.createLine();
-    family.endLayout();
-    const auto runs = family.glyphRuns();
-    ASSERT_EQ(1, runs.size());
-    EXPECT_EQ(1, runs[0].glyphIndexes().size());
-    EXPECT_TRUE(runs[0].rawFont().familyName().contains("Emoji"))
-        << runs[0].rawFont().familyName().toStdString();
+// Strongly coloured pixels: yellow (the face), red (the heart, the flag)
+struct Colours
+{
+    int yellow = 0, red = 0;
+};
 
+Colours coloursOf(const QImage& image)
+{
+    Colours r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 90)
+                ++r.yellow;
+            if (c.red() > 180 && c.green() < 70 && c.blue() < 70)
+                ++r.red;
+        }
+    return r;
+}
+
+// The pasted lines as the user sees them: emoji in colour after every script, the flag whole
+// (its red stripe), and spaces as wide as the line's own
+TEST_F(SearchLine, PastedLinesInColour)
+{
+    if (fMatch->colourEmojiFamily().isEmpty())
+        GTEST_SKIP() << "no colour emoji font installed";
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
-    combo.setEditText(QString::fromUcs4(
-        U"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u0780\u07A6\u0781\u07A6 \u1700"));
-    combo.show();
-    EXPECT_TRUE(combo.grab().save(folder + "/search-line-pasted.png"));
+    struct Case
+    {
+        const char* name;
+        std::u32string_view text;
+    } cases[]{
+        {"chinese", U"\u4F60\u597D\uFF0C\u4E16\u754C\u3002 "},
+        {"thai", U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35   "},
+        {"korean", U"\uC548\uB155\uD558\uC138\uC694 "},
+        {"cyrillic", U"\u041F\u0440\u0438\u0432\u0435\u0442    "},
+        {"latin", U"Hello "},
+    };
+    const QString emoji = text32(U"\U0001F600\u2764\uFE0F\U0001F1E9\U0001F1EA");
+    fCombo->show();
+    const double ownSpace = QFontMetricsF(fCombo->lineEdit()->font()).horizontalAdvance(u' ');
+    for (const auto& c : cases) {
+        const QString head = text32(c.text);
+        // Other text was pasted before
+        fCombo->setEditText(text32(U"\u0915\u093F \u4E00 \u0E01"));
+        fCombo->setEditText(head + emoji);
+        const QImage image = fCombo->lineEdit()->grab().toImage();
+        EXPECT_TRUE(image.save(folder + "/search-line-" + c.name + ".png"));
+        LineLayout line(*fCombo);
+        const Colours colours = coloursOf(image);
+        EXPECT_GT(colours.yellow, 20) << c.name;
+        EXPECT_GT(colours.red, 20) << c.name;
+        // Every space of the head
+        for (int i = 0; i < head.size(); ++i)
+            if (head[i] == u' ') {
+                const double width = line.x(i + 1) - line.x(i);
+                EXPECT_LT(width, ownSpace * 1.5) << c.name << " at " << i;
+                EXPECT_GT(width, ownSpace * 0.6) << c.name << " at " << i;
+            }
+    }
+}
+
+// A paste longer than the line's bound is cut there, and the line says so
+TEST_F(SearchLine, LongPasteIsCut)
+{
+    SearchEdit& edit = *fCombo->searchEdit();
+    EXPECT_EQ(edit.maxLength(), SearchCombo::MAX_LENGTH);
+    QSignalSpy filled(&edit, &SearchEdit::filled);
+    struct Case
+    {
+        QString pasted;
+        int length;
+        const char* what;
+    } cases[]{
+        {QString(SearchCombo::MAX_LENGTH + 500, u'a'), SearchCombo::MAX_LENGTH, "cut"},
+        {QString(100, u'a'), 100, "fits"},
+        // The bound falls inside a pair: the lone half goes
+        {QString(SearchCombo::MAX_LENGTH - 1, u'a') + text32(U"\U0001F600"),
+         SearchCombo::MAX_LENGTH - 1, "cut before a pair"},
+    };
+    for (const auto& c : cases) {
+        filled.clear();
+        edit.clear();
+        QApplication::clipboard()->setText(c.pasted);
+        edit.paste();
+        EXPECT_EQ(fCombo->currentText().size(), c.length) << c.what;
+        EXPECT_EQ(filled.count(), c.length < c.pasted.size() ? 1 : 0) << c.what;
+    }
 }
 
 } // namespace
