@@ -296,6 +296,8 @@ FmMain::~FmMain()
         for (QObject* child : sender->findChildren<QObject*>())
             child->disconnect(this);
     }
+    // The model's font search goes before the widgets, which still lay text out as they hide
+    fUi->edSearch->setFontMatch(nullptr);
     // Before the form goes: the check's button and label belong to it
     fUpdateCheck.reset();
     fFmDebugPlural.reset();

@@ -253,6 +253,8 @@ private:
 void SearchCombo::setFontMatch(FontMatch* fontMatch)
 {
     fFontMatch = fontMatch;
+    if (!fontMatch)
+        return;
     // The family Qt found, not an alias ("Sans Serif"): Qt would look for an alias anew for
     // each script, and the line's own family would draw nothing but Latin text
     QFont own = lineEdit()->font();

@@ -148,7 +148,8 @@ public:
     // Pasted text then shows each character in the family that draws it (textFormats): Qt's
     // own fallback tries only the first 255 families of fontconfig's order, which the
     // program's installed fonts join, so emoji and rare scripts fell beyond it as boxes.
-    // fontMatch must outlive the box.
+    // fontMatch must outlive the box, or be taken back with null before it goes: the line
+    // still lays its text out as it hides.
     void setFontMatch(FontMatch* fontMatch);
     // The runs of the current text that the line draws in a family of their own
     const QList<QTextLayout::FormatRange>& textFormats() const { return fFormats; }
