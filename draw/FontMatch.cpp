@@ -312,7 +312,9 @@ bool isColourEmojiFont(const QString& family)
     const auto raw = QRawFont::fromFont(font);
     if (!raw.isValid() || !raw.supportsCharacter(U'\U0001F600'))
         return false;
-    for (auto table : {"CBDT", "COLR", "sbix", "SVG "})
+    // Each table asked for is copied whole: the small index or palette of a bitmap or layered
+    // font first (a colour emoji font's bitmaps take megabytes)
+    for (auto table : {"CBLC", "CPAL", "sbix", "SVG "})
         if (!raw.fontTable(table).isEmpty())
             return true;
     return false;

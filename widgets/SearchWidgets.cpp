@@ -391,7 +391,6 @@ void SearchCombo::showTextFamilies(const QString& text)
         return;
     const std::u32string codes = text.toStdU32String();
     std::optional<QRawFont> own; // made for the first character beyond ASCII
-    const QString& emojiFamily = fFontMatch->colourEmojiFamily();
     QList<QTextLayout::FormatRange> formats;
     // A picture is shaped by the colour font alone: U+FE0F, which it lacks, would otherwise
     // go to another font and split a keycap in two
@@ -426,6 +425,8 @@ void SearchCombo::showTextFamilies(const QString& text)
             qsizetype length = 0;
             for (size_t k = i; k < i + n; ++k)
                 length += units(codes[k]);
+            // Asked at the first emoji only: finding the colour font loads it
+            const QString& emojiFamily = fFontMatch->colourEmojiFamily();
             // With no colour font, as before: the first installed family that has it
             previous = emojiFamily.isEmpty() ? textFamilyOf(code, true) : emojiFamily;
             add(pos, length, previous, !emojiFamily.isEmpty());
