@@ -6,6 +6,7 @@
 #include "core/u_SkewText.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 
 loc::LangList loc::allLangs;
@@ -394,13 +396,16 @@ std::optional<std::vector<QString>> readQmDependencies(std::string_view data)
     return r;
 }
 
-// The whole file; empty when it cannot be read or is too big to be a translation
-std::string readQm(const std::filesystem::path& path)
+// Bounds of what a check reads: a file, and a file with all it depends on
+constexpr uintmax_t MAX_QM_SIZE = 64 << 20;
+constexpr uintmax_t MAX_QM_BYTES = 64 << 20;
+
+// The whole file; empty when it cannot be read or is larger than the bound
+std::string readQm(const std::filesystem::path& path, uintmax_t maxSize)
 {
-    constexpr uintmax_t MAX_SIZE = 64 << 20;
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > MAX_SIZE)
+    if (ec || size > maxSize)
         return {};
     std::string bytes(static_cast<size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
@@ -414,6 +419,52 @@ QString toQString(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
+// A translation file that Qt can use safely, with the files it depends on
+struct SoundQm
+{
+    // What Qt reads: the file less the names of the files it depends on, so that Qt opens none
+    std::string bytes;
+    std::vector<std::shared_ptr<const SoundQm>> dependencies; // as the file names them
+};
+
+// Looks a text up as Qt's translator of the file would: in the file's own texts, then in each
+// file it depends on. Every file is read from memory, checked, and kept while the translator
+// lives: a file mapped by Qt that is emptied or changed later would kill the program.
+class QmTranslator final : public QTranslator
+{
+public:
+    explicit QmTranslator(std::shared_ptr<const SoundQm> file) : fFile(std::move(file)) {}
+
+    bool loadAll()
+    {
+        if (!load(reinterpret_cast<const uchar*>(fFile->bytes.data()),
+                  static_cast<int>(fFile->bytes.size())))
+            return false;
+        for (const auto& dependency : fFile->dependencies) {
+            auto& translator =
+                fDependencies.emplace_back(std::make_unique<QmTranslator>(dependency));
+            if (!translator->loadAll())
+                return false;
+        }
+        return true;
+    }
+
+    QString translate(const char* context, const char* sourceText,
+                      const char* disambiguation = nullptr, int n = -1) const override
+    {
+        QString r = QTranslator::translate(context, sourceText, disambiguation, n);
+        for (auto it = fDependencies.begin(); r.isNull() && it != fDependencies.end(); ++it)
+            r = (*it)->translate(context, sourceText, disambiguation, n);
+        return r;
+    }
+
+    bool isEmpty() const override { return QTranslator::isEmpty() && fDependencies.empty(); }
+
+private:
+    std::shared_ptr<const SoundQm> fFile;
+    std::vector<std::unique_ptr<QmTranslator>> fDependencies;
+};
+
 // Checks a translation file with the files it depends on. Qt looks for each of them in the
 // folder of the file it was asked to load, as that load would, and loads it the same way
 class QmCheck
@@ -425,18 +476,26 @@ public:
             fPrefix += u'/';
     }
 
-    bool isSound(std::string_view bytes);
+    // Null when Qt could not use the file safely
+    std::shared_ptr<const SoundQm> checkFile(const std::filesystem::path& path);
+    // The same for bytes that are in no file of the folder
+    std::shared_ptr<const SoundQm> checkBytes(std::string bytes) { return check(std::move(bytes)); }
 
 private:
-    // Qt loads a file again for every mention, and without end for files that depend on each
-    // other; its own meta files name four or five
+    // Qt loads a file again for every mention; its own meta files name four or five
     static constexpr int MAX_LOADS = 64;
 
     QString fPrefix;
     int fLoads = 0;
+    uintmax_t fBytesRead = 0;
+    // Files by their real path: each is read once, and one that depends on a file of the
+    // chain being checked (itself among them) is a loop, which Qt would follow without end
+    std::map<std::filesystem::path, std::shared_ptr<const SoundQm>> fChecked;
+    std::vector<std::filesystem::path> fChain;
 
     std::optional<QString> find(QString name) const;
-    bool isSoundDependency(const QString& name);
+    std::shared_ptr<const SoundQm> checkDependency(const QString& name);
+    std::shared_ptr<const SoundQm> check(std::string bytes);
 };
 
 // The file QTranslator::load(name, folder) reads: the name with ".qm", then as it is, then the
@@ -457,24 +516,43 @@ std::optional<QString> QmCheck::find(QString name) const
     }
 }
 
-bool QmCheck::isSoundDependency(const QString& name)
+std::shared_ptr<const SoundQm> QmCheck::checkFile(const std::filesystem::path& path)
 {
-    // Only files inside the language folder
-    if (name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(u':'))
-        return false;
-    for (const auto& part : QString(name).replace(u'\\', u'/').split(u'/')) {
-        if (part == u"..")
-            return false;
-    }
-    if (++fLoads > MAX_LOADS)
-        return false;
-    const auto path = find(name);
-    if (!path)
-        return false;
-    return isSound(readQm(std::filesystem::path(path->toStdU16String())));
+    std::error_code ec;
+    auto real = std::filesystem::canonical(path, ec);
+    if (ec || std::find(fChain.begin(), fChain.end(), real) != fChain.end())
+        return nullptr;
+    if (auto it = fChecked.find(real); it != fChecked.end())
+        return it->second;
+    const uintmax_t budget = std::min(MAX_QM_SIZE, MAX_QM_BYTES - fBytesRead);
+    std::string bytes = readQm(real, budget);
+    fBytesRead += bytes.size();
+    fChain.push_back(real);
+    auto r = bytes.empty() ? nullptr : check(std::move(bytes));
+    fChain.pop_back();
+    fChecked.emplace(std::move(real), r);
+    return r;
 }
 
-bool QmCheck::isSound(std::string_view bytes)
+std::shared_ptr<const SoundQm> QmCheck::checkDependency(const QString& name)
+{
+    // Only files inside the language folder, by names that are text
+    if (name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(u':') ||
+        !QStringView(name).isValidUtf16())
+        return nullptr;
+    for (const auto& part : QString(name).replace(u'\\', u'/').split(u'/')) {
+        if (part == u"..")
+            return nullptr;
+    }
+    if (++fLoads > MAX_LOADS)
+        return nullptr;
+    const auto path = find(name);
+    if (!path)
+        return nullptr;
+    return checkFile(QFile::encodeName(*path).toStdString());
+}
+
+std::shared_ptr<const SoundQm> QmCheck::check(std::string bytes)
 {
     constexpr std::string_view MAGIC{"\x3C\xB8\x64\x18\xCA\xEF\x9C\x95"
                                      "\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD",
@@ -486,22 +564,26 @@ bool QmCheck::isSound(std::string_view bytes)
         MESSAGES = 0x69,
         DEPENDENCIES = 0x96
     };
-    if (!bytes.starts_with(MAGIC))
-        return false;
+    const std::string_view all = bytes;
+    if (!all.starts_with(MAGIC))
+        return nullptr;
     std::string_view hashes, messages, contexts;
     std::vector<QString> dependencies;
+    // What Qt is to read of a file with dependencies: the other sections, up to where Qt stops
+    std::vector<std::string_view> otherSections;
     // Sections as Qt reads them: a tag, a length and the data, until a zero tag or length;
     // of sections that come twice the last counts, and dependencies add up
     size_t pos = MAGIC.size();
-    while (bytes.size() - pos > 5) {
-        const auto tag = static_cast<unsigned char>(bytes[pos]);
-        const uint32_t length = readBe(bytes, pos + 1, 4);
+    while (all.size() - pos > 5) {
+        const auto tag = static_cast<unsigned char>(all[pos]);
+        const uint32_t length = readBe(all, pos + 1, 4);
+        const size_t start = pos;
         pos += 5;
         if (tag == 0 || length == 0)
             break;
-        if (length > bytes.size() - pos)
-            return false;
-        const std::string_view data = bytes.substr(pos, length);
+        if (length > all.size() - pos)
+            return nullptr;
+        const std::string_view data = all.substr(pos, length);
         pos += length;
         if (tag == HASHES) {
             hashes = data;
@@ -512,29 +594,63 @@ bool QmCheck::isSound(std::string_view bytes)
         } else if (tag == DEPENDENCIES) {
             auto names = readQmDependencies(data);
             if (!names)
-                return false;
+                return nullptr;
             dependencies.insert(dependencies.end(), names->begin(), names->end());
+            continue;
         }
+        otherSections.push_back(all.substr(start, pos - start));
     }
     if (hashes.size() % 8 != 0)
-        return false;
+        return nullptr;
     // Qt reads the contexts only when it has messages to look up
     if (!hashes.empty() && !contexts.empty() && !isSoundQmContexts(contexts))
-        return false;
+        return nullptr;
     for (size_t i = 0; i < hashes.size(); i += 8) {
         const uint32_t offset = readBe(hashes, i + 4, 4);
         if (offset >= messages.size() || !isSoundQmMessage(messages, offset))
-            return false;
+            return nullptr;
     }
-    return std::all_of(dependencies.begin(), dependencies.end(),
-                       [this](const QString& name) { return isSoundDependency(name); });
+    auto r = std::make_shared<SoundQm>();
+    for (const auto& name : dependencies) {
+        auto dependency = checkDependency(name);
+        if (!dependency)
+            return nullptr;
+        r->dependencies.push_back(std::move(dependency));
+    }
+    if (dependencies.empty()) {
+        r->bytes = std::move(bytes);
+    } else {
+        r->bytes = MAGIC;
+        for (auto section : otherSections)
+            r->bytes += section;
+    }
+    return r;
 }
 
 } // namespace
 
 bool loc::isSoundQm(std::string_view bytes, const std::filesystem::path& folder)
 {
-    return QmCheck(folder).isSound(bytes);
+    try {
+        return QmCheck(folder).checkBytes(std::string(bytes)) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::unique_ptr<QTranslator> loc::loadQm(const std::filesystem::path& file)
+{
+    try {
+        auto sound = QmCheck(file.parent_path()).checkFile(file);
+        if (!sound)
+            return nullptr;
+        auto r = std::make_unique<QmTranslator>(std::move(sound));
+        if (!r->loadAll())
+            return nullptr;
+        return r;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
@@ -557,17 +673,14 @@ bool loc::parseLang(Lang& lang, const std::filesystem::path& folder)
     readLocale(lang, doc.child("locale"), folder);
 
     // Of several translation files the last one listed decides
-    const auto qfolder = toQString(folder);
+    std::optional<fs::path> qm;
     fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".qm")
-            continue;
-        lang.translator = std::make_unique<QTranslator>();
-        // Qt would read a damaged file past its end at the first look-up
-        if (!isSoundQm(readQm(it->path()), folder) ||
-            !lang.translator->load(QString::fromStdString(it->path().stem().string()), qfolder))
-            lang.translator.reset();
+        if (it->is_regular_file(ec) && it->path().extension() == ".qm")
+            qm = it->path();
     }
+    if (qm)
+        lang.translator = loadQm(*qm);
 
     std::cout << "Loaded lang " << str::asSv(lang.code) << std::endl;
     return true;

@@ -160,6 +160,10 @@ bool parseLang(Lang& lang, const std::filesystem::path& folder);
 // files it depends on are looked for in the folder as Qt looks for them and must be sound
 // too; a dependency outside the folder, or one that leads back to itself, is refused.
 bool isSoundQm(std::string_view bytes, const std::filesystem::path& folder);
+// A translator of the file when it and the files it depends on are sound, else null. Qt gets
+// the very bytes checked, kept for the translator's life, and maps no file: a file emptied or
+// rewritten while the program runs changes nothing.
+std::unique_ptr<QTranslator> loadQm(const std::filesystem::path& file);
 // Reads the description below the root element "locale"; relative paths are the folder's
 void readLocale(Lang& lang, const pugi::xml_node& root, const std::filesystem::path& folder);
 

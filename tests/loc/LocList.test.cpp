@@ -606,6 +606,7 @@ TEST(LocList, TranslationFileIsSoundExactlyWhenQtCanUseIt)
     fs::copy_file(qmFixtures / "plurals_ru.qm", dir / "plurals_ru.qm");
     writeFile(dir / "folder/loop.qm", dependingOn({u"./case.qm"}));
     writeFile(dir / "folder/damaged.qm", nullWith("\x03\x00\x00\x10\x00"s));
+    fs::copy_file(qmFixtures / "null.qm", dir / "folder" / fs::path(u8"x\uFFFD.qm"));
 
     struct Case
     {
@@ -654,6 +655,8 @@ TEST(LocList, TranslationFileIsSoundExactlyWhenQtCanUseIt)
         {"dependency damaged", dependingOn({u"damaged"}), Qt::LOADS, false},
         {"dependency on itself", dependingOn({u"case"}), Qt::RECURSES_FOREVER, false},
         {"dependencies in a loop", dependingOn({u"null", u"loop"}), Qt::RECURSES_FOREVER, false},
+        // Qt finds "x\uFFFD.qm" for it; such a name is refused and throws nothing
+        {"dependency name with a lone surrogate", dependingOn({u"x\xD800"}), Qt::LOADS, false},
         {"dependency name of odd length",
          [&] {
              QmFile f(null);
@@ -684,6 +687,130 @@ TEST(LocList, TranslationFileIsSoundExactlyWhenQtCanUseIt)
     }
 }
 
+// Qt maps a file it loads, and the files it depends on, for as long as its translator lives:
+// one emptied then (as lrelease does when it writes the file anew) killed the program with
+// SIGBUS at the next look-up. The translator reads from the bytes that were checked.
+TEST_F(LangTree, TranslationFilesEmptiedAfterLoading)
+{
+    const fs::path languages = fRoot / "Languages";
+    for (auto name : {"Extra", "Meta"}) {
+        fs::create_directories(languages / name);
+        for (auto file : {"lang.ini", "locale.xml"})
+            fs::copy_file(fs::path(GLYPHARY_RUNTIME_DIR) / "Languages/English" / file,
+                          languages / name / file);
+    }
+    fs::copy_file(qmFixtures / "context.qm", languages / "Extra/extra.qm");
+    // One .qm in the folder; Qt finds the others as "plurals_ru" and, cut, "context"
+    fs::copy_file(qmFixtures / "meta_ru.qm", languages / "Meta/meta_ru.qm");
+    fs::copy_file(qmFixtures / "plurals_ru.qm", languages / "Meta/plurals_ru");
+    fs::copy_file(qmFixtures / "context.qm", languages / "Meta/context");
+    testing::internal::CaptureStdout();
+    fLangs.collect(fRoot);
+    testing::internal::GetCapturedStdout();
+
+    const auto translateAll = [] {
+        std::vector<std::string> r;
+        for (const auto& [context, text, n] : {std::tuple{"Sample", "Close", -1},
+                                               {"FmMain", "Open", -1},
+                                               {"Sample", "%n file(s)", 3},
+                                               {"Sample", "Save", -1}})
+            r.push_back(QCoreApplication::translate(context, text, nullptr, n).toStdString());
+        return r;
+    };
+    const std::vector<std::string> ofContext{"Fermer", "Ouvrir", "3 file(s)", "Save"};
+    const std::vector<std::string> ofMeta{"Fermer", "Ouvrir", "3 файла", "Save"};
+    struct Case
+    {
+        std::u8string_view code;
+        std::vector<const char*> emptied;
+        const std::vector<std::string>& texts;
+    } cases[]{
+        {u8"EXTRA", {"Extra/extra.qm"}, ofContext},
+        {u8"META", {"Meta/plurals_ru", "Meta/context"}, ofMeta},
+    };
+    for (const auto& c : cases) {
+        const auto& l = lang(c.code);
+        ASSERT_NE(l.translator, nullptr);
+        l.forceLoad();
+        EXPECT_EQ(translateAll(), c.texts);
+        for (auto file : c.emptied)
+            fs::resize_file(languages / file, 0);
+        EXPECT_EQ(translateAll(), c.texts);
+        l.unload();
+    }
+    // Files read now are not used
+    EXPECT_EQ(loc::loadQm(languages / "Extra/extra.qm"), nullptr);
+    EXPECT_EQ(loc::loadQm(languages / "Meta/meta_ru.qm"), nullptr);
+}
+
+namespace {
+
+// The peak of the process's resident memory since the last reset, in bytes
+size_t peakMemory()
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stoul(line.substr(6)) * 1024;
+    return 0;
+}
+
+bool resetPeakMemory()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    return static_cast<bool>(out << "5" << std::flush);
+}
+
+} // namespace
+
+// Qt follows a file that depends on itself, or a loop of files, without end: the check reads
+// each file once, refuses a file on the chain at once and bounds what one language reads. Each
+// copy of an 8 MB file was kept, 64 of them, 551 MB in 4.6 s; a 64 MB file ran out of memory.
+TEST(LocList, TranslationFilesInALoopAreReadOnce)
+{
+    QTemporaryDir tmp;
+    const fs::path dir = tmp.path().toStdString();
+    const std::string meta = readFile(qmFixtures / "meta_ru.qm");
+    const auto big = [&](std::initializer_list<std::u16string_view> dependencies, size_t size) {
+        QmFile f(meta);
+        f.remove(DEPENDENCIES);
+        if (dependencies.size() > 0)
+            f[DEPENDENCIES] = QmFile::dependencies(dependencies);
+        f[MESSAGES] = std::string(size, '\x01');
+        return f.bytes();
+    };
+    constexpr size_t SIZE = 8 << 20;
+    writeFile(dir / "self.qm", big({u"self"}, SIZE));
+    writeFile(dir / "ping.qm", big({u"pong"}, SIZE));
+    writeFile(dir / "pong.qm", big({u"ping"}, SIZE));
+    // Each alone is within the bound of one file, together over the bound of one language
+    writeFile(dir / "huge.qm", big({u"large"}, 40 << 20));
+    writeFile(dir / "large.qm", big({}, 30 << 20));
+    fs::copy_file(qmFixtures / "null.qm", dir / "small.qm");
+
+    const bool canMeasure = resetPeakMemory();
+    for (auto name : {"self.qm", "ping.qm"}) {
+        resetPeakMemory();
+        const size_t before = peakMemory();
+        EXPECT_EQ(loc::loadQm(dir / name), nullptr) << name;
+        EXPECT_FALSE(loc::isSoundQm(readFile(dir / name), dir)) << name;
+        // The file read here, and a copy of it and of each file of the loop
+        if (canMeasure)
+            EXPECT_LT(peakMemory() - before, 4 * SIZE) << name;
+    }
+    EXPECT_EQ(loc::loadQm(dir / "huge.qm"), nullptr);
+    EXPECT_NE(loc::loadQm(dir / "large.qm"), nullptr);
+    // A file that depends on another twice reads it once, and is used
+    writeFile(dir / "twice.qm", [&] {
+        QmFile f(meta);
+        f[DEPENDENCIES] = QmFile::dependencies({u"small", u"small.qm"});
+        return f.bytes();
+    }());
+    auto twice = loc::loadQm(dir / "twice.qm");
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice->translate("Sample", "Close").toStdString(), "Schließen");
+}
+
 // Debian's package qt6-translations-l10n, where it is installed
 TEST(LocList, QtsOwnTranslationFilesAreSound)
 {
@@ -700,8 +827,14 @@ TEST(LocList, QtsOwnTranslationFilesAreSound)
             continue;
         ++nLoaded;
         EXPECT_TRUE(loc::isSoundQm(readFile(path), dir)) << path;
+        EXPECT_NE(loc::loadQm(path), nullptr) << path;
     }
     EXPECT_GT(nLoaded, 0);
+    // Qt's file for a language is made of the files of its modules
+    if (auto ru = loc::loadQm(dir / "qt_ru.qm"))
+        EXPECT_EQ(ru->translate("QFileDialog", "Open").toStdString(), "Открыть");
+    else
+        ADD_FAILURE() << "qt_ru.qm";
 }
 
 // Translation files with null translations, as lrelease writes a translation left empty
