@@ -151,8 +151,9 @@ void FmMain::initSearch()
     connect(fUi->edSearch, &SearchCombo::searchPressed, this, &FmMain::startSearch);
     connect(fUi->edSearch, &SearchCombo::focusIn, this, &FmMain::focusSearch);
     connect(fUi->edSearch->searchEdit(), &SearchEdit::filled, this, [this] {
+        // The characters the line holds, not its UTF-16 units
         loc::FmtL<char8_t> f(loc::dic.get("Search.TooLong").text);
-        f(SearchCombo::MAX_LENGTH);
+        f(fUi->edSearch->currentText().toUcs4().size());
         fGui->blinkAtWidget(f.q(), fUi->edSearch);
     });
     connect(fUi->treeSearch, &SearchTree::enterPressed, this, &FmMain::searchEnterPressed);

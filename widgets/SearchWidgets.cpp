@@ -250,11 +250,22 @@ private:
 
 } // namespace
 
+SearchCombo::~SearchCombo()
+{
+    // The line lays its text out as it goes, after this class has gone
+    setFontMatch(nullptr);
+}
+
 void SearchCombo::setFontMatch(FontMatch* fontMatch)
 {
     fFontMatch = fontMatch;
-    if (!fontMatch)
+    if (!fontMatch) {
+        if (auto validator = lineEdit()->validator()) {
+            lineEdit()->setValidator(nullptr);
+            delete validator;
+        }
         return;
+    }
     // The family Qt found, not an alias ("Sans Serif"): Qt would look for an alias anew for
     // each script, and the line's own family would draw nothing but Latin text
     QFont own = lineEdit()->font();
@@ -505,28 +516,81 @@ void SearchCombo::focusOutEvent(QFocusEvent* event)
 
 SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.size() < maxLength())
-            return;
-        // The bound may fall between the halves of a surrogate pair
-        const int cursor = cursorPosition();
-        if (cursor > 0 && text[cursor - 1].isHighSurrogate())
-            backspace();
-        emit filled();
-    });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { fLastText = text; });
+    // Said while the cut edit is under way, once for each
+    connect(this, &QLineEdit::inputRejected, this, &SearchEdit::mendCut);
 }
 
-// A line edit takes a text's formats only from an input method: an event that brings no text
+// Qt cuts an edit at the maximum length even between the halves of a surrogate pair. Such an
+// edit is made again in its place, a unit shorter: one undo takes it back, one redo brings it.
+void SearchEdit::mendCut()
+{
+    const QString cut = text();
+    const int end = cursorPosition() - 1;
+    // Only an edit that inserted text leaves a half of a pair before the cursor
+    if (end >= 0 && cut[end].isHighSurrogate() && cut != fLastText) {
+        undo();
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        insert(cut.mid(start, end - start));
+    }
+    emit filled();
+}
+
 void SearchEdit::setTextFormats(const QList<QTextLayout::FormatRange>& formats)
 {
-    QList<QInputMethodEvent::Attribute> attributes;
-    attributes.reserve(formats.size());
+    fFormats = formats;
+    // During an input method's event they go with its composition once the event is done
+    if (!fIsInInputMethodEvent)
+        sendFormats();
+}
+
+// A line edit takes a text's formats only from an input method: an event that brings no text,
+// and the composition as the input method left it. The runs' formats go around it, since the
+// line draws it at the cursor.
+void SearchEdit::sendFormats()
+{
     const int cursor = cursorPosition();
-    for (const auto& range : formats)
-        attributes.append({QInputMethodEvent::TextFormat, range.start - cursor, range.length,
-                           QVariant(range.format)});
-    QInputMethodEvent event(QString(), attributes);
+    if (fComposition.cursor != cursor || fComposition.text != text())
+        fComposition = {};
+    const auto preedit = static_cast<int>(fComposition.preedit.size());
+    QList<QInputMethodEvent::Attribute> attributes = fComposition.attributes;
+    attributes.reserve(attributes.size() + fFormats.size());
+    for (const auto& range : std::as_const(fFormats)) {
+        const int before = std::clamp(cursor - range.start, 0, range.length);
+        if (before > 0)
+            attributes.append({QInputMethodEvent::TextFormat, range.start - cursor, before,
+                               QVariant(range.format)});
+        if (before < range.length)
+            attributes.append({QInputMethodEvent::TextFormat,
+                               range.start + before - cursor + preedit, range.length - before,
+                               QVariant(range.format)});
+    }
+    QInputMethodEvent event(fComposition.preedit, attributes);
+    fIsSendingFormats = true;
     QCoreApplication::sendEvent(this, &event);
+    fIsSendingFormats = false;
+}
+
+// An input method's event replaces the formats with its own
+void SearchEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (fIsSendingFormats) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    fIsInInputMethodEvent = true;
+    QLineEdit::inputMethodEvent(event);
+    fIsInInputMethodEvent = false;
+    fComposition.preedit = event->preeditString();
+    fComposition.attributes.clear();
+    for (const auto& a : event->attributes()) {
+        if (a.type == QInputMethodEvent::TextFormat || a.type == QInputMethodEvent::Cursor)
+            fComposition.attributes.append(a);
+    }
+    fComposition.text = text();
+    fComposition.cursor = cursorPosition();
+    if (!fFormats.isEmpty())
+        sendFormats();
 }
 
 void SearchEdit::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRawFont>
 #include <QTableView>
@@ -119,13 +120,34 @@ signals:
     void focusIn();
     void focusOut();
     void searchPressed();
-    // An edit by the user filled the line to its maximum length: a paste was cut
+    // An edit by the user was cut at the line's maximum length
     void filled();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // What an input method composes, as it left it; the text and cursor tell whether it still
+    // stands: Qt ends a composition before any edit of its own
+    struct Composition
+    {
+        QString preedit;
+        QList<QInputMethodEvent::Attribute> attributes; // its formats and cursor
+        QString text;
+        int cursor = 0;
+    };
+
+    QList<QTextLayout::FormatRange> fFormats;
+    Composition fComposition;
+    bool fIsInInputMethodEvent = false;
+    bool fIsSendingFormats = false;
+    QString fLastText; // before the edit under way
+
+    void sendFormats();
+    void mendCut();
 };
 
 class SearchCombo : public WideComboBox
@@ -140,6 +162,7 @@ public:
     static constexpr int MAX_RUN_FAMILIES = 32;
 
     explicit SearchCombo(QWidget* parent = nullptr);
+    ~SearchCombo() override;
 
     // The current text goes first; its older copies and empty items go, and the list keeps
     // fewer than maxVisibleItems entries before it
@@ -149,7 +172,7 @@ public:
     // own fallback tries only the first 255 families of fontconfig's order, which the
     // program's installed fonts join, so emoji and rare scripts fell beyond it as boxes.
     // fontMatch must outlive the box, or be taken back with null before it goes: the line
-    // still lays its text out as it hides.
+    // still lays its text out as it hides. The box takes it back as it goes itself.
     void setFontMatch(FontMatch* fontMatch);
     // The runs of the current text that the line draws in a family of their own
     const QList<QTextLayout::FormatRange>& textFormats() const { return fFormats; }

@@ -19,12 +19,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextCharFormat>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -347,6 +351,174 @@ TEST_F(MainTabs, LongPasteIsCutWithAMessage)
     EXPECT_EQ(edit->text().size(), SearchCombo::MAX_LENGTH);
     EXPECT_EQ(messageText().toStdString(),
               "The search line holds 2000 characters: the rest was cut");
+}
+
+// A paste that the bound cuts is one edit, whatever the cut splits: one undo brings the text
+// from before it back, one redo the cut text; the message counts the characters the line holds
+TEST_F(MainTabs, CutPasteIsOneEdit)
+{
+    auto edit = ui().edSearch->lineEdit();
+    edit->setFocus();
+    QSignalSpy filled(ui().edSearch->searchEdit(), &SearchEdit::filled);
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    struct Case
+    {
+        QString pasted;
+        QString cut;
+        const char* message;
+    } cases[]{
+        // The bound falls between the halves of the thousandth 😀
+        {"a" + smile.repeated(1000), "a" + smile.repeated(999),
+         "The search line holds 1000 characters: the rest was cut"},
+        {"ab" + smile.repeated(1000), "ab" + smile.repeated(999),
+         "The search line holds 1001 characters: the rest was cut"},
+        {QString(3000, u'x'), QString(2000, u'x'),
+         "The search line holds 2000 characters: the rest was cut"},
+    };
+    for (const auto& c : cases) {
+        edit->setText("start");
+        edit->selectAll();
+        filled.clear();
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.cut) << c.message;
+        EXPECT_EQ(messageText().toStdString(), c.message);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "start") << c.message;
+        EXPECT_EQ(edit->selectedText(), "start") << c.message;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(edit->text(), c.cut) << c.message;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "start") << c.message;
+        EXPECT_EQ(filled.count(), 1) << c.message;
+    }
+}
+
+// The message comes for an edit that was cut, and for none that fits
+TEST_F(MainTabs, CutMessageOnlyWhenCut)
+{
+    auto edit = ui().edSearch->lineEdit();
+    edit->setFocus();
+    QSignalSpy filled(ui().edSearch->searchEdit(), &SearchEdit::filled);
+    const int max = SearchCombo::MAX_LENGTH;
+    const auto paste = [edit](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    struct Case
+    {
+        const char* name;
+        QString before;
+        std::function<void()> edit;
+        int nMessages;
+    } cases[]{
+        {"typing the last character", QString(max - 1, u'a'),
+         [edit] { QTest::keyClick(edit, Qt::Key_B); }, 0},
+        {"typing over a selection", QString(max, u'a'),
+         [edit] {
+             edit->setSelection(10, 3);
+             QTest::keyClick(edit, Qt::Key_B);
+         },
+         0},
+        {"Backspace, then undo", QString(max, u'a'),
+         [edit] {
+             QTest::keyClick(edit, Qt::Key_Backspace);
+             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+         },
+         0},
+        {"a paste of exactly the bound", {}, [&] { paste(QString(max, u'x')); }, 0},
+        {"a paste filling the line", "abc", [&] { paste(QString(max - 3, u'x')); }, 0},
+        {"a paste one too long", "abc", [&] { paste(QString(max - 2, u'x')); }, 1},
+        {"typing into a full line", QString(max, u'a'),
+         [edit] { QTest::keyClick(edit, Qt::Key_B); }, 1},
+    };
+    for (const auto& c : cases) {
+        edit->setText(c.before);
+        filled.clear();
+        c.edit();
+        EXPECT_LE(edit->text().size(), max) << c.name;
+        EXPECT_EQ(filled.count(), c.nMessages) << c.name;
+    }
+}
+
+// An input method composes over a Chinese query: the line shows the composition as the input
+// method left it, the text's runs in their families around it
+TEST_F(MainTabs, InputMethodCompositionStays)
+{
+    struct FlashTime
+    {
+        int was = QApplication::cursorFlashTime();
+        FlashTime() { QApplication::setCursorFlashTime(0); } // a cursor that does not blink
+        ~FlashTime() { QApplication::setCursorFlashTime(was); }
+    } flashTime;
+    auto edit = ui().edSearch->searchEdit();
+    edit->setFocus();
+    const auto compose = [edit](const QString& preedit, const QString& commit = {}) {
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        QInputMethodEvent event(
+            preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), QVariant(underline)},
+                      {QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}});
+        event.setCommitString(commit);
+        QApplication::sendEvent(edit, &event);
+    };
+    const QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+    struct Case
+    {
+        const char* name;
+        QString before;
+        int cursor; // -1: the whole text selected
+        QString preedit, commit;
+        QString after;
+    } cases[]{
+        {"preedit over a selection", QString::fromUtf8("汉字查询"), -1, "n", {}, {}},
+        {"commit and preedit", QString::fromUtf8("中"), 1, "hao", QString::fromUtf8("你"),
+         QString::fromUtf8("中你")},
+        {"preedit after an emoji",
+         QString::fromUcs4(U"\U0001F600\u6C49"),
+         3,
+         "zi",
+         {},
+         QString::fromUcs4(U"\U0001F600\u6C49")},
+        {"preedit inside a run",
+         QString::fromUcs4(U"\U0001F600\u6C49\u5B57"),
+         3,
+         "x",
+         {},
+         QString::fromUcs4(U"\U0001F600\u6C49\u5B57")},
+    };
+    // The colour emoji font draws 😀 yellow
+    const auto hasYellow = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 150 && c.blue() < 100)
+                    return true;
+            }
+        return false;
+    };
+    const bool hasColourEmoji = !fWindow->charsModel().fontMatch().colourEmojiFamily().isEmpty();
+    for (const auto& c : cases) {
+        edit->setText(c.before);
+        if (c.cursor < 0)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(c.cursor);
+        compose(c.preedit, c.commit);
+        EXPECT_EQ(edit->text(), c.after) << c.name;
+        const QImage first = edit->grab().toImage();
+        first.save(dir.filePath(QString("search_composing_%1.png").arg(&c - cases)));
+        if (hasColourEmoji && c.before.startsWith(QString::fromUcs4(U"\U0001F600")))
+            EXPECT_TRUE(hasYellow(first)) << c.name;
+        // The same composition again, now that the text stands as it is
+        compose(c.preedit);
+        EXPECT_TRUE(first == edit->grab().toImage()) << c.name;
+        // Committed where it stood
+        const int at = edit->cursorPosition();
+        compose({}, c.preedit);
+        EXPECT_EQ(edit->text(), QString(c.after).insert(at, c.preedit)) << c.name;
+    }
 }
 
 // A copy's confirmation and any other message share one place: the newest replaces the last

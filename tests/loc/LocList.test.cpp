@@ -795,8 +795,9 @@ TEST(LocList, TranslationFilesInALoopAreReadOnce)
         EXPECT_EQ(loc::loadQm(dir / name), nullptr) << name;
         EXPECT_FALSE(loc::isSoundQm(readFile(dir / name), dir)) << name;
         // The file read here, and a copy of it and of each file of the loop
-        if (canMeasure)
+        if (canMeasure) {
             EXPECT_LT(peakMemory() - before, 4 * SIZE) << name;
+        }
     }
     EXPECT_EQ(loc::loadQm(dir / "huge.qm"), nullptr);
     EXPECT_NE(loc::loadQm(dir / "large.qm"), nullptr);
