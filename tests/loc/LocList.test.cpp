@@ -794,9 +794,10 @@ TEST(LocList, TranslationFilesInALoopAreReadOnce)
         const size_t before = peakMemory();
         EXPECT_EQ(loc::loadQm(dir / name), nullptr) << name;
         EXPECT_FALSE(loc::isSoundQm(readFile(dir / name), dir)) << name;
-        // The file read here, and a copy of it and of each file of the loop
+        // A few copies of each file of the loop, not Qt's 64: the file read here, the check's
+        // reads (all of them stay resident in a sanitizer's quarantine)
         if (canMeasure) {
-            EXPECT_LT(peakMemory() - before, 4 * SIZE) << name;
+            EXPECT_LT(peakMemory() - before, 16 * SIZE) << name;
         }
     }
     EXPECT_EQ(loc::loadQm(dir / "huge.qm"), nullptr);
