@@ -479,7 +479,7 @@ public:
     // Null when Qt could not use the file safely
     std::shared_ptr<const SoundQm> checkFile(const std::filesystem::path& path);
     // The same for bytes that are in no file of the folder
-    std::shared_ptr<const SoundQm> checkBytes(std::string bytes) { return check(std::move(bytes)); }
+    std::shared_ptr<const SoundQm> checkBytes(std::string bytes);
 
 private:
     // Qt loads a file again for every mention; its own meta files name four or five
@@ -495,7 +495,6 @@ private:
 
     std::optional<QString> find(QString name) const;
     std::shared_ptr<const SoundQm> checkDependency(const QString& name);
-    std::shared_ptr<const SoundQm> check(std::string bytes);
 };
 
 // The file QTranslator::load(name, folder) reads: the name with ".qm", then as it is, then the
@@ -528,7 +527,7 @@ std::shared_ptr<const SoundQm> QmCheck::checkFile(const std::filesystem::path& p
     std::string bytes = readQm(real, budget);
     fBytesRead += bytes.size();
     fChain.push_back(real);
-    auto r = bytes.empty() ? nullptr : check(std::move(bytes));
+    auto r = bytes.empty() ? nullptr : checkBytes(std::move(bytes));
     fChain.pop_back();
     fChecked.emplace(std::move(real), r);
     return r;
@@ -552,7 +551,7 @@ std::shared_ptr<const SoundQm> QmCheck::checkDependency(const QString& name)
     return checkFile(QFile::encodeName(*path).toStdString());
 }
 
-std::shared_ptr<const SoundQm> QmCheck::check(std::string bytes)
+std::shared_ptr<const SoundQm> QmCheck::checkBytes(std::string bytes)
 {
     constexpr std::string_view MAGIC{"\x3C\xB8\x64\x18\xCA\xEF\x9C\x95"
                                      "\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD",

@@ -476,10 +476,9 @@ void SearchCombo::showTextFamilies(const QString& text)
     for (const auto& range : std::as_const(formats))
         keepRunFont(range.format);
     // The line keeps its formats through edits
-    if (formats == fFormats)
+    if (formats == textFormats())
         return;
-    fFormats = formats;
-    searchEdit()->setTextFormats(fFormats);
+    searchEdit()->setTextFormats(formats);
 }
 
 SearchEdit* SearchCombo::searchEdit() const

@@ -115,6 +115,7 @@ public:
     // Draws each run of the text in its own family; the rest in the line's font. Kept till the
     // next call: the line lays its text out with them at once.
     void setTextFormats(const QList<QTextLayout::FormatRange>& formats);
+    const QList<QTextLayout::FormatRange>& textFormats() const { return fFormats; }
 
 signals:
     void focusIn();
@@ -175,7 +176,10 @@ public:
     // still lays its text out as it hides. The box takes it back as it goes itself.
     void setFontMatch(FontMatch* fontMatch);
     // The runs of the current text that the line draws in a family of their own
-    const QList<QTextLayout::FormatRange>& textFormats() const { return fFormats; }
+    const QList<QTextLayout::FormatRange>& textFormats() const
+    {
+        return searchEdit()->textFormats();
+    }
     // The face of a family, to ask which characters it has. Not a font without merging: that
     // takes the engine of the first script any equal font asked for, for every script.
     static QRawFont rawFontOf(const QString& family);
@@ -191,7 +195,6 @@ protected:
 
 private:
     FontMatch* fFontMatch = nullptr;
-    QList<QTextLayout::FormatRange> fFormats;
     std::map<QString, QRawFont> fFamilyFaces;
     QHash<QString, QFont> fRunFonts; // by QFont::key; one a family and merging
 
