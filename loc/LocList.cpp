@@ -419,17 +419,54 @@ QString toQString(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
+// Whether Qt's look-up finds a context in a file's contexts table, checked sound: the chain
+// of names in the slot of the context's hash holds it
+bool hasQmContext(std::string_view contexts, std::string_view context)
+{
+    uint32_t hash = 0;
+    for (const unsigned char c : context) {
+        hash = (hash << 4) + c;
+        const uint32_t high = hash & 0xF0000000;
+        hash ^= high >> 24;
+        hash &= ~high;
+    }
+    hash = std::max<uint32_t>(hash, 1);
+    const size_t nSlots = readBe(contexts, 0, 2);
+    const size_t offset = readBe(contexts, 2 + 2 * (hash % nSlots), 2);
+    if (offset == 0)
+        return false;
+    for (size_t pos = 2 + 2 * nSlots + 2 * offset;;) {
+        const size_t length = static_cast<unsigned char>(contexts[pos++]);
+        if (length == 0)
+            return false;
+        std::string_view name = contexts.substr(pos, length);
+        // lrelease may count a name's ending zero
+        if (name.ends_with('\0'))
+            name.remove_suffix(1);
+        if (name == context)
+            return true;
+        pos += length;
+    }
+}
+
 // A translation file that Qt can use safely, with the files it depends on
 struct SoundQm
 {
     // What Qt reads: the file less the names of the files it depends on, so that Qt opens none
     std::string bytes;
     std::vector<std::shared_ptr<const SoundQm>> dependencies; // as the file names them
+    // The translators its dependencies make, as Qt loads them: each mention with all it loads
+    int nLoads = 0;
+    // What a look-up reads before it asks the dependencies
+    bool hasMessages = false;
+    std::string contexts; // the contexts table of a file with messages
 };
 
 // Looks a text up as Qt's translator of the file would: in the file's own texts, then in each
 // file it depends on. Every file is read from memory, checked, and kept while the translator
 // lives: a file mapped by Qt that is emptied or changed later would kill the program.
+// Qt asks the dependencies of a file with messages only for a context of its contexts table,
+// and without the disambiguation, which its own look-up has tried with and without.
 class QmTranslator final : public QTranslator
 {
 public:
@@ -453,6 +490,13 @@ public:
                       const char* disambiguation = nullptr, int n = -1) const override
     {
         QString r = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (!r.isNull() || fDependencies.empty())
+            return r;
+        if (fFile->hasMessages) {
+            if (!fFile->contexts.empty() && !hasQmContext(fFile->contexts, context ? context : ""))
+                return r;
+            disambiguation = nullptr;
+        }
         for (auto it = fDependencies.begin(); r.isNull() && it != fDependencies.end(); ++it)
             r = (*it)->translate(context, sourceText, disambiguation, n);
         return r;
@@ -482,11 +526,11 @@ public:
     std::shared_ptr<const SoundQm> checkBytes(std::string bytes);
 
 private:
-    // Qt loads a file again for every mention; its own meta files name four or five
+    // Of the translators a file's dependencies make: Qt loads a file again, with all it
+    // depends on, for every mention; its own meta files name four or five
     static constexpr int MAX_LOADS = 64;
 
     QString fPrefix;
-    int fLoads = 0;
     uintmax_t fBytesRead = 0;
     // Files by their real path: each is read once, and one that depends on a file of the
     // chain being checked (itself among them) is a loop, which Qt would follow without end
@@ -543,8 +587,6 @@ std::shared_ptr<const SoundQm> QmCheck::checkDependency(const QString& name)
         if (part == u"..")
             return nullptr;
     }
-    if (++fLoads > MAX_LOADS)
-        return nullptr;
     const auto path = find(name);
     if (!path)
         return nullptr;
@@ -614,8 +656,14 @@ std::shared_ptr<const SoundQm> QmCheck::checkBytes(std::string bytes)
         auto dependency = checkDependency(name);
         if (!dependency)
             return nullptr;
+        r->nLoads += 1 + dependency->nLoads;
+        if (r->nLoads > MAX_LOADS)
+            return nullptr;
         r->dependencies.push_back(std::move(dependency));
     }
+    r->hasMessages = !hashes.empty();
+    if (r->hasMessages)
+        r->contexts = contexts;
     if (dependencies.empty()) {
         r->bytes = std::move(bytes);
     } else {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -811,6 +812,78 @@ TEST(LocList, TranslationFilesInALoopAreReadOnce)
     auto twice = loc::loadQm(dir / "twice.qm");
     ASSERT_NE(twice, nullptr);
     EXPECT_EQ(twice->translate("Sample", "Close").toStdString(), "Schließen");
+
+    // Files each naming the next twice: Qt makes a translator for every mention of every file
+    // it loads, 2^depth of them, gigabytes for 20 levels. 5 levels make 62 and are used;
+    // 6 levels, 126, are refused.
+    const auto writeChain = [&](const std::string& name, int depth) {
+        for (int level = 0; level < depth; ++level) {
+            const auto next =
+                QString::fromStdString(name + std::to_string(level + 1)).toStdU16String();
+            QmFile f(meta);
+            f[DEPENDENCIES] = QmFile::dependencies({next, next});
+            writeFile(dir / (name + std::to_string(level) + ".qm"), f.bytes());
+        }
+        fs::copy_file(qmFixtures / "null.qm", dir / (name + std::to_string(depth) + ".qm"));
+        return dir / (name + "0.qm");
+    };
+    const QString folder = QString::fromStdString(dir.string());
+    for (const auto& [depth, isUsed] : {std::pair{5, true}, {6, false}, {20, false}}) {
+        const std::string name = "chain" + std::to_string(depth) + "_";
+        const auto first = writeChain(name, depth);
+        resetPeakMemory();
+        const size_t before = peakMemory();
+        auto chain = loc::loadQm(first);
+        EXPECT_EQ(chain != nullptr, isUsed) << depth;
+        EXPECT_EQ(loc::isSoundQm(readFile(first), dir), isUsed) << depth;
+        if (canMeasure) {
+            EXPECT_LT(peakMemory() - before, 16u << 20) << depth;
+        }
+        if (chain) {
+            QTranslator qt;
+            ASSERT_TRUE(qt.load(QString::fromStdString(name + "0"), folder));
+            for (const char* text : {"Close", "Open"})
+                EXPECT_EQ(chain->translate("Sample", text), qt.translate("Sample", text)) << text;
+        }
+    }
+}
+
+// A file's dependencies are asked as Qt's translator of the file asks them: by a file with
+// messages, only for a context of its contexts table, and without the disambiguation. Made by
+// lrelease from the .ts files beside them; lookup_contexts.qm from lookup.ts with -compress.
+TEST(LocList, LookUpsAnswerAsQtsTranslatorOfTheFile)
+{
+    struct Case
+    {
+        const char *context, *text, *disambiguation;
+        // The answers of lookup.qm, lookup_contexts.qm and lookup_meta.qm (no messages)
+        std::array<const char*, 3> answers;
+    } cases[]{
+        {"Form", "Hello", nullptr, {"Hallo", "Hallo", ""}},
+        {"Form", "Same", "dis", {"Gleich", "Gleich", ""}},
+        {"Form", "Other", nullptr, {"Anders-dep", "Anders-dep", "Anders-dep"}},
+        {"Form", "Other", "dis", {"Anders-dep", "Anders-dep", "Anders-dep-dis"}},
+        {"Form", "Plain", "dis", {"Plain-nodis", "Plain-nodis", "Plain-dis"}},
+        {"Form", "Plain", nullptr, {"Plain-nodis", "Plain-nodis", "Plain-nodis"}},
+        {"Dialog", "World", nullptr, {"Welt", "", "Welt"}},
+        {"Dialog", "World", "dis", {"Welt", "", "Welt"}},
+        {"Other", "Hello", nullptr, {"", "", ""}},
+    };
+    const QString folder = QString::fromStdString(qmFixtures.string());
+    const char* files[]{"lookup", "lookup_contexts", "lookup_meta"};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        auto ours = loc::loadQm(qmFixtures / (std::string(files[i]) + ".qm"));
+        ASSERT_NE(ours, nullptr) << files[i];
+        QTranslator qt;
+        ASSERT_TRUE(qt.load(files[i], folder)) << files[i];
+        for (const auto& c : cases) {
+            const QString answer = ours->translate(c.context, c.text, c.disambiguation);
+            EXPECT_EQ(answer.toStdString(), c.answers[i])
+                << files[i] << ' ' << c.context << '/' << c.text << '/' << c.disambiguation;
+            EXPECT_EQ(answer, qt.translate(c.context, c.text, c.disambiguation))
+                << files[i] << ' ' << c.context << '/' << c.text << '/' << c.disambiguation;
+        }
+    }
 }
 
 // Debian's package qt6-translations-l10n, where it is installed
