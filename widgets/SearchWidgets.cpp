@@ -513,11 +513,23 @@ void SearchCombo::focusOutEvent(QFocusEvent* event)
     emit focusOut();
 }
 
+namespace {
+
+// Half of a pair before the cursor, which no low half follows
+bool isHalfBefore(const QString& text, int cursor)
+{
+    return cursor > 0 && cursor <= text.size() && text[cursor - 1].isHighSurrogate() &&
+           (cursor == text.size() || !text[cursor].isLowSurrogate());
+}
+
+} // namespace
+
 SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { fLastText = text; });
     // Said while the cut edit is under way, once for each
     connect(this, &QLineEdit::inputRejected, this, &SearchEdit::mendCut);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &SearchEdit::mendCursor);
 }
 
 // Qt cuts an edit at the maximum length even between the halves of a surrogate pair. Such an
@@ -527,12 +539,41 @@ void SearchEdit::mendCut()
     const QString cut = text();
     const int end = cursorPosition() - 1;
     // Only an edit that inserted text leaves a half of a pair before the cursor
-    if (end >= 0 && cut[end].isHighSurrogate() && cut != fLastText) {
+    if (isHalfBefore(cut, end + 1) && cut != fLastText) {
         undo();
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        insert(cut.mid(start, end - start));
+        // Nothing but the half: an empty insert would add no undo step, only a layout, and
+        // Qt's redo keeps the half (mendCursor takes it back)
+        if (hasSelectedText() || start < end)
+            insert(cut.mid(start, end - start));
     }
     emit filled();
+}
+
+// What Qt leaves where it moves the cursor on its own
+void SearchEdit::mendCursor(int, int cursor)
+{
+    const QString now = text();
+    // Qt's redo may put the cursor past the end, where the next insert pads the text with
+    // spaces past the maximum length
+    if (cursor > now.size()) {
+        setCursorPosition(now.size());
+        return;
+    }
+    // A redo of an edit cut between the halves of a pair of which nothing else was left: the
+    // half goes again
+    if (isHalfBefore(now, cursor)) {
+        undo();
+        return;
+    }
+    // Qt ends a composition before it moves the cursor (a click), and drops the text's
+    // formats with it, where an input method may say nothing
+    if (!fIsInInputMethodEvent && !fIsSendingFormats && !fComposition.preedit.isEmpty() &&
+        fComposition.text == now) {
+        fComposition = {};
+        if (!fFormats.isEmpty())
+            sendFormats();
+    }
 }
 
 void SearchEdit::setTextFormats(const QList<QTextLayout::FormatRange>& formats)

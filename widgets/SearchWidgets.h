@@ -149,6 +149,7 @@ private:
 
     void sendFormats();
     void mendCut();
+    void mendCursor(int, int cursor);
 };
 
 class SearchCombo : public WideComboBox

@@ -9,6 +9,8 @@
 //   paste/real:       the real text.
 //   window/...:       the paste into the main window's line, painted with the window: goal 5 s
 //                     cold for the 10,000 code points (cut by the bound), 1 s for the real text.
+//   window/all_split: the 10,000 code points behind as many letters 'a' as put the bound between
+//                     the halves of a pair: no dearer than window/all_10000, cut between pairs.
 // The search line runs as the program runs it: the face filter, the private prefix, the
 // application font; the line alone also has every program font installed, as after a session
 // that has shown the whole table.
@@ -98,8 +100,18 @@ enum class Text
 {
     ALL,
     ALL_BOUND,
-    REAL
+    REAL,
+    ALL_SPLIT
 };
+
+// The text behind letters that put the line's bound between the halves of a pair
+QString splitAtBound(const QString& text)
+{
+    qsizetype last = SearchCombo::MAX_LENGTH - 1;
+    while (!text[last].isHighSurrogate())
+        --last;
+    return QString(SearchCombo::MAX_LENGTH - 1 - last, u'a') + text;
+}
 
 void startProgram()
 {
@@ -197,7 +209,9 @@ int runChild(Kind kind, Text which, int argc, char** argv)
         facefilter::install();
     QApplication app(argc, argv);
     startProgram();
-    const QString text = which == Text::REAL ? realText() : randomText();
+    const QString text = which == Text::REAL        ? realText()
+                         : which == Text::ALL_SPLIT ? splitAtBound(randomText())
+                                                    : randomText();
     const int maxLength = which == Text::ALL ? 32767 : SearchCombo::MAX_LENGTH;
     std::vector<double> times;
     switch (kind) {
@@ -282,6 +296,10 @@ BENCHMARK_CAPTURE(paste, real, Text::REAL)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(window, all_10000, Text::ALL)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(window, all_split, Text::ALL_SPLIT)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

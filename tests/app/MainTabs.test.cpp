@@ -394,6 +394,119 @@ TEST_F(MainTabs, CutPasteIsOneEdit)
     }
 }
 
+namespace {
+
+// Half of a surrogate pair that the other half does not complete
+bool hasLoneSurrogate(const QString& text)
+{
+    return !QStringView(text).isValidUtf16();
+}
+
+} // namespace
+
+// An edit that the bound cuts between the halves of a pair keeps neither half, and no undo or
+// redo brings one back: the line holds 1,999 units, then a paste or an input method adds 😀
+TEST_F(MainTabs, NoUndoOrRedoSplitsAPair)
+{
+    auto edit = ui().edSearch->searchEdit();
+    edit->setFocus();
+    QSignalSpy filled(edit, &SearchEdit::filled);
+    const int max = SearchCombo::MAX_LENGTH;
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const auto commit = [edit](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+    };
+    const auto redo = [edit] {
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto undo = [edit] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); };
+    struct Case
+    {
+        const char* name;
+        QString before;
+        int selectionLength; // selected before the cursor at the end
+        std::function<void()> edit;
+        QString after;
+    } cases[]{
+        {"a paste of one emoji", QString(max - 1, u'a'), 0,
+         [&] {
+             QApplication::clipboard()->setText(smile);
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         },
+         QString(max - 1, u'a')},
+        {"an input method's emoji", QString(max - 1, u'a'), 0, [&] { commit(smile); },
+         QString(max - 1, u'a')},
+        {"a paste of two emoji", QString(max - 3, u'a'), 0,
+         [&] {
+             QApplication::clipboard()->setText(smile + smile);
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         },
+         QString(max - 3, u'a') + smile},
+        {"a paste over a selection", QString(max, u'a'), 1,
+         [&] {
+             QApplication::clipboard()->setText(smile);
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         },
+         QString(max - 1, u'a')},
+    };
+    for (const auto& c : cases) {
+        edit->setText(c.before);
+        edit->setSelection(c.before.size(), -c.selectionLength);
+        filled.clear();
+        c.edit();
+        EXPECT_EQ(edit->text(), c.after) << c.name;
+        EXPECT_EQ(filled.count(), 1) << c.name;
+        redo();
+        EXPECT_EQ(edit->text(), c.after) << c.name;
+        undo();
+        EXPECT_FALSE(hasLoneSurrogate(edit->text())) << c.name;
+        EXPECT_EQ(edit->text(), c.before) << c.name;
+        redo();
+        EXPECT_EQ(edit->text(), c.after) << c.name;
+    }
+}
+
+// Qt's redo may leave the cursor past the end, where the next edit pads the text with spaces
+// past the bound: the line keeps its cursor inside its text, from the keys or the menu
+TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
+{
+    auto edit = ui().edSearch->searchEdit();
+    edit->setFocus();
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const auto paste = [edit](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    const std::pair<const char*, std::function<void()>> redos[]{
+        {"keys",
+         [edit] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"menu",
+         [edit] {
+             std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+             for (auto action : menu->actions())
+                 if (action->text().startsWith("&Redo"))
+                     action->trigger();
+         }},
+    };
+    for (const auto& [name, redo] : redos) {
+        edit->setText(QString(1726, u'x'));
+        QTest::keyClicks(edit, "zzzz");
+        const QString typed = edit->text();
+        paste("abc");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        redo();
+        EXPECT_EQ(edit->text(), typed) << name;
+        EXPECT_LE(edit->cursorPosition(), edit->text().size()) << name;
+        paste(smile.repeated(300));
+        EXPECT_EQ(edit->text(), typed + smile.repeated(135)) << name;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), typed) << name;
+    }
+}
+
 // The message comes for an edit that was cut, and for none that fits
 TEST_F(MainTabs, CutMessageOnlyWhenCut)
 {
@@ -441,16 +554,34 @@ TEST_F(MainTabs, CutMessageOnlyWhenCut)
     }
 }
 
+namespace {
+
+// The colour emoji font draws 😀 yellow
+bool hasYellow(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 100)
+                return true;
+        }
+    return false;
+}
+
+struct SteadyCursor
+{
+    int was = QApplication::cursorFlashTime();
+    SteadyCursor() { QApplication::setCursorFlashTime(0); }
+    ~SteadyCursor() { QApplication::setCursorFlashTime(was); }
+};
+
+} // namespace
+
 // An input method composes over a Chinese query: the line shows the composition as the input
 // method left it, the text's runs in their families around it
 TEST_F(MainTabs, InputMethodCompositionStays)
 {
-    struct FlashTime
-    {
-        int was = QApplication::cursorFlashTime();
-        FlashTime() { QApplication::setCursorFlashTime(0); } // a cursor that does not blink
-        ~FlashTime() { QApplication::setCursorFlashTime(was); }
-    } flashTime;
+    const SteadyCursor steadyCursor;
     auto edit = ui().edSearch->searchEdit();
     edit->setFocus();
     const auto compose = [edit](const QString& preedit, const QString& commit = {}) {
@@ -488,16 +619,6 @@ TEST_F(MainTabs, InputMethodCompositionStays)
          {},
          QString::fromUcs4(U"\U0001F600\u6C49\u5B57")},
     };
-    // The colour emoji font draws 😀 yellow
-    const auto hasYellow = [](const QImage& image) {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() > 150 && c.blue() < 100)
-                    return true;
-            }
-        return false;
-    };
     const bool hasColourEmoji = !fWindow->charsModel().fontMatch().colourEmojiFamily().isEmpty();
     for (const auto& c : cases) {
         edit->setText(c.before);
@@ -518,6 +639,46 @@ TEST_F(MainTabs, InputMethodCompositionStays)
         const int at = edit->cursorPosition();
         compose({}, c.preedit);
         EXPECT_EQ(edit->text(), QString(c.after).insert(at, c.preedit)) << c.name;
+    }
+}
+
+// Qt ends a composition on a click outside it, and drops the text's formats with it (an input
+// method may say nothing then): the runs keep their families
+TEST_F(MainTabs, ClickEndingACompositionKeepsTheRuns)
+{
+    const SteadyCursor steadyCursor;
+    auto edit = ui().edSearch->searchEdit();
+    edit->setFocus();
+    const QString text = QString::fromUcs4(U"\U0001F600\u6C49\u5B57");
+    const QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+    const bool hasColourEmoji = !fWindow->charsModel().fontMatch().colourEmojiFamily().isEmpty();
+    struct Case
+    {
+        const char* name;
+        int composedAt;
+        int x;
+        int cursor; // after the click
+    } cases[]{
+        {"left", int(text.size()), edit->contentsRect().left() + 3, 0},
+        // Qt puts the cursor as far past the text as the composition reached
+        {"right", 3, edit->contentsRect().right() - 3, int(text.size())},
+    };
+    for (const auto& c : cases) {
+        edit->setText(text);
+        edit->setCursorPosition(c.composedAt);
+        QInputMethodEvent event("zi", {{QInputMethodEvent::Cursor, 2, 1, {}}});
+        QApplication::sendEvent(edit, &event);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(c.x, edit->height() / 2));
+        EXPECT_EQ(edit->cursorPosition(), c.cursor) << c.name;
+        EXPECT_EQ(edit->text(), text) << c.name;
+        const QImage clicked = edit->grab().toImage();
+        clicked.save(dir.filePath(QString("search_composition_clicked_%1.png").arg(c.name)));
+        if (hasColourEmoji)
+            EXPECT_TRUE(hasYellow(clicked)) << c.name;
+        // As the line draws the text in its runs
+        edit->setTextFormats(edit->textFormats());
+        EXPECT_TRUE(clicked == edit->grab().toImage()) << c.name;
     }
 }
 
