@@ -456,15 +456,15 @@ TEST_F(MainTabs, NoUndoOrRedoSplitsAPair)
         edit->setSelection(c.before.size(), -c.selectionLength);
         filled.clear();
         c.edit();
-        EXPECT_EQ(edit->text(), c.after) << c.name;
+        EXPECT_EQ(edit->text().toStdString(), c.after.toStdString()) << c.name;
         EXPECT_EQ(filled.count(), 1) << c.name;
         redo();
-        EXPECT_EQ(edit->text(), c.after) << c.name;
+        EXPECT_EQ(edit->text().toStdString(), c.after.toStdString()) << c.name;
         undo();
         EXPECT_FALSE(hasLoneSurrogate(edit->text())) << c.name;
-        EXPECT_EQ(edit->text(), c.before) << c.name;
+        EXPECT_EQ(edit->text().toStdString(), c.before.toStdString()) << c.name;
         redo();
-        EXPECT_EQ(edit->text(), c.after) << c.name;
+        EXPECT_EQ(edit->text().toStdString(), c.after.toStdString()) << c.name;
     }
 }
 
@@ -498,12 +498,12 @@ TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         redo();
-        EXPECT_EQ(edit->text(), typed) << name;
+        EXPECT_EQ(edit->text().toStdString(), typed.toStdString()) << name;
         EXPECT_LE(edit->cursorPosition(), edit->text().size()) << name;
         paste(smile.repeated(300));
-        EXPECT_EQ(edit->text(), typed + smile.repeated(135)) << name;
+        EXPECT_EQ(edit->text().toStdString(), (typed + smile.repeated(135)).toStdString()) << name;
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(edit->text(), typed) << name;
+        EXPECT_EQ(edit->text().toStdString(), typed.toStdString()) << name;
     }
 }
 
