@@ -756,6 +756,16 @@ size_t peakMemory()
     return 0;
 }
 
+// How far the peak rose above a reading taken after the last reset. The kernel sets its mark
+// from a count of resident pages that leaves out what each CPU has yet to add in, and shows the
+// greater of the mark and an exact count: a reading just after the reset may show pages that
+// the mark never saw, and once they are freed the peak reads lower. That is no growth.
+size_t peakGrowth(size_t before)
+{
+    const size_t peak = peakMemory();
+    return peak > before ? peak - before : 0;
+}
+
 bool resetPeakMemory()
 {
     std::ofstream out("/proc/self/clear_refs");
@@ -798,7 +808,7 @@ TEST(LocList, TranslationFilesInALoopAreReadOnce)
         // A few copies of each file of the loop, not Qt's 64: the file read here, the check's
         // reads (all of them stay resident in a sanitizer's quarantine)
         if (canMeasure) {
-            EXPECT_LT(peakMemory() - before, 16 * SIZE) << name;
+            EXPECT_LT(peakGrowth(before), 16 * SIZE) << name;
         }
     }
     EXPECT_EQ(loc::loadQm(dir / "huge.qm"), nullptr);
@@ -837,7 +847,7 @@ TEST(LocList, TranslationFilesInALoopAreReadOnce)
         EXPECT_EQ(chain != nullptr, isUsed) << depth;
         EXPECT_EQ(loc::isSoundQm(readFile(first), dir), isUsed) << depth;
         if (canMeasure) {
-            EXPECT_LT(peakMemory() - before, 16u << 20) << depth;
+            EXPECT_LT(peakGrowth(before), 16u << 20) << depth;
         }
         if (chain) {
             QTranslator qt;
