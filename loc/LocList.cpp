@@ -347,7 +347,8 @@ bool isSoundQmMessage(std::string_view messages, size_t pos)
 // The table Qt looks a text's context up in before its messages: a 16-bit number of slots,
 // the slots (16-bit offsets in 2-byte units into the pool after them, 0 for none) and the
 // pool, in which each slot starts a chain of names (a length byte and the name) that ends
-// with a zero byte
+// with a zero byte. lrelease -compress may end the last chain at the table's end instead:
+// Qt then gets the table with a zero after it.
 bool isSoundQmContexts(std::string_view contexts)
 {
     if (contexts.size() < 2)
@@ -357,9 +358,10 @@ bool isSoundQmContexts(std::string_view contexts)
     // Qt divides a hash by the number of slots
     if (nSlots == 0 || poolStart > contexts.size())
         return false;
-    // Whether the chain from each byte ends inside, filled from the end so that each byte is
-    // looked at once whatever the slots point to
+    // Whether the chain from each byte ends inside or at the end, filled from the end so that
+    // each byte is looked at once whatever the slots point to
     std::vector<bool> endsInside(contexts.size() + 1, false);
+    endsInside[contexts.size()] = true;
     for (size_t pos = contexts.size(); pos-- > poolStart;) {
         const size_t length = static_cast<unsigned char>(contexts[pos]);
         const size_t next = pos + 1 + length;
@@ -367,7 +369,8 @@ bool isSoundQmContexts(std::string_view contexts)
     }
     for (size_t i = 0; i < nSlots; ++i) {
         const size_t offset = readBe(contexts, 2 + 2 * i, 2);
-        if (offset != 0 && !endsInside[std::min(poolStart + 2 * offset, contexts.size())])
+        const size_t start = poolStart + 2 * offset;
+        if (offset != 0 && (start > contexts.size() || !endsInside[start]))
             return false;
     }
     return true;
@@ -452,14 +455,15 @@ bool hasQmContext(std::string_view contexts, std::string_view context)
 // A translation file that Qt can use safely, with the files it depends on
 struct SoundQm
 {
-    // What Qt reads: the file less the names of the files it depends on, so that Qt opens none
+    // What Qt reads: the file less the names of the files it depends on, so that Qt opens none,
+    // and with a zero after its contexts table
     std::string bytes;
     std::vector<std::shared_ptr<const SoundQm>> dependencies; // as the file names them
     // The translators its dependencies make, as Qt loads them: each mention with all it loads
     int nLoads = 0;
     // What a look-up reads before it asks the dependencies
     bool hasMessages = false;
-    std::string contexts; // the contexts table of a file with messages
+    std::string contexts; // the contexts table of a file with messages, with its end
 };
 
 // Looks a text up as Qt's translator of the file would: in the file's own texts, then in each
@@ -610,7 +614,8 @@ std::shared_ptr<const SoundQm> QmCheck::checkBytes(std::string bytes)
         return nullptr;
     std::string_view hashes, messages, contexts;
     std::vector<QString> dependencies;
-    // What Qt is to read of a file with dependencies: the other sections, up to where Qt stops
+    // What Qt is to read of a file with dependencies or contexts: the other sections, up to
+    // where Qt stops
     std::vector<std::string_view> otherSections;
     // Sections as Qt reads them: a tag, a length and the data, until a zero tag or length;
     // of sections that come twice the last counts, and dependencies add up
@@ -632,6 +637,7 @@ std::shared_ptr<const SoundQm> QmCheck::checkBytes(std::string bytes)
             messages = data;
         } else if (tag == CONTEXTS) {
             contexts = data;
+            continue; // Qt gets the last one with its end, after the others
         } else if (tag == DEPENDENCIES) {
             auto names = readQmDependencies(data);
             if (!names)
@@ -662,14 +668,22 @@ std::shared_ptr<const SoundQm> QmCheck::checkBytes(std::string bytes)
         r->dependencies.push_back(std::move(dependency));
     }
     r->hasMessages = !hashes.empty();
+    const std::string endedContexts =
+        contexts.empty() ? std::string() : std::string(contexts) + '\0';
     if (r->hasMessages)
-        r->contexts = contexts;
-    if (dependencies.empty()) {
+        r->contexts = endedContexts;
+    if (dependencies.empty() && contexts.empty()) {
         r->bytes = std::move(bytes);
     } else {
         r->bytes = MAGIC;
         for (auto section : otherSections)
             r->bytes += section;
+        if (!contexts.empty()) {
+            r->bytes += static_cast<char>(CONTEXTS);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                r->bytes += static_cast<char>(endedContexts.size() >> shift);
+            r->bytes += endedContexts;
+        }
     }
     return r;
 }

@@ -16,6 +16,7 @@
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -641,6 +642,9 @@ TEST(LocList, TranslationFileIsSoundExactlyWhenQtCanUseIt)
          Qt::LOADS, false},
         {"contexts chain past the table", contextWith([](QmFile& f) { f[CONTEXTS].back() = 5; }),
          Qt::LOADS, false},
+        // lrelease -compress ends the last chain there when the chain is of even length
+        {"contexts chain to the table's end",
+         contextWith([](QmFile& f) { f[CONTEXTS].pop_back(); }), Qt::LOADS, true},
         {"contexts slot past the table", contextWith([](QmFile& f) {
              std::string& c = f[CONTEXTS];
              c.replace(c.find_first_not_of('\0', 2) - 1, 2, "\xFF\xF0");
@@ -860,27 +864,33 @@ TEST(LocList, TranslationFilesInALoopAreReadOnce)
 
 // A file's dependencies are asked as Qt's translator of the file asks them: by a file with
 // messages, only for a context of its contexts table, and without the disambiguation. Made by
-// lrelease from the .ts files beside them; lookup_contexts.qm from lookup.ts with -compress.
+// lrelease from the .ts files beside them; lookup_contexts.qm from lookup.ts and lookup_a.qm
+// with -compress, which ends the chain of A, the one context, at the table's end.
 TEST(LocList, LookUpsAnswerAsQtsTranslatorOfTheFile)
 {
     struct Case
     {
         const char *context, *text, *disambiguation;
-        // The answers of lookup.qm, lookup_contexts.qm and lookup_meta.qm (no messages)
-        std::array<const char*, 3> answers;
+        // The answers of lookup.qm, lookup_contexts.qm, lookup_meta.qm (no messages) and
+        // lookup_a.qm
+        std::array<const char*, 4> answers;
     } cases[]{
-        {"Form", "Hello", nullptr, {"Hallo", "Hallo", ""}},
-        {"Form", "Same", "dis", {"Gleich", "Gleich", ""}},
-        {"Form", "Other", nullptr, {"Anders-dep", "Anders-dep", "Anders-dep"}},
-        {"Form", "Other", "dis", {"Anders-dep", "Anders-dep", "Anders-dep-dis"}},
-        {"Form", "Plain", "dis", {"Plain-nodis", "Plain-nodis", "Plain-dis"}},
-        {"Form", "Plain", nullptr, {"Plain-nodis", "Plain-nodis", "Plain-nodis"}},
-        {"Dialog", "World", nullptr, {"Welt", "", "Welt"}},
-        {"Dialog", "World", "dis", {"Welt", "", "Welt"}},
-        {"Other", "Hello", nullptr, {"", "", ""}},
+        {"Form", "Hello", nullptr, {"Hallo", "Hallo", "", ""}},
+        {"Form", "Same", "dis", {"Gleich", "Gleich", "", ""}},
+        {"Form", "Other", nullptr, {"Anders-dep", "Anders-dep", "Anders-dep", ""}},
+        {"Form", "Other", "dis", {"Anders-dep", "Anders-dep", "Anders-dep-dis", ""}},
+        {"Form", "Plain", "dis", {"Plain-nodis", "Plain-nodis", "Plain-dis", ""}},
+        {"Form", "Plain", nullptr, {"Plain-nodis", "Plain-nodis", "Plain-nodis", ""}},
+        {"Dialog", "World", nullptr, {"Welt", "", "Welt", ""}},
+        {"Dialog", "World", "dis", {"Welt", "", "Welt", ""}},
+        {"Other", "Hello", nullptr, {"", "", "", ""}},
+        {"A", "Hello", nullptr, {"", "", "", "Hallo-A"}},
+        {"A", "World", nullptr, {"Welt-A", "", "Welt-A", "Welt-A"}},
+        // In the slot of A: Qt's own translator of lookup_a.qm reads on past the table
+        {"BB", "World", nullptr, {"", "", "", ""}},
     };
     const QString folder = QString::fromStdString(qmFixtures.string());
-    const char* files[]{"lookup", "lookup_contexts", "lookup_meta"};
+    const char* files[]{"lookup", "lookup_contexts", "lookup_meta", "lookup_a"};
     for (size_t i = 0; i < std::size(files); ++i) {
         auto ours = loc::loadQm(qmFixtures / (std::string(files[i]) + ".qm"));
         ASSERT_NE(ours, nullptr) << files[i];
@@ -890,6 +900,8 @@ TEST(LocList, LookUpsAnswerAsQtsTranslatorOfTheFile)
             const QString answer = ours->translate(c.context, c.text, c.disambiguation);
             EXPECT_EQ(answer.toStdString(), c.answers[i])
                 << files[i] << ' ' << c.context << '/' << c.text << '/' << c.disambiguation;
+            if (files[i] == "lookup_a"sv && c.context == "BB"sv)
+                continue;
             EXPECT_EQ(answer, qt.translate(c.context, c.text, c.disambiguation))
                 << files[i] << ' ' << c.context << '/' << c.text << '/' << c.disambiguation;
         }
