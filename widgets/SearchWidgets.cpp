@@ -526,7 +526,20 @@ bool isHalfBefore(const QString& text, int cursor)
 
 SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { fLastText = text; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        fLastText = text;
+        // A new edit drops Qt's redo, and with it the redo of the edit taken back
+        if (!isRedoAvailable())
+            fHalfEdit.clear();
+        // Qt's redo may shorten the text and leave the cursor's number, and so say nothing of
+        // the cursor: the next insert would pad the text with spaces. Its redo of a selection
+        // replaced from its start leaves a selection from before the text: the next edit
+        // would take the last character, and its undo bring back one that never was.
+        if (cursorPosition() > text.size())
+            setCursorPosition(text.size());
+        else if (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > text.size()))
+            deselect();
+    });
     // Said while the cut edit is under way, once for each
     connect(this, &QLineEdit::inputRejected, this, &SearchEdit::mendCut);
     connect(this, &QLineEdit::cursorPositionChanged, this, &SearchEdit::mendCursor);
@@ -546,6 +559,8 @@ void SearchEdit::mendCut()
         // Qt's redo keeps the half (mendCursor takes it back)
         if (hasSelectedText() || start < end)
             insert(cut.mid(start, end - start));
+        else
+            fHalfEdit = cut;
     }
     emit filled();
 }
@@ -561,8 +576,8 @@ void SearchEdit::mendCursor(int, int cursor)
         return;
     }
     // A redo of an edit cut between the halves of a pair of which nothing else was left: the
-    // half goes again
-    if (isHalfBefore(now, cursor)) {
+    // half goes again. Any other half stays, as in any line.
+    if (isHalfBefore(now, cursor) && now == fHalfEdit) {
         undo();
         return;
     }

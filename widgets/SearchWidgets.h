@@ -146,6 +146,7 @@ private:
     bool fIsInInputMethodEvent = false;
     bool fIsSendingFormats = false;
     QString fLastText; // before the edit under way
+    QString fHalfEdit; // what the edit that mendCut took back left, while Qt can redo it
 
     void sendFormats();
     void mendCut();

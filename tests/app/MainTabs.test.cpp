@@ -468,8 +468,66 @@ TEST_F(MainTabs, NoUndoOrRedoSplitsAPair)
     }
 }
 
+// A half of a pair that the user put in the line stays as in any line: a cursor move over it
+// or a redo leaves the text as it is. Only the redo of an edit that the bound cut to nothing
+// but the half is taken back, while Qt can still redo it.
+TEST_F(MainTabs, LoneHalfStaysAsPasted)
+{
+    auto edit = ui().edSearch->searchEdit();
+    edit->setFocus();
+    const int max = SearchCombo::MAX_LENGTH;
+    const QString half(QChar(0xD83D));
+    const auto paste = [edit](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    const QString walked = "abx" + half + "yz q";
+    struct Case
+    {
+        const char* name;
+        QString before;
+        std::function<void()> edit;
+        QString after;
+        QString afterUndo;
+    } cases[]{
+        {"walked over", "ab",
+         [&] {
+             paste("x" + half + "yz");
+             QTest::keyClicks(edit, " q");
+             for (int i = 0; i < 6; ++i) {
+                 QTest::keyClick(edit, Qt::Key_Left);
+                 EXPECT_EQ(edit->text().toStdU16String(), walked.toStdU16String()) << i;
+             }
+         },
+         walked, "abx" + half + "yz"},
+        {"at the end", "",
+         [&] {
+             paste("smile " + half);
+             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         "smile " + half, ""},
+        // Where the bound cut a paste of 😀 to nothing but its half just before
+        {"after a cut", QString(max - 1, u'a'),
+         [&] {
+             paste(QString::fromUcs4(U"\U0001F600"));
+             paste(half);
+             QTest::keyClick(edit, Qt::Key_Left);
+             QTest::keyClick(edit, Qt::Key_Right);
+         },
+         QString(max - 1, u'a') + half, QString(max - 1, u'a')},
+    };
+    for (const auto& c : cases) {
+        edit->setText(c.before);
+        c.edit();
+        EXPECT_EQ(edit->text().toStdU16String(), c.after.toStdU16String()) << c.name;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text().toStdU16String(), c.afterUndo.toStdU16String()) << c.name;
+    }
+}
+
 // Qt's redo may leave the cursor past the end, where the next edit pads the text with spaces
-// past the bound: the line keeps its cursor inside its text, from the keys or the menu
+// past the bound, or a selection outside the text: the line keeps its cursor and selection
+// inside its text, from the keys or the menu
 TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
 {
     auto edit = ui().edSearch->searchEdit();
@@ -504,6 +562,35 @@ TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
         EXPECT_EQ(edit->text().toStdString(), (typed + smile.repeated(135)).toStdString()) << name;
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(edit->text().toStdString(), typed.toStdString()) << name;
+
+        // The redo of a Backspace shortens the text and keeps the cursor's number, one past
+        // the end: Qt says nothing of the cursor
+        const QString full(SearchCombo::MAX_LENGTH - 1, u'x');
+        edit->setText(full);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        paste("a");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        redo();
+        EXPECT_EQ(edit->text().toStdString(), full.chopped(1).toStdString()) << name;
+        EXPECT_EQ(edit->cursorPosition(), full.size() - 1) << name;
+        paste("yz");
+        EXPECT_EQ(edit->text().toStdString(), (full.chopped(1) + "yz").toStdString()) << name;
+
+        // The redo of a paste over a selection made leftwards leaves a selection from before
+        // the text: a Backspace took the last character, and its undo brought back one that
+        // never was, past the bound
+        edit->setText(full);
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        paste("abc");
+        const QString pasted = full.chopped(1) + "ab";
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        redo();
+        EXPECT_EQ(edit->text().toStdString(), pasted.toStdString()) << name;
+        EXPECT_FALSE(edit->hasSelectedText()) << name;
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text().toStdString(), pasted.toStdString()) << name;
     }
 }
 
