@@ -3,6 +3,7 @@
 // popup stays whole on the anchor's screen.
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 
 namespace {
 
-// Before the application object exists; the scale factor comes from the test's environment
+// Before the application object exists; the scale factor comes from the test's environment.
+// Qt reads the platform's arguments as Latin-1 and splits them at ':': the file goes by its path
+// from the working folder, which holds nothing of the clone's own path.
 const bool platformSet = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GLYPHARY_SCREENS);
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + QDir::current().relativeFilePath(GLYPHARY_SCREENS).toUtf8());
     return true;
 }();
 
