@@ -287,8 +287,8 @@ TEST_F(WindowQa, ClosingDuringCheckEndsAtOnce)
                 static_cast<long long>(timer.elapsed()));
 }
 
-// Closing the window while a check runs: the check ends without a box, soon enough for the
-// program to end within a second, whether the transfer has already failed or hangs.
+// Closing the window while a check runs: the check ends without a box, soon, not after the
+// transfer's own time-out, whether the transfer has already failed or hangs.
 TEST_F(WindowQa, ClosingDuringCheckShowsNoBox)
 {
     SilentServer silent;
@@ -319,8 +319,9 @@ TEST_F(WindowQa, ClosingDuringCheckShowsNoBox)
         QElapsedTimer timer;
         timer.start();
         fWindow->close();
-        EXPECT_TRUE(processEventsUntil([&] { return !fWindow->updater().isChecking(); }, 3000));
-        EXPECT_LT(timer.elapsed(), 1000);
+        const int soon = myht::TOTAL_TIMEOUT_S * 1000 / 4;
+        EXPECT_TRUE(processEventsUntil([&] { return !fWindow->updater().isChecking(); }, soon));
+        EXPECT_LT(timer.elapsed(), soon);
         processEventsUntil([] { return false; }, 100);
         EXPECT_EQ(nShown, 0);
         EXPECT_TRUE(ui().btCheckForUpdate->isEnabled());

@@ -222,10 +222,10 @@ TestCerts TestCerts::make(const QString& dir, QString& message)
 
 int closedPort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 1;
-    return probe.serverPort(); // closed when probe goes
+    // Not a port the system just handed out and took back: a test running beside this one
+    // may be given it next. Nothing listens on port 1 (binding it takes root, and no test
+    // does), as the QA run's own request to it counts on.
+    return 1;
 }
 
 bool processEventsUntil(const std::function<bool()>& done, int limitMs)

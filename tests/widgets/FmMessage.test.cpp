@@ -83,30 +83,29 @@ TEST(FmMessage, SecondTextDuringFadeOutShowsFully)
     message.setPopupText("first");
     message.show();
     EXPECT_EQ(message.popupOpacity(), 0.0f);
-    QTest::qWait(FmMessage::FADE_IN_MS + 100);
-    EXPECT_EQ(message.popupOpacity(), 1.0f);
+    // Waits for what the animation reaches, not for its time: a busy machine may hold the
+    // test up for longer than a fade
+    constexpr int PATIENCE_MS = 10'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message.popupOpacity() == 1.0f; }, PATIENCE_MS));
     EXPECT_TRUE(message.isVisible()); // the end of the fade-in hides nothing
 
     // The stay time is over: fading out
     ASSERT_TRUE(QMetaObject::invokeMethod(&message, "hideAnimation"));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message.popupOpacity() < 1.0f; }, PATIENCE_MS));
     ASSERT_EQ(message.animation().state(), QAbstractAnimation::Running);
-    EXPECT_LT(message.popupOpacity(), 1.0f);
 
     message.showNearAbs("second", nullptr, QRect(100, 100, 10, 10));
     // A fade-in from nothing, not the rest of the fade-out
     EXPECT_EQ(message.popupOpacity(), 0.0f);
     EXPECT_LT(message.animation().currentTime(), FmMessage::FADE_IN_MS);
     EXPECT_EQ(message.animation().endValue().toFloat(), 1.0f);
-    QTest::qWait(FmMessage::FADE_IN_MS + 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message.popupOpacity() == 1.0f; }, PATIENCE_MS));
     EXPECT_TRUE(message.isVisible());
-    EXPECT_EQ(message.popupOpacity(), 1.0f);
     EXPECT_EQ(message.label()->text(), "second");
 
     // The end of a fade-out hides it
     ASSERT_TRUE(QMetaObject::invokeMethod(&message, "hideAnimation"));
-    QTest::qWait(FmMessage::FADE_OUT_MS + 200);
-    EXPECT_FALSE(message.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !message.isVisible(); }, PATIENCE_MS));
 }
 
 } // namespace
