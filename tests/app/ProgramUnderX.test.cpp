@@ -103,7 +103,11 @@ TEST(ProgramUnderX, QaRunShowsNothingAndKeepsSettings)
     for (const char* arg : {"--qahttp=dump.txt", "/qafonts:dump.txt"}) {
         xprobe::Options options;
         options.command = {GLYPHARY_RUNTIME_DIR "/Glyphary", arg};
-        options.env = {"XDG_DATA_HOME=" + home.path().toStdString()};
+        // The HTTP dump's requests go to a closed port of this machine, not out to the
+        // release host
+        options.env = {"XDG_DATA_HOME=" + home.path().toStdString(),
+                       "https_proxy=http://127.0.0.1:1", "http_proxy=http://127.0.0.1:1",
+                       "no_proxy=", "NO_PROXY="};
         options.mapTimeout = std::chrono::milliseconds(15000);
         const auto r = xprobe::run(options);
         EXPECT_FALSE(r.mapped) << arg;

@@ -17,7 +17,11 @@ TEST(QaRun, BothSwitchesWriteDumpsAndEnd)
     env.insert("HOME", tmp.path());
     env.insert("XDG_DATA_HOME", dataHome);
     env.insert("XDG_CONFIG_HOME", tmp.path() + "/config");
-    env.insert("no_proxy", "*");
+    // Its requests go to a closed port of this machine, not out to the release host
+    env.insert("https_proxy", "http://127.0.0.1:1");
+    env.insert("http_proxy", "http://127.0.0.1:1");
+    env.remove("no_proxy");
+    env.remove("NO_PROXY");
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(tmp.path());
     // A relative path lands in the working folder; ":" works as "=" does
