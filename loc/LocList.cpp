@@ -668,10 +668,7 @@ std::shared_ptr<const SoundQm> QmCheck::checkBytes(std::string bytes)
         r->dependencies.push_back(std::move(dependency));
     }
     r->hasMessages = !hashes.empty();
-    const std::string endedContexts =
-        contexts.empty() ? std::string() : std::string(contexts) + '\0';
-    if (r->hasMessages)
-        r->contexts = endedContexts;
+    std::string endedContexts = contexts.empty() ? std::string() : std::string(contexts) + '\0';
     if (dependencies.empty() && contexts.empty()) {
         r->bytes = std::move(bytes);
     } else {
@@ -685,6 +682,8 @@ std::shared_ptr<const SoundQm> QmCheck::checkBytes(std::string bytes)
             r->bytes += endedContexts;
         }
     }
+    if (r->hasMessages)
+        r->contexts = std::move(endedContexts);
     return r;
 }
 

@@ -69,6 +69,12 @@ protected:
         ui().edSearch->setEditText(query);
         fWindow->startSearch();
     }
+    // Ctrl+V of a text in the search line
+    void paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(ui().edSearch->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    }
     int visibleTiles()
     {
         int n = 0;
@@ -379,8 +385,7 @@ TEST_F(MainTabs, CutPasteIsOneEdit)
         edit->setText("start");
         edit->selectAll();
         filled.clear();
-        QApplication::clipboard()->setText(c.pasted);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        paste(c.pasted);
         EXPECT_EQ(edit->text(), c.cut) << c.message;
         EXPECT_EQ(messageText().toStdString(), c.message);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
@@ -430,25 +435,13 @@ TEST_F(MainTabs, NoUndoOrRedoSplitsAPair)
         std::function<void()> edit;
         QString after;
     } cases[]{
-        {"a paste of one emoji", QString(max - 1, u'a'), 0,
-         [&] {
-             QApplication::clipboard()->setText(smile);
-             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-         },
+        {"a paste of one emoji", QString(max - 1, u'a'), 0, [&] { paste(smile); },
          QString(max - 1, u'a')},
         {"an input method's emoji", QString(max - 1, u'a'), 0, [&] { commit(smile); },
          QString(max - 1, u'a')},
-        {"a paste of two emoji", QString(max - 3, u'a'), 0,
-         [&] {
-             QApplication::clipboard()->setText(smile + smile);
-             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-         },
+        {"a paste of two emoji", QString(max - 3, u'a'), 0, [&] { paste(smile + smile); },
          QString(max - 3, u'a') + smile},
-        {"a paste over a selection", QString(max, u'a'), 1,
-         [&] {
-             QApplication::clipboard()->setText(smile);
-             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-         },
+        {"a paste over a selection", QString(max, u'a'), 1, [&] { paste(smile); },
          QString(max - 1, u'a')},
     };
     for (const auto& c : cases) {
@@ -477,10 +470,6 @@ TEST_F(MainTabs, LoneHalfStaysAsPasted)
     edit->setFocus();
     const int max = SearchCombo::MAX_LENGTH;
     const QString half(QChar(0xD83D));
-    const auto paste = [edit](const QString& text) {
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    };
     const QString walked = "abx" + half + "yz q";
     struct Case
     {
@@ -533,10 +522,6 @@ TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
     auto edit = ui().edSearch->searchEdit();
     edit->setFocus();
     const QString smile = QString::fromUcs4(U"\U0001F600");
-    const auto paste = [edit](const QString& text) {
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    };
     const std::pair<const char*, std::function<void()>> redos[]{
         {"keys",
          [edit] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
@@ -601,10 +586,6 @@ TEST_F(MainTabs, CutMessageOnlyWhenCut)
     edit->setFocus();
     QSignalSpy filled(ui().edSearch->searchEdit(), &SearchEdit::filled);
     const int max = SearchCombo::MAX_LENGTH;
-    const auto paste = [edit](const QString& text) {
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    };
     struct Case
     {
         const char* name;
