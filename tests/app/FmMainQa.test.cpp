@@ -266,6 +266,11 @@ TEST_F(WindowQa, UpdateButtonChecksAndComesBack)
     EXPECT_TRUE(ui().lbChecking->isHidden());
 }
 
+// A close during a check ends it in about a tenth of a second; the bound leaves a busy machine
+// room, yet a close that waited for any of the transfer's time-outs would miss it
+constexpr int CLOSE_WITHIN_MS = 3000;
+static_assert(CLOSE_WITHIN_MS < myht::CONNECT_TIMEOUT_S * 1000 / 4);
+
 TEST_F(WindowQa, ClosingDuringCheckEndsAtOnce)
 {
     SilentServer silent;
@@ -281,8 +286,7 @@ TEST_F(WindowQa, ClosingDuringCheckEndsAtOnce)
     QElapsedTimer timer;
     timer.start();
     fWindow.reset();
-    // The transfer's own time-out is a minute; the window must not wait for it
-    EXPECT_LT(timer.elapsed(), myht::TOTAL_TIMEOUT_S * 1000 / 4);
+    EXPECT_LT(timer.elapsed(), CLOSE_WITHIN_MS);
     std::printf("closing the window during a check took %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
 }
@@ -319,9 +323,9 @@ TEST_F(WindowQa, ClosingDuringCheckShowsNoBox)
         QElapsedTimer timer;
         timer.start();
         fWindow->close();
-        const int soon = myht::TOTAL_TIMEOUT_S * 1000 / 4;
-        EXPECT_TRUE(processEventsUntil([&] { return !fWindow->updater().isChecking(); }, soon));
-        EXPECT_LT(timer.elapsed(), soon);
+        EXPECT_TRUE(processEventsUntil([&] { return !fWindow->updater().isChecking(); },
+                                       CLOSE_WITHIN_MS));
+        EXPECT_LT(timer.elapsed(), CLOSE_WITHIN_MS);
         processEventsUntil([] { return false; }, 100);
         EXPECT_EQ(nShown, 0);
         EXPECT_TRUE(ui().btCheckForUpdate->isEnabled());
