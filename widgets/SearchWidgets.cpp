@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "draw/FontMatch.h"
 #include "uc/EmojiCodes.h"
@@ -522,27 +523,25 @@ bool isHalfBefore(const QString& text, int cursor)
            (cursor == text.size() || !text[cursor].isLowSurrogate());
 }
 
+bool isInsidePair(const QString& text, int pos)
+{
+    return pos > 0 && pos < text.size() && text[pos - 1].isHighSurrogate() &&
+           text[pos].isLowSurrogate();
+}
+
 } // namespace
 
 SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         fLastText = text;
-        // A new edit drops Qt's redo, and with it the redo of the edit taken back
+        // A new edit drops Qt's redo, and with it the edit that the bound cut
         if (!isRedoAvailable())
-            fHalfEdit.clear();
-        // Qt's redo may shorten the text and leave the cursor's number, and so say nothing of
-        // the cursor: the next insert would pad the text with spaces. Its redo of a selection
-        // replaced from its start leaves a selection from before the text: the next edit
-        // would take the last character, and its undo bring back one that never was.
-        if (cursorPosition() > text.size())
-            setCursorPosition(text.size());
-        else if (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > text.size()))
-            deselect();
+            fIsCutRedoLast = false;
     });
     // Said while the cut edit is under way, once for each
     connect(this, &QLineEdit::inputRejected, this, &SearchEdit::mendCut);
-    connect(this, &QLineEdit::cursorPositionChanged, this, &SearchEdit::mendCursor);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &SearchEdit::cursorMoved);
 }
 
 // Qt cuts an edit at the maximum length even between the halves of a surrogate pair. Such an
@@ -553,63 +552,148 @@ void SearchEdit::mendCut()
     const int end = cursorPosition() - 1;
     // Only an edit that inserted text leaves a half of a pair before the cursor
     if (isHalfBefore(cut, end + 1) && cut != fLastText) {
-        undo();
+        QLineEdit::undo();
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        // Nothing but the half: an empty insert would add no undo step, only a layout, and
-        // Qt's redo keeps the half (mendCursor takes it back)
+        // Nothing but the half: an empty insert would add no undo step, only a layout. Qt keeps
+        // the edit to redo, and its redo is taken back (step).
         if (hasSelectedText() || start < end)
             insert(cut.mid(start, end - start));
         else
-            fHalfEdit = cut;
+            fIsCutRedoLast = true;
     }
     emit filled();
 }
 
-// What Qt leaves where it moves the cursor on its own
-void SearchEdit::mendCursor(int, int cursor)
+void SearchEdit::undo()
+{
+    step(false, [this] { QLineEdit::undo(); });
+}
+
+void SearchEdit::redo()
+{
+    step(true, [this] { QLineEdit::redo(); });
+}
+
+// Qt's undo or redo, and at once what it leaves: a redo that brought back the half of a pair
+// that the bound cut is taken back, whatever the cursor did since; the cursor and selection go
+// inside the text on whole characters; the runs' formats go for the cursor that Qt keeps, with
+// a composition that Qt goes on drawing (its keys' undo and redo keep it).
+void SearchEdit::step(bool isRedo, tl::function_ref<void()> qtStep)
+{
+    const bool mayRedoCut = isRedo && fIsCutRedoLast && isRedoAvailable();
+    const bool composes = compositionStands();
+    const auto formats = fFormats;
+    const Doing was = std::exchange(fDoing, Doing::QT_STEP);
+    qtStep();
+    // Only the cut edit is left to redo last: a redo that leaves nothing to redo brought it
+    if (mayRedoCut && !isRedoAvailable() && isHalfBefore(text(), cursorPosition())) {
+        undoAsKeys();
+        fIsCutRedoLast = true;
+    }
+    fDoing = was;
+    if (was != Doing::NOTHING)
+        return;
+    const auto place = wholePlace();
+    if (composes) {
+        fComposition.text = text();
+        fComposition.cursor = place ? place->cursor : cursorPosition();
+    }
+    if (place || fFormats != formats)
+        sendFormats(place);
+}
+
+// Qt's undo as its keys make it: its slot also resets the input method, which then drops a
+// composition that the line goes on drawing
+void SearchEdit::undoAsKeys()
+{
+    const auto keys = QKeySequence::keyBindings(QKeySequence::Undo);
+    if (keys.isEmpty()) {
+        QLineEdit::undo();
+        return;
+    }
+    const QKeyCombination combination = keys.front()[0];
+    QKeyEvent key(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QLineEdit::keyPressEvent(&key);
+}
+
+bool SearchEdit::compositionStands() const
+{
+    return !fComposition.preedit.isEmpty() && fComposition.text == text() &&
+           fComposition.cursor == cursorPosition();
+}
+
+// Where the cursor and selection go when they do not stand inside the text on whole characters:
+// a selection that reaches outside the text goes (Qt's redo of a selection replaced from its
+// start leaves one), a selection's ends widen to whole characters, and a cursor between the
+// halves of a pair goes a unit back, where Qt's redo, recording it a unit too far, meant it
+std::optional<SearchEdit::Place> SearchEdit::wholePlace() const
 {
     const QString now = text();
-    // Qt's redo may put the cursor past the end, where the next insert pads the text with
-    // spaces past the maximum length
-    if (cursor > now.size()) {
-        setCursorPosition(now.size());
-        return;
+    const int size = static_cast<int>(now.size());
+    const auto whole = [&now, size](int pos) {
+        pos = std::clamp(pos, 0, size);
+        return isInsidePair(now, pos) ? pos - 1 : pos;
+    };
+    const int cursor = cursorPosition();
+    Place was{cursor, cursor};
+    Place place{whole(cursor), whole(cursor)};
+    if (hasSelectedText()) {
+        const int start = selectionStart();
+        const int end = selectionEnd();
+        const bool isCursorAtStart = cursor == start;
+        was.anchor = isCursorAtStart ? end : start;
+        if (start >= 0 && end <= size) {
+            const int wholeEnd = isInsidePair(now, end) ? end + 1 : end;
+            place = isCursorAtStart ? Place{wholeEnd, whole(start)} : Place{whole(start), wholeEnd};
+        }
     }
-    // A redo of an edit cut between the halves of a pair of which nothing else was left: the
-    // half goes again. Any other half stays, as in any line.
-    if (isHalfBefore(now, cursor) && now == fHalfEdit) {
-        undo();
+    if (place == was)
+        return std::nullopt;
+    return place;
+}
+
+// What Qt leaves where it moves the cursor on its own
+void SearchEdit::cursorMoved()
+{
+    if (fDoing != Doing::NOTHING)
         return;
-    }
-    // Qt ends a composition before it moves the cursor (a click), and drops the text's
-    // formats with it, where an input method may say nothing
-    if (!fIsInInputMethodEvent && !fIsSendingFormats && !fComposition.preedit.isEmpty() &&
-        fComposition.text == now) {
+    // Qt ends a composition before it moves the cursor (a click), and drops the text's formats
+    // with it, where an input method may say nothing
+    bool isFormatsDropped = false;
+    if (!fComposition.preedit.isEmpty() && fComposition.text == text()) {
         fComposition = {};
-        if (!fFormats.isEmpty())
-            sendFormats();
+        isFormatsDropped = !fFormats.isEmpty();
     }
+    // A click past a composition puts the cursor as far as the composition reached
+    const auto place = wholePlace();
+    if (place || isFormatsDropped)
+        sendFormats(place);
 }
 
 void SearchEdit::setTextFormats(const QList<QTextLayout::FormatRange>& formats)
 {
     fFormats = formats;
-    // During an input method's event they go with its composition once the event is done
-    if (!fIsInInputMethodEvent)
+    // During Qt's step they go once it is done, with the composition
+    if (fDoing == Doing::NOTHING)
         sendFormats();
 }
 
 // A line edit takes a text's formats only from an input method: an event that brings no text,
 // and the composition as the input method left it. The runs' formats go around it, since the
-// line draws it at the cursor.
-void SearchEdit::sendFormats()
+// line draws it at the cursor. A place moves the cursor and selection there, the composition
+// with them; the cursor is Qt's own otherwise, within the text, as Qt takes it for the event.
+void SearchEdit::sendFormats(const std::optional<Place>& place)
 {
-    const int cursor = cursorPosition();
+    const int cursor =
+        place ? place->cursor : std::clamp(cursorPosition(), 0, static_cast<int>(text().size()));
     if (fComposition.cursor != cursor || fComposition.text != text())
         fComposition = {};
     const auto preedit = static_cast<int>(fComposition.preedit.size());
     QList<QInputMethodEvent::Attribute> attributes = fComposition.attributes;
-    attributes.reserve(attributes.size() + fFormats.size());
+    attributes.reserve(attributes.size() + fFormats.size() + 1);
+    if (place)
+        attributes.append(
+            {QInputMethodEvent::Selection, place->anchor, place->cursor - place->anchor, {}});
     for (const auto& range : std::as_const(fFormats)) {
         const int before = std::clamp(cursor - range.start, 0, range.length);
         if (before > 0)
@@ -621,21 +705,21 @@ void SearchEdit::sendFormats()
                                QVariant(range.format)});
     }
     QInputMethodEvent event(fComposition.preedit, attributes);
-    fIsSendingFormats = true;
+    const Doing was = std::exchange(fDoing, Doing::SENDING);
     QCoreApplication::sendEvent(this, &event);
-    fIsSendingFormats = false;
+    fDoing = was;
 }
 
 // An input method's event replaces the formats with its own
 void SearchEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (fIsSendingFormats) {
+    if (fDoing == Doing::SENDING) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    fIsInInputMethodEvent = true;
+    const Doing was = std::exchange(fDoing, Doing::QT_STEP);
     QLineEdit::inputMethodEvent(event);
-    fIsInInputMethodEvent = false;
+    fDoing = was;
     fComposition.preedit = event->preeditString();
     fComposition.attributes.clear();
     for (const auto& a : event->attributes()) {
@@ -653,6 +737,12 @@ void SearchEdit::keyPressEvent(QKeyEvent* event)
     if (isEnter(event)) {
         event->accept();
         emit searchPressed();
+        return;
+    }
+    // Through Qt's own keys, which leave a composition as it is
+    const bool isUndo = event->matches(QKeySequence::Undo);
+    if (isUndo || event->matches(QKeySequence::Redo)) {
+        step(!isUndo, [this, event] { QLineEdit::keyPressEvent(event); });
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -17,6 +17,9 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include "core/u_FunctionRef.h"
 
 class FontMatch;
 
@@ -117,6 +120,12 @@ public:
     void setTextFormats(const QList<QTextLayout::FormatRange>& formats);
     const QList<QTextLayout::FormatRange>& textFormats() const { return fFormats; }
 
+public slots:
+    // Qt's undo and redo, mended as its keys are (see step). Qt's standard menu connects its
+    // Undo and Redo to these names, and so reaches these.
+    void undo();
+    void redo();
+
 signals:
     void focusIn();
     void focusOut();
@@ -132,7 +141,7 @@ protected:
 
 private:
     // What an input method composes, as it left it; the text and cursor tell whether it still
-    // stands: Qt ends a composition before any edit of its own
+    // stands: Qt ends a composition when it moves the cursor
     struct Composition
     {
         QString preedit;
@@ -140,17 +149,35 @@ private:
         QString text;
         int cursor = 0;
     };
+    // The cursor and the other end of the selection (the cursor itself when none)
+    struct Place
+    {
+        int anchor = 0;
+        int cursor = 0;
+        bool operator==(const Place&) const = default;
+    };
+    // What is under way: formats made during Qt's own step go once it is done
+    enum class Doing
+    {
+        NOTHING,
+        QT_STEP,
+        SENDING
+    };
 
     QList<QTextLayout::FormatRange> fFormats;
     Composition fComposition;
-    bool fIsInInputMethodEvent = false;
-    bool fIsSendingFormats = false;
+    Doing fDoing = Doing::NOTHING;
     QString fLastText; // before the edit under way
-    QString fHalfEdit; // what the edit that mendCut took back left, while Qt can redo it
+    // The last step that Qt can redo is an edit of which the bound kept only half of a pair
+    bool fIsCutRedoLast = false;
 
-    void sendFormats();
+    void step(bool isRedo, tl::function_ref<void()> qtStep);
+    void undoAsKeys();
+    bool compositionStands() const;
+    std::optional<Place> wholePlace() const;
+    void sendFormats(const std::optional<Place>& place = {});
     void mendCut();
-    void mendCursor(int, int cursor);
+    void cursorMoved();
 };
 
 class SearchCombo : public WideComboBox

@@ -323,8 +323,8 @@ TEST_F(WindowQa, ClosingDuringCheckShowsNoBox)
         QElapsedTimer timer;
         timer.start();
         fWindow->close();
-        EXPECT_TRUE(processEventsUntil([&] { return !fWindow->updater().isChecking(); },
-                                       CLOSE_WITHIN_MS));
+        EXPECT_TRUE(
+            processEventsUntil([&] { return !fWindow->updater().isChecking(); }, CLOSE_WITHIN_MS));
         EXPECT_LT(timer.elapsed(), CLOSE_WITHIN_MS);
         processEventsUntil([] { return false; }, 100);
         EXPECT_EQ(nShown, 0);

@@ -69,11 +69,66 @@ protected:
         ui().edSearch->setEditText(query);
         fWindow->startSearch();
     }
-    // Ctrl+V of a text in the search line
-    void paste(const QString& text)
+    // Ctrl+V of a text in the search line, or in another line
+    void paste(const QString& text, QWidget* line = nullptr)
     {
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(ui().edSearch->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(line ? line : ui().edSearch->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    }
+    // What an input method sends: a text it commits, and what it composes after it, underlined
+    // with the cursor at its end
+    static void compose(QWidget* line, const QString& preedit, const QString& commit = {})
+    {
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        QInputMethodEvent event(
+            preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), QVariant(underline)},
+                      {QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}});
+        event.setCommitString(commit);
+        QApplication::sendEvent(line, &event);
+    }
+    // Qt's undo and redo by their keys, in the search line or another line
+    void undoKeys(QWidget* line = nullptr)
+    {
+        QTest::keyClick(line ? line : ui().edSearch->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    void redoKeys(QWidget* line = nullptr)
+    {
+        QTest::keyClick(line ? line : ui().edSearch->lineEdit(), Qt::Key_Z,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    // How a line that is emptied, then given a text and a cursor, draws them
+    static QImage freshGrab(QLineEdit* line, const QString& text, int cursor)
+    {
+        line->clear();
+        line->setText(text);
+        line->setCursorPosition(cursor);
+        return line->grab().toImage();
+    }
+    // Steps in the search line: a key, a paste
+    std::function<void()> key(Qt::Key k)
+    {
+        return [line = ui().edSearch->lineEdit(), k] { QTest::keyClick(line, k); };
+    }
+    std::function<void()> pasteOf(const QString& text)
+    {
+        return [this, text] { paste(text); };
+    }
+    // A user's step in the search line and the text it leaves
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        QString text;
+    };
+    void walk(const char* name, const std::vector<Step>& steps)
+    {
+        for (const auto& step : steps) {
+            step.act();
+            EXPECT_EQ(ui().edSearch->lineEdit()->text().toStdU16String(),
+                      step.text.toStdU16String())
+                << name << ", after " << step.what;
+        }
     }
     int visibleTiles()
     {
@@ -347,6 +402,29 @@ TEST_F(MainTabs, FavouritesMenuCopiesThroughItsChannel)
     }
 }
 
+namespace {
+
+// The colour emoji font draws 😀 yellow
+bool hasYellow(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 100)
+                return true;
+        }
+    return false;
+}
+
+struct SteadyCursor
+{
+    int was = QApplication::cursorFlashTime();
+    SteadyCursor() { QApplication::setCursorFlashTime(0); }
+    ~SteadyCursor() { QApplication::setCursorFlashTime(was); }
+};
+
+} // namespace
+
 // A paste longer than the search line's bound is cut, and the message says so
 TEST_F(MainTabs, LongPasteIsCutWithAMessage)
 {
@@ -443,6 +521,14 @@ TEST_F(MainTabs, NoUndoOrRedoSplitsAPair)
          QString(max - 3, u'a') + smile},
         {"a paste over a selection", QString(max, u'a'), 1, [&] { paste(smile); },
          QString(max - 1, u'a')},
+        // The redo comes after a cursor move
+        {"a paste in the middle, then Right", QString(max - 1, u'a'), 0,
+         [&] {
+             edit->setCursorPosition(1000);
+             paste(smile);
+             QTest::keyClick(edit, Qt::Key_Right);
+         },
+         QString(max - 1, u'a')},
     };
     for (const auto& c : cases) {
         edit->setText(c.before);
@@ -461,67 +547,113 @@ TEST_F(MainTabs, NoUndoOrRedoSplitsAPair)
     }
 }
 
-// A half of a pair that the user put in the line stays as in any line: a cursor move over it
-// or a redo leaves the text as it is. Only the redo of an edit that the bound cut to nothing
-// but the half is taken back, while Qt can still redo it.
+// A half of a pair that the user put in the line stays as in any line: a cursor move over it,
+// an undo or a redo leaves it as Qt leaves it. Only the redo of an edit that the bound cut to
+// nothing but the half is taken back, whatever the cursor did since.
 TEST_F(MainTabs, LoneHalfStaysAsPasted)
 {
     auto edit = ui().edSearch->searchEdit();
     edit->setFocus();
     const int max = SearchCombo::MAX_LENGTH;
+    const QString smile = QString::fromUcs4(U"\U0001F600");
     const QString half(QChar(0xD83D));
-    const QString walked = "abx" + half + "yz q";
+    const QString full(max - 1, u'a');
+    const QString middle = QString(full).insert(1000, half); // the user's half in the middle
+    const auto undo = [this] { undoKeys(); };
+    const auto redo = [this] { redoKeys(); };
+    const auto toMiddle = [edit] { edit->setCursorPosition(1000); };
     struct Case
     {
         const char* name;
         QString before;
-        std::function<void()> edit;
-        QString after;
-        QString afterUndo;
+        std::vector<Step> steps;
+        QString afterUndo; // one Ctrl+Z after the steps
     } cases[]{
-        {"walked over", "ab",
-         [&] {
-             paste("x" + half + "yz");
-             QTest::keyClicks(edit, " q");
-             for (int i = 0; i < 6; ++i) {
-                 QTest::keyClick(edit, Qt::Key_Left);
-                 EXPECT_EQ(edit->text().toStdU16String(), walked.toStdU16String()) << i;
-             }
-         },
-         walked, "abx" + half + "yz"},
-        {"at the end", "",
-         [&] {
-             paste("smile " + half);
-             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-         },
-         "smile " + half, ""},
+        {"walked over",
+         "ab",
+         {{"the paste", pasteOf("x" + half + "yz"), "abx" + half + "yz"},
+          {"typing", [edit] { QTest::keyClicks(edit, " q"); }, "abx" + half + "yz q"},
+          {"Left", key(Qt::Key_Left), "abx" + half + "yz q"},
+          {"Left", key(Qt::Key_Left), "abx" + half + "yz q"},
+          {"Left", key(Qt::Key_Left), "abx" + half + "yz q"},
+          {"Left", key(Qt::Key_Left), "abx" + half + "yz q"},
+          {"Left", key(Qt::Key_Left), "abx" + half + "yz q"},
+          {"Left", key(Qt::Key_Left), "abx" + half + "yz q"}},
+         "abx" + half + "yz"},
+        {"at the end",
+         "",
+         {{"the paste", pasteOf("smile " + half), "smile " + half},
+          {"redo", redo, "smile " + half}},
+         ""},
         // Where the bound cut a paste of 😀 to nothing but its half just before
-        {"after a cut", QString(max - 1, u'a'),
-         [&] {
-             paste(QString::fromUcs4(U"\U0001F600"));
-             paste(half);
-             QTest::keyClick(edit, Qt::Key_Left);
-             QTest::keyClick(edit, Qt::Key_Right);
-         },
-         QString(max - 1, u'a') + half, QString(max - 1, u'a')},
+        {"after a cut",
+         full,
+         {{"the cut paste", pasteOf(smile), full},
+          {"the paste of a half", pasteOf(half), full + half},
+          {"Left", key(Qt::Key_Left), full + half},
+          {"Right", key(Qt::Key_Right), full + half},
+          {"undo", undo, full},
+          {"redo", redo, full + half}},
+         full},
+        // The undo of the user's Delete brings the half back, where the cut had left it
+        {"a move after an undo, in the middle",
+         full,
+         {{"to the middle", toMiddle, full},
+          {"the paste of a half", pasteOf(half), middle},
+          {"Left", key(Qt::Key_Left), middle},
+          {"Delete", key(Qt::Key_Delete), full},
+          {"the cut paste", pasteOf(smile), full},
+          {"undo", undo, middle},
+          {"Right", key(Qt::Key_Right), middle}},
+         full},
+        {"a move after an undo, at the end",
+         full,
+         {{"the paste of a half", pasteOf(half), full + half},
+          {"Left", key(Qt::Key_Left), full + half},
+          {"Delete", key(Qt::Key_Delete), full},
+          {"the cut paste", pasteOf(smile), full},
+          {"undo", undo, full + half},
+          {"End", key(Qt::Key_End), full + half}},
+         full},
+        {"an undo after Backspace",
+         full,
+         {{"the paste of a half", pasteOf(half), full + half},
+          {"Backspace", key(Qt::Key_Backspace), full},
+          {"the cut paste", pasteOf(smile), full},
+          {"undo", undo, full + half}},
+         full},
+        // The same text as the cut edit's, made by a redo of the user's own paste
+        {"a redo of the user's half",
+         full,
+         {{"the paste of a half", pasteOf(half), full + half},
+          {"Backspace", key(Qt::Key_Backspace), full},
+          {"the cut paste", pasteOf(smile), full},
+          {"undo", undo, full + half},
+          {"undo", undo, full},
+          {"redo", redo, full + half}},
+         full},
     };
     for (const auto& c : cases) {
         edit->setText(c.before);
-        c.edit();
-        EXPECT_EQ(edit->text().toStdU16String(), c.after.toStdU16String()) << c.name;
-        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        walk(c.name, c.steps);
+        undoKeys();
         EXPECT_EQ(edit->text().toStdU16String(), c.afterUndo.toStdU16String()) << c.name;
     }
 }
 
 // Qt's redo may leave the cursor past the end, where the next edit pads the text with spaces
-// past the bound, or a selection outside the text: the line keeps its cursor and selection
-// inside its text, from the keys or the menu
+// past the bound, between the halves of a pair, or a selection outside the text: the line keeps
+// its cursor and selection inside its text on whole characters, and draws its runs where they
+// stand, from the keys or the menu
 TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
 {
+    const SteadyCursor steadyCursor;
     auto edit = ui().edSearch->searchEdit();
     edit->setFocus();
     const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+    const auto undo = [this] { undoKeys(); };
     const std::pair<const char*, std::function<void()>> redos[]{
         {"keys",
          [edit] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
@@ -576,6 +708,39 @@ TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(edit->text().toStdString(), pasted.toStdString()) << name;
+
+        // Qt's redo of a paste puts the cursor a unit past where it stood, between the halves
+        // of 😀: the next key split them
+        edit->setText({});
+        walk(name, {{"the paste", pasteOf(smile + "xy"), smile + "xy"},
+                    {"Home", key(Qt::Key_Home), smile + "xy"},
+                    {"a paste", pasteOf("q"), "q" + smile + "xy"},
+                    {"undo", undo, smile + "xy"},
+                    {"undo", undo, ""},
+                    {"redo", redo, smile + "xy"}});
+        EXPECT_EQ(edit->cursorPosition(), 0) << name;
+        walk(name, {{"typing", key(Qt::Key_A), "a" + smile + "xy"}, {"undo", undo, smile + "xy"}});
+
+        // The redo of a Backspace leaves Qt's cursor past the end while the runs' families are
+        // found: each run is drawn where its characters stand, and stays so after a paste
+        const QString runs = QString::fromUcs4(U"\U0001F600\u6C49\u5B57");
+        const QString left = runs.chopped(1);
+        edit->setText({});
+        walk(name, {{"the paste", pasteOf(runs), runs},
+                    {"End", key(Qt::Key_End), runs},
+                    {"Backspace", key(Qt::Key_Backspace), left},
+                    {"a paste", pasteOf("a"), left + "a"},
+                    {"undo", undo, left},
+                    {"undo", undo, runs},
+                    {"redo", redo, left}});
+        EXPECT_EQ(edit->cursorPosition(), left.size()) << name;
+        const QImage redone = edit->grab().toImage();
+        walk(name, {{"a paste", pasteOf("b"), left + "b"}});
+        const QImage redonePasted = edit->grab().toImage();
+        walk(name, {{"undo", undo, left}});
+        redone.save(dir.filePath(QString("search_redone_%1.png").arg(name)));
+        EXPECT_TRUE(redone == freshGrab(edit, left, int(left.size()))) << name;
+        EXPECT_TRUE(redonePasted == freshGrab(edit, left + "b", int(left.size()) + 1)) << name;
     }
 }
 
@@ -622,29 +787,6 @@ TEST_F(MainTabs, CutMessageOnlyWhenCut)
     }
 }
 
-namespace {
-
-// The colour emoji font draws 😀 yellow
-bool hasYellow(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() > 150 && c.blue() < 100)
-                return true;
-        }
-    return false;
-}
-
-struct SteadyCursor
-{
-    int was = QApplication::cursorFlashTime();
-    SteadyCursor() { QApplication::setCursorFlashTime(0); }
-    ~SteadyCursor() { QApplication::setCursorFlashTime(was); }
-};
-
-} // namespace
-
 // An input method composes over a Chinese query: the line shows the composition as the input
 // method left it, the text's runs in their families around it
 TEST_F(MainTabs, InputMethodCompositionStays)
@@ -652,15 +794,6 @@ TEST_F(MainTabs, InputMethodCompositionStays)
     const SteadyCursor steadyCursor;
     auto edit = ui().edSearch->searchEdit();
     edit->setFocus();
-    const auto compose = [edit](const QString& preedit, const QString& commit = {}) {
-        QTextCharFormat underline;
-        underline.setFontUnderline(true);
-        QInputMethodEvent event(
-            preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), QVariant(underline)},
-                      {QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}});
-        event.setCommitString(commit);
-        QApplication::sendEvent(edit, &event);
-    };
     const QDir dir(GLYPHARY_SCREENSHOT_DIR);
     dir.mkpath(".");
     struct Case
@@ -694,19 +827,128 @@ TEST_F(MainTabs, InputMethodCompositionStays)
             edit->selectAll();
         else
             edit->setCursorPosition(c.cursor);
-        compose(c.preedit, c.commit);
+        compose(edit, c.preedit, c.commit);
         EXPECT_EQ(edit->text(), c.after) << c.name;
         const QImage first = edit->grab().toImage();
         first.save(dir.filePath(QString("search_composing_%1.png").arg(&c - cases)));
         if (hasColourEmoji && c.before.startsWith(QString::fromUcs4(U"\U0001F600")))
             EXPECT_TRUE(hasYellow(first)) << c.name;
         // The same composition again, now that the text stands as it is
-        compose(c.preedit);
+        compose(edit, c.preedit);
         EXPECT_TRUE(first == edit->grab().toImage()) << c.name;
         // Committed where it stood
         const int at = edit->cursorPosition();
-        compose({}, c.preedit);
+        compose(edit, {}, c.preedit);
         EXPECT_EQ(edit->text(), QString(c.after).insert(at, c.preedit)) << c.name;
+    }
+}
+
+// An input method that passes Ctrl+Z and Ctrl+Shift+Z on while it composes (as ibus-anthy does):
+// Qt takes an edit back or brings it again, with its selection, and goes on drawing the
+// composition; a plain line beside it shows so. The composition is then committed where it
+// stands, and one Ctrl+Z takes the commit back.
+TEST_F(MainTabs, CompositionStaysThroughUndoAndRedo)
+{
+    const SteadyCursor steadyCursor;
+    auto edit = ui().edSearch->searchEdit();
+    QLineEdit plain;
+    plain.resize(edit->size());
+    plain.show();
+    edit->setFocus();
+    const QDir dir(GLYPHARY_SCREENSHOT_DIR);
+    dir.mkpath(".");
+    const QString thumb = QString::fromUcs4(U"1\U0001F44D\U0001F3FD");
+    const QString runs = QString::fromUcs4(U"\U0001F600\u6C49\u5B57");
+    struct Case
+    {
+        const char* name;
+        QString before;
+        std::function<void(QLineEdit*)> steps; // the last one an undo or a redo
+        QString preedit;                       // what is composed then
+        QString text, selected;                // after the steps
+        QString committed;
+    } cases[]{
+        {"an undo of a commit",
+         "abc",
+         [&](QLineEdit* line) {
+             compose(line, {}, QString::fromUtf8("か"));
+             compose(line, QString::fromUtf8("にほんご"));
+             undoKeys(line);
+         },
+         QString::fromUtf8("にほんご"),
+         "abc",
+         {},
+         QString::fromUtf8("abcにほんご")},
+        {"an undo of a first segment's commit",
+         "abc",
+         [&](QLineEdit* line) {
+             compose(line, QString::fromUtf8("なまえ"));
+             compose(line, QString::fromUtf8("名前"));
+             compose(line, QString::fromUtf8("前"), QString::fromUtf8("名"));
+             undoKeys(line);
+         },
+         QString::fromUtf8("前"),
+         "abc",
+         {},
+         QString::fromUtf8("abc前")},
+        // The composition replaced the selection; the undo brings it back
+        {"an undo of a replaced selection",
+         {},
+         [&](QLineEdit* line) {
+             paste(thumb, line);
+             QTest::keyClick(line, Qt::Key_Home, Qt::ShiftModifier);
+             compose(line, "n");
+             compose(line, "ni");
+             undoKeys(line);
+         },
+         "ni",
+         thumb,
+         thumb,
+         "ni"},
+        // Qt's redo leaves its cursor past the end
+        {"a redo of a Backspace",
+         {},
+         [&](QLineEdit* line) {
+             paste(runs, line);
+             QTest::keyClick(line, Qt::Key_End);
+             QTest::keyClick(line, Qt::Key_Backspace);
+             paste("a", line);
+             undoKeys(line);
+             undoKeys(line);
+             compose(line, "ni");
+             redoKeys(line);
+         },
+         "ni",
+         runs.chopped(1),
+         {},
+         runs.chopped(1) + "ni"},
+    };
+    for (const auto& c : cases) {
+        for (QLineEdit* line : {static_cast<QLineEdit*>(edit), &plain}) {
+            const bool isOurs = line == edit;
+            line->setText(c.before);
+            c.steps(line);
+            const QImage composed = line->grab().toImage();
+            if (isOurs) {
+                EXPECT_EQ(edit->text().toStdU16String(), c.text.toStdU16String()) << c.name;
+                EXPECT_EQ(edit->selectedText().toStdU16String(), c.selected.toStdU16String())
+                    << c.name;
+                EXPECT_TRUE(edit->isRedoAvailable()) << c.name;
+                composed.save(
+                    dir.filePath(QString("search_undo_composing_%1.png").arg(&c - cases)));
+            }
+            // Committed, then taken back: the same line without the composition
+            compose(line, {}, c.preedit);
+            if (isOurs) {
+                EXPECT_EQ(edit->text().toStdU16String(), c.committed.toStdU16String()) << c.name;
+            }
+            undoKeys(line);
+            if (isOurs) {
+                EXPECT_EQ(edit->text().toStdU16String(), c.text.toStdU16String()) << c.name;
+            }
+            EXPECT_FALSE(composed == line->grab().toImage())
+                << c.name << (isOurs ? "" : " in a plain line");
+        }
     }
 }
 
