@@ -538,6 +538,10 @@ SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
         // A new edit drops Qt's redo, and with it the edit that the bound cut
         if (!isRedoAvailable())
             fIsCutRedoLast = false;
+        // An edit that joins two lone halves into a pair may leave the cursor between them
+        if (fDoing == Doing::NOTHING)
+            if (const auto place = wholePlace())
+                sendFormats(place);
     });
     // Said while the cut edit is under way, once for each
     connect(this, &QLineEdit::inputRejected, this, &SearchEdit::mendCut);
@@ -726,10 +730,12 @@ void SearchEdit::inputMethodEvent(QInputMethodEvent* event)
         if (a.type == QInputMethodEvent::TextFormat || a.type == QInputMethodEvent::Cursor)
             fComposition.attributes.append(a);
     }
+    // A half it commits may make a pair with the half after the cursor
+    const auto place = wholePlace();
     fComposition.text = text();
-    fComposition.cursor = cursorPosition();
-    if (!fFormats.isEmpty())
-        sendFormats();
+    fComposition.cursor = place ? place->cursor : cursorPosition();
+    if (place || !fFormats.isEmpty())
+        sendFormats(place);
 }
 
 void SearchEdit::keyPressEvent(QKeyEvent* event)

@@ -13,6 +13,7 @@
 #include "widgets/WiShowcase.h"
 #include "wiki/MyWiki.h"
 
+#include "Compose.h"
 #include "EnglishLoaded.h"
 #include "OpenWindow.h"
 
@@ -74,18 +75,6 @@ protected:
     {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(line ? line : ui().edSearch->lineEdit(), Qt::Key_V, Qt::ControlModifier);
-    }
-    // What an input method sends: a text it commits, and what it composes after it, underlined
-    // with the cursor at its end
-    static void compose(QWidget* line, const QString& preedit, const QString& commit = {})
-    {
-        QTextCharFormat underline;
-        underline.setFontUnderline(true);
-        QInputMethodEvent event(
-            preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), QVariant(underline)},
-                      {QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}});
-        event.setCommitString(commit);
-        QApplication::sendEvent(line, &event);
     }
     // Qt's undo and redo by their keys, in the search line or another line
     void undoKeys(QWidget* line = nullptr)
@@ -615,15 +604,9 @@ TEST_F(MainTabs, LoneHalfStaysAsPasted)
           {"undo", undo, full + half},
           {"End", key(Qt::Key_End), full + half}},
          full},
-        {"an undo after Backspace",
-         full,
-         {{"the paste of a half", pasteOf(half), full + half},
-          {"Backspace", key(Qt::Key_Backspace), full},
-          {"the cut paste", pasteOf(smile), full},
-          {"undo", undo, full + half}},
-         full},
-        // The same text as the cut edit's, made by a redo of the user's own paste
-        {"a redo of the user's half",
+        // The undo of Backspace gives the text that the cut edit would; so does the redo of
+        // the user's own paste
+        {"an undo after Backspace, and a redo of the user's half",
          full,
          {{"the paste of a half", pasteOf(half), full + half},
           {"Backspace", key(Qt::Key_Backspace), full},
