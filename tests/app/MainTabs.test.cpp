@@ -842,78 +842,91 @@ TEST_F(MainTabs, CompositionStaysThroughUndoAndRedo)
     dir.mkpath(".");
     const QString thumb = QString::fromUcs4(U"1\U0001F44D\U0001F3FD");
     const QString runs = QString::fromUcs4(U"\U0001F600\u6C49\u5B57");
+    const QString left = runs.chopped(1);
+    // A step in either line, and the text it leaves in the search line
+    struct LineStep
+    {
+        const char* what;
+        std::function<void(QLineEdit*)> act;
+        QString text;
+    };
+    const auto composing = [](const QString& preedit, const QString& commit = {}) {
+        return [preedit, commit](QLineEdit* line) { compose(line, preedit, commit); };
+    };
+    const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        return [key, modifiers](QLineEdit* line) { QTest::keyClick(line, key, modifiers); };
+    };
+    const auto pasting = [this](const QString& text) {
+        return [this, text](QLineEdit* line) { paste(text, line); };
+    };
+    const auto undo = keys(Qt::Key_Z, Qt::ControlModifier);
+    const auto redo = keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     struct Case
     {
         const char* name;
         QString before;
-        std::function<void(QLineEdit*)> steps; // the last one an undo or a redo
-        QString preedit;                       // what is composed then
-        QString text, selected;                // after the steps
+        std::vector<LineStep> steps; // the last one an undo or a redo
+        QString preedit;             // what is composed then
+        QString selected;            // after the steps
         QString committed;
     } cases[]{
         {"an undo of a commit",
          "abc",
-         [&](QLineEdit* line) {
-             compose(line, {}, QString::fromUtf8("か"));
-             compose(line, QString::fromUtf8("にほんご"));
-             undoKeys(line);
-         },
+         {{"the commit", composing({}, QString::fromUtf8("か")), QString::fromUtf8("abcか")},
+          {"the composition", composing(QString::fromUtf8("にほんご")), QString::fromUtf8("abcか")},
+          {"undo", undo, "abc"}},
          QString::fromUtf8("にほんご"),
-         "abc",
          {},
          QString::fromUtf8("abcにほんご")},
         {"an undo of a first segment's commit",
          "abc",
-         [&](QLineEdit* line) {
-             compose(line, QString::fromUtf8("なまえ"));
-             compose(line, QString::fromUtf8("名前"));
-             compose(line, QString::fromUtf8("前"), QString::fromUtf8("名"));
-             undoKeys(line);
-         },
+         {{"the composition", composing(QString::fromUtf8("なまえ")), "abc"},
+          {"the conversion", composing(QString::fromUtf8("名前")), "abc"},
+          {"the first segment's commit",
+           composing(QString::fromUtf8("前"), QString::fromUtf8("名")), QString::fromUtf8("abc名")},
+          {"undo", undo, "abc"}},
          QString::fromUtf8("前"),
-         "abc",
          {},
          QString::fromUtf8("abc前")},
         // The composition replaced the selection; the undo brings it back
         {"an undo of a replaced selection",
          {},
-         [&](QLineEdit* line) {
-             paste(thumb, line);
-             QTest::keyClick(line, Qt::Key_Home, Qt::ShiftModifier);
-             compose(line, "n");
-             compose(line, "ni");
-             undoKeys(line);
-         },
+         {{"the paste", pasting(thumb), thumb},
+          {"Shift+Home", keys(Qt::Key_Home, Qt::ShiftModifier), thumb},
+          {"the composition", composing("n"), {}},
+          {"more of it", composing("ni"), {}},
+          {"undo", undo, thumb}},
          "ni",
-         thumb,
          thumb,
          "ni"},
         // Qt's redo leaves its cursor past the end
         {"a redo of a Backspace",
          {},
-         [&](QLineEdit* line) {
-             paste(runs, line);
-             QTest::keyClick(line, Qt::Key_End);
-             QTest::keyClick(line, Qt::Key_Backspace);
-             paste("a", line);
-             undoKeys(line);
-             undoKeys(line);
-             compose(line, "ni");
-             redoKeys(line);
-         },
+         {{"the paste", pasting(runs), runs},
+          {"End", keys(Qt::Key_End), runs},
+          {"Backspace", keys(Qt::Key_Backspace), left},
+          {"a paste", pasting("a"), left + "a"},
+          {"undo", undo, left},
+          {"undo", undo, runs},
+          {"the composition", composing("ni"), runs},
+          {"redo", redo, left}},
          "ni",
-         runs.chopped(1),
          {},
-         runs.chopped(1) + "ni"},
+         left + "ni"},
     };
     for (const auto& c : cases) {
         for (QLineEdit* line : {static_cast<QLineEdit*>(edit), &plain}) {
             const bool isOurs = line == edit;
             line->setText(c.before);
-            c.steps(line);
+            for (const auto& step : c.steps) {
+                step.act(line);
+                if (isOurs) {
+                    EXPECT_EQ(edit->text().toStdU16String(), step.text.toStdU16String())
+                        << c.name << ", after " << step.what;
+                }
+            }
             const QImage composed = line->grab().toImage();
             if (isOurs) {
-                EXPECT_EQ(edit->text().toStdU16String(), c.text.toStdU16String()) << c.name;
                 EXPECT_EQ(edit->selectedText().toStdU16String(), c.selected.toStdU16String())
                     << c.name;
                 EXPECT_TRUE(edit->isRedoAvailable()) << c.name;
@@ -927,7 +940,8 @@ TEST_F(MainTabs, CompositionStaysThroughUndoAndRedo)
             }
             undoKeys(line);
             if (isOurs) {
-                EXPECT_EQ(edit->text().toStdU16String(), c.text.toStdU16String()) << c.name;
+                EXPECT_EQ(edit->text().toStdU16String(), c.steps.back().text.toStdU16String())
+                    << c.name;
             }
             EXPECT_FALSE(composed == line->grab().toImage())
                 << c.name << (isOurs ? "" : " in a plain line");
