@@ -540,8 +540,7 @@ SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
             fIsCutRedoLast = false;
         // An edit that joins two lone halves into a pair may leave the cursor between them
         if (fDoing == Doing::NOTHING)
-            if (const auto place = wholePlace())
-                sendFormats(place);
+            settle(false, false);
     });
     // Said while the cut edit is under way, once for each
     connect(this, &QLineEdit::inputRejected, this, &SearchEdit::mendCut);
@@ -595,14 +594,19 @@ void SearchEdit::step(bool isRedo, tl::function_ref<void()> qtStep)
         fIsCutRedoLast = true;
     }
     fDoing = was;
-    if (was != Doing::NOTHING)
-        return;
+    settle(composes, fFormats != formats);
+}
+
+// The cursor and selection go onto whole characters inside the text where they are not, a
+// composition that stands goes with the cursor, and the runs' formats go when they must anyway
+void SearchEdit::settle(bool keepsComposition, bool mustSend)
+{
     const auto place = wholePlace();
-    if (composes) {
+    if (keepsComposition) {
         fComposition.text = text();
         fComposition.cursor = place ? place->cursor : cursorPosition();
     }
-    if (place || fFormats != formats)
+    if (place || mustSend)
         sendFormats(place);
 }
 
@@ -669,9 +673,7 @@ void SearchEdit::cursorMoved()
         isFormatsDropped = !fFormats.isEmpty();
     }
     // A click past a composition puts the cursor as far as the composition reached
-    const auto place = wholePlace();
-    if (place || isFormatsDropped)
-        sendFormats(place);
+    settle(false, isFormatsDropped);
 }
 
 void SearchEdit::setTextFormats(const QList<QTextLayout::FormatRange>& formats)
@@ -731,11 +733,7 @@ void SearchEdit::inputMethodEvent(QInputMethodEvent* event)
             fComposition.attributes.append(a);
     }
     // A half it commits may make a pair with the half after the cursor
-    const auto place = wholePlace();
-    fComposition.text = text();
-    fComposition.cursor = place ? place->cursor : cursorPosition();
-    if (place || !fFormats.isEmpty())
-        sendFormats(place);
+    settle(true, !fFormats.isEmpty());
 }
 
 void SearchEdit::keyPressEvent(QKeyEvent* event)

@@ -175,6 +175,7 @@ private:
     void undoAsKeys();
     bool compositionStands() const;
     std::optional<Place> wholePlace() const;
+    void settle(bool keepsComposition, bool mustSend);
     void sendFormats(const std::optional<Place>& place = {});
     void mendCut();
     void cursorMoved();

@@ -490,10 +490,8 @@ TEST_F(MainTabs, NoUndoOrRedoSplitsAPair)
         event.setCommitString(text);
         QApplication::sendEvent(edit, &event);
     };
-    const auto redo = [edit] {
-        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    };
-    const auto undo = [edit] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redo = [this] { redoKeys(); };
+    const auto undo = [this] { undoKeys(); };
     struct Case
     {
         const char* name;
@@ -638,8 +636,7 @@ TEST_F(MainTabs, RedoKeepsTheCursorInTheText)
     dir.mkpath(".");
     const auto undo = [this] { undoKeys(); };
     const std::pair<const char*, std::function<void()>> redos[]{
-        {"keys",
-         [edit] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"keys", [this] { redoKeys(); }},
         {"menu",
          [edit] {
              std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
